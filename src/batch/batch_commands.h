@@ -1,0 +1,26 @@
+// The batch commands: `vorta solve MODEL` and `vorta list MODEL`, without a terminal.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "shell/app.h"
+
+namespace vorta {
+
+struct BatchOptions {
+  std::string model;
+  double tolerance = 0.1;      // gpm
+  long maxIterations = 1000;
+  bool json = false;
+  // Report titles, at most 20 characters each, upper-cased as typed titles would be.
+  std::string engineer, project, network, other;
+  RunOptions run;
+};
+
+// Exit status: 0 converged; 1 the model cannot be compiled or solved; 2 usage error or a file
+// that cannot be read; 3 not converged within the iteration limit.
+int RunSolveCommand(const BatchOptions& options, std::ostream& out, std::ostream& err);
+int RunListCommand(const BatchOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace vorta

@@ -1,0 +1,14 @@
+#include <ostream>
+
+#include "batch/batch_commands.h"
+
+namespace vorta {
+
+int RunSolveCommand(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+  (void)options;
+  (void)out;
+  err << "vorta: solve is not available yet\n";
+  return 2;
+}
+
+}  // namespace vorta

@@ -1,0 +1,121 @@
+// vorta: steady-state hydraulic analysis of liquid piping networks.
+//
+//   vorta [--printer DEST]                           the interactive program in this terminal
+//   vorta --keys SCRIPT [--snapshots FILE] [--attrs] headless, driven by a key script
+//   vorta solve MODEL [--tolerance T] [--max-iterations N] [--json] [titles]
+//   vorta list MODEL [titles]
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "batch/batch_commands.h"
+#include "platform/key_script.h"
+#include "platform/terminal_console.h"
+#include "shell/program.h"
+
+namespace {
+
+int RunHeadless(const std::string& scriptPath, const std::string& snapshotPath, bool attrs,
+                const vorta::RunOptions& options) {
+  std::ifstream in(scriptPath, std::ios::binary);
+  if (!in) {
+    std::cerr << "vorta: cannot read key script " << scriptPath << "\n";
+    return 2;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  std::optional<vorta::KeyScript> script = vorta::ParseKeyScript(text.str(), error);
+  if (!script) {
+    std::cerr << "vorta: " << scriptPath << ": " << error << "\n";
+    return 2;
+  }
+  std::ofstream file;
+  std::ostream* out = &std::cout;
+  if (!snapshotPath.empty()) {
+    file.open(snapshotPath, std::ios::binary | std::ios::trunc);
+    if (!file) {
+      std::cerr << "vorta: cannot write snapshots to " << snapshotPath << "\n";
+      return 2;
+    }
+    out = &file;
+  }
+  vorta::ScriptConsole console(std::move(*script), *out, attrs);
+  int status = vorta::RunProgram(console, options);
+  out->flush();
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"VORTA - steady-state hydraulic analysis of liquid piping networks"};
+  cli.require_subcommand(0, 1);
+
+  std::string keys, snapshots, printer;
+  bool attrs = false;
+  cli.add_option("--keys", keys, "Run headless, reading keys from this script");
+  cli.add_option("--snapshots", snapshots, "Write screen snapshots to this file (default stdout)");
+  cli.add_flag("--attrs", attrs, "Add the attribute bytes to every snapshot");
+  cli.add_option("--printer", printer,
+                 "Printer device: a file (reports are appended) or |COMMAND (default VORTA.PRN, "
+                 "or $VORTA_PRINTER)");
+
+  vorta::BatchOptions batch;
+  auto addTitles = [&batch](CLI::App* sub) {
+    sub->add_option("--engineer", batch.engineer, "Report title: engineer");
+    sub->add_option("--project", batch.project, "Report title: project");
+    sub->add_option("--network", batch.network, "Report title: piping network");
+    sub->add_option("--other", batch.other, "Report title: other");
+  };
+  CLI::App* solve = cli.add_subcommand("solve", "Load, compile and solve a model file");
+  solve->add_option("MODEL", batch.model, "Model file")->required();
+  solve->add_option("--tolerance", batch.tolerance, "Flowrate error tolerance [gpm] (default 0.1)");
+  solve->add_option("--max-iterations", batch.maxIterations, "Iteration limit (default 1000)")
+      ->check(CLI::PositiveNumber);
+  solve->add_flag("--json", batch.json, "Write the results as one JSON document");
+  addTitles(solve);
+  CLI::App* list = cli.add_subcommand("list", "Print the input data listing of a model file");
+  list->add_option("MODEL", batch.model, "Model file")->required();
+  addTitles(list);
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int status = cli.exit(e);
+    return status == 0 ? 0 : 2;
+  }
+
+  vorta::RunOptions options;
+  if (!printer.empty()) {
+    options.printer = printer;
+  } else if (const char* env = std::getenv("VORTA_PRINTER"); env && *env) {
+    options.printer = env;
+  }
+  batch.run = options;
+
+  for (std::string* title : {&batch.engineer, &batch.project, &batch.network, &batch.other}) {
+    if (title->size() > 20) {
+      std::cerr << "vorta: a report title has at most 20 characters\n";
+      return 2;
+    }
+  }
+
+  if (*solve) return vorta::RunSolveCommand(batch, std::cout, std::cerr);
+  if (*list) return vorta::RunListCommand(batch, std::cout, std::cerr);
+  if (!keys.empty()) return RunHeadless(keys, snapshots, attrs, options);
+  if (!snapshots.empty() || attrs) {
+    std::cerr << "vorta: --snapshots and --attrs need --keys\n";
+    return 2;
+  }
+
+  std::string error;
+  std::unique_ptr<vorta::Console> console = vorta::OpenTerminalConsole(error);
+  if (!console) {
+    std::cerr << "vorta: " << error << "\n";
+    return 2;
+  }
+  return vorta::RunProgram(*console, options);
+}

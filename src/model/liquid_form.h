@@ -1,0 +1,7 @@
+// The liquid data screen.
+#pragma once
+
+namespace vorta {
+struct App;
+void LiquidForm(App& app);
+}  // namespace vorta

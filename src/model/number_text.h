@@ -1,0 +1,23 @@
+// The two conversions between doubles and text that every listing, form, report and model file
+// uses.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorta {
+
+// Number text: a sign position (blank for zero or more, "-" for negative values), then the
+// shortest decimal that reads back as the same double, rounded to 16 significant digits where
+// the shortest would need 17. No leading zero before the point (" .5"), no trailing zeros, no
+// point for whole numbers (" 2"). Fixed form while it needs at most 16 digit positions (leading
+// zeros after the point included), otherwise " 1.5E+020" / " 2.471169686985173E-005".
+std::string NumberText(double value);
+
+// Numeric value of a text: leading blanks skipped, then the longest leading part that forms a
+// decimal number (optional sign, digits, optional point and digits, optional exponent) is read;
+// a text without such a part gives 0. `consumed`, when given, receives the number of characters
+// read (0 when there was no number).
+double NumericValue(std::string_view text, std::size_t* consumed = nullptr);
+
+}  // namespace vorta

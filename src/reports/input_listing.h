@@ -1,0 +1,7 @@
+// "Print Data": the printed input data listing.
+#pragma once
+
+namespace vorta {
+struct App;
+void PrintInputListing(App& app);
+}  // namespace vorta

@@ -1,0 +1,70 @@
+#include "shell/main_menu.h"
+
+#include "compiler/compile_screen.h"
+#include "files/model_dialogs.h"
+#include "model/equipment_listing.h"
+#include "model/liquid_form.h"
+#include "model/node_listing.h"
+#include "reports/input_listing.h"
+#include "reports/results_display.h"
+#include "shell/app.h"
+#include "shell/menu.h"
+#include "shell/startup.h"
+#include "solver/solve_screen.h"
+
+namespace vorta {
+namespace {
+
+void OpenMenuWindow(App& app, const char* title) {
+  WindowKit& w = app.windows;
+  w.OpenWindow(5, 1, 10, 40, ColorAttr(15, 1), ColorAttr(15, 2), 2, 0, 0, 0);
+  w.WindowTitle(2, ColorAttr(14, 1), title);
+}
+
+}  // namespace
+
+void MainMenu(App& app) {
+  for (;;) {  // each pass shows the menu afresh
+    app.ui.HelpContext = 1;
+    OpenMenuWindow(app, " MAIN MENU ");
+    bool afresh = false;
+    while (!afresh) {
+      const int remembered = app.ui.MenuChoice;
+      MenuSelect(app, MainMenuDef());
+      switch (app.ui.MenuChoice) {
+        case 1: app.windows.CloseWindow(); DataEntryMenu(app); afresh = true; break;
+        case 2: app.windows.CloseWindow(); PrintInputListing(app); afresh = true; break;
+        case 3: CompileModel(app); break;
+        case 4: SolveModel(app); break;
+        case 5: app.windows.CloseWindow(); ShowResults(app); afresh = true; break;
+        case 6: app.windows.CloseWindow(); SaveModel(app); afresh = true; break;
+        case 7: app.windows.CloseWindow(); LoadModel(app); afresh = true; break;
+        case 8: app.windows.CloseWindow(); ExitProgram(app);
+        default:  // ESC
+          app.ui.MenuChoice = remembered;
+          return;
+      }
+    }
+  }
+}
+
+void DataEntryMenu(App& app) {
+  app.ui.HelpContext = 2;
+  OpenMenuWindow(app, " DATA ENTRY / EDIT MENU ");
+  for (;;) {
+    const int remembered = app.ui.MenuChoice;
+    MenuSelect(app, DataEntryMenuDef());
+    switch (app.ui.MenuChoice) {
+      case 1: EquipmentListing(app); break;
+      case 2: NodeListing(app); break;
+      case 3: LiquidForm(app); break;
+      case 4: app.windows.CloseWindow(); return;
+      default:
+        app.ui.MenuChoice = remembered;
+        app.windows.CloseWindow();
+        return;
+    }
+  }
+}
+
+}  // namespace vorta

@@ -1,0 +1,29 @@
+#include "shell/program.h"
+
+#include <memory>
+
+#include "shell/program_control.h"
+#include "shell/startup.h"
+
+namespace vorta {
+
+int RunProgram(Console& console, const RunOptions& options) {
+  for (;;) {
+    // A fresh App is start-up step 1: every number 0, every text empty, trapping off.
+    auto app = std::make_unique<App>(console, options);
+    try {
+      Startup(*app);
+      MainLoop(*app);
+    } catch (const ProgramRestart&) {
+      continue;
+    } catch (const ProgramExit&) {
+      console.Finish(app->screen);
+      return 0;
+    } catch (const InputEnded&) {
+      console.Finish(app->screen);
+      return 0;
+    }
+  }
+}
+
+}  // namespace vorta
