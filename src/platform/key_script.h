@@ -44,8 +44,10 @@ class ScriptConsole : public Console {
 
   void Present(const Screen& screen) override { last_ = &screen; }
   std::optional<Key> ReadKey(bool wait) override;
-  void Beep() override {}
+  void Beep() override { ++beeps_; }
   void Pause(int) override {}
+  // How often the program beeped (for tests).
+  int Beeps() const { return beeps_; }
   // Appends the final snapshot.
   void Finish(const Screen& screen) override;
 
@@ -62,6 +64,7 @@ class ScriptConsole : public Console {
   std::size_t pos_ = 0;  // next key within the current step
   int snapshots_ = 0;
   long idlePolls_ = 0;
+  int beeps_ = 0;
 };
 
 }  // namespace vorta

@@ -1,0 +1,268 @@
+#include "ui/field_editor.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "model/number_text.h"
+#include "shell/app.h"
+
+namespace vorta {
+namespace {
+
+constexpr std::uint8_t HighlightColours = ColorAttr(1, 7);
+constexpr std::uint8_t NormalColours = ColorAttr(7, 1);
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+void Locate(App& app, int row, int col) {
+  app.screen.cursorRow = row;
+  app.screen.cursorCol = col;
+}
+
+// The fixed-point display of a real field: width - 3 integer positions, the point and two
+// decimals, rounded, right-aligned. A value that does not fit starts with the overflow mark "%".
+std::string FixedPointText(double value, int width) {
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%.2f", value);
+  std::string s(buf);
+  if (static_cast<int>(s.size()) <= width)
+    return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
+  return ("%" + s).substr(0, static_cast<std::size_t>(std::max(width, 0)));
+}
+
+// Splits a stored value into the integer and decimal texts the editor works on. The decimals are
+// cut, not rounded. Values whose number text takes the exponent form are split from their full
+// fixed-point digits instead.
+void SplitReal(double value, std::string& intText, std::string& decText) {
+  intText.clear();
+  decText.clear();
+  if (value == 0) return;
+  std::string digits = NumberText(value).substr(1);
+  if (digits.find('E') != std::string::npos) {
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.20f", std::fabs(value));
+    digits = buf;
+    if (digits.rfind("0.", 0) == 0) digits.erase(0, 1);
+  }
+  std::size_t point = digits.find('.');
+  if (point == std::string::npos) {
+    intText = digits;
+    decText = "00";
+  } else {
+    intText = digits.substr(0, point);
+    decText = digits.substr(point + 1, 2);
+  }
+}
+
+void EditReal(App& app, std::string_view exitKeys, int width, int col, int row, double& value,
+              char& lastKey) {
+  Screen& s = app.screen;
+  const int intCells = width - 3;
+  const int pointCol = col + width - 3;
+  std::string intText, decText;
+  SplitReal(value, intText, decText);
+  int n = static_cast<int>(intText.size());
+
+  // Draw for editing.
+  if (value == 0) {
+    s.PutText(row, col, std::string(static_cast<std::size_t>(std::max(intCells, 0)), ' '),
+              HighlightColours);
+    s.PutText(row, pointCol, ".00", HighlightColours);
+  } else {
+    s.PutText(row, col, FixedPointText(value, width), HighlightColours);
+  }
+  Locate(app, row, pointCol);
+
+  int p = pointCol - n;
+  bool typed = false;
+  char exitKey = 0;
+  Key key;
+  int isExit = 0;
+  for (;;) {
+    ReadFieldKey(app, exitKey, key, isExit, exitKeys, 'R', 0);
+    if (isExit) break;
+    typed = true;
+    if (IsDigit(key.code)) {
+      if (n < intCells) {
+        intText += key.code;
+        --p;
+        s.PutText(row, p, intText, HighlightColours);
+        ++n;
+        Locate(app, row, pointCol);
+      }
+    } else if (key.code == KeyBackspace) {
+      if (n > 0) {
+        s.Put(row, p, ' ', HighlightColours);
+        ++p;
+        intText.pop_back();
+        --n;
+        s.PutText(row, p, intText, HighlightColours);
+        Locate(app, row, pointCol);
+      }
+    } else if (key.code == '.') {
+      // Decimal mode: the two decimal cells are overwritten from the left.
+      Locate(app, row, pointCol + 1);
+      int d = 0;
+      bool leftDecimalMode = false;
+      for (;;) {
+        ReadFieldKey(app, exitKey, key, isExit, exitKeys, 'R', 1);
+        if (isExit) break;
+        if (IsDigit(key.code)) {
+          if (d < 2) {
+            ++d;
+            if (static_cast<int>(decText.size()) >= d)
+              decText[static_cast<std::size_t>(d - 1)] = key.code;
+            else
+              decText += key.code;
+            s.Put(row, s.cursorCol, static_cast<std::uint8_t>(key.code), HighlightColours);
+            if (d < 2) ++s.cursorCol;
+          }
+        } else if (key.code == KeyBackspace) {
+          if (d > 0) {
+            --s.cursorCol;
+            --d;
+            decText.resize(static_cast<std::size_t>(d));
+            s.Put(row, s.cursorCol, '0', HighlightColours);
+          } else {
+            Locate(app, row, pointCol);
+            leftDecimalMode = true;
+            break;
+          }
+        }
+      }
+      if (!leftDecimalMode) break;  // an exit key ended the whole field
+    }
+  }
+  lastKey = exitKey;
+  if (typed) value = NumericValue(intText + "." + decText);
+  s.textAttr = NormalColours;
+  DrawRealFieldPlain(app, width, col, row, value);
+}
+
+void EditText(App& app, std::string_view exitKeys, int width, int col, int row, std::string& text,
+              char& lastKey, std::string_view refused) {
+  Screen& s = app.screen;
+  // Draw for editing: the text (as far as the width allows), then blanks.
+  std::string shown = text.substr(0, static_cast<std::size_t>(std::max(width, 0)));
+  shown.resize(static_cast<std::size_t>(std::max(width, 0)), ' ');
+  s.PutText(row, col, shown, HighlightColours);
+  int t = static_cast<int>(text.size());
+  Locate(app, row, col + t);
+
+  char exitKey = 0;
+  Key key;
+  int isExit = 0;
+  for (;;) {
+    ReadFieldKey(app, exitKey, key, isExit, exitKeys, 'C', 0);
+    if (isExit) break;
+    if (key.code == KeyBackspace) {
+      if (t > 0) {
+        --t;
+        text.resize(static_cast<std::size_t>(t));
+        Locate(app, row, col + t);
+        if (t < width) s.Put(row, col + t, ' ', HighlightColours);
+      }
+    } else if (t + 1 > width || CharInSet(key.code, refused)) {
+      app.keyboard.Beep();
+    } else {
+      ++t;
+      text += key.code;
+      s.Put(row, s.cursorCol, static_cast<std::uint8_t>(key.code), HighlightColours);
+      ++s.cursorCol;
+    }
+  }
+  lastKey = exitKey;
+  s.textAttr = NormalColours;
+  DrawTextFieldPlain(app, width, col, row, text);
+}
+
+}  // namespace
+
+int CharInSet(std::string_view ch, std::string_view set) {
+  if (ch.empty()) return 0;
+  return set.find(ch[0]) != std::string_view::npos ? 1 : 0;
+}
+
+void ReadFieldKey(App& app, char& exitKey, Key& key, int& isExit, std::string_view exitKeys,
+                  char type, int noPoint) {
+  isExit = 0;
+  key = Key{};
+  exitKey = 0;
+  for (;;) {
+    Key k = app.keyboard.Wait();
+    if (!k.extended) {
+      const char c = UpperCp437(k.code);
+      if ((c == KeyEsc || c == KeyEnter) && CharInSet(c, exitKeys)) {
+        isExit = 1;
+        exitKey = c;
+        key = Ordinary(c);
+        return;
+      }
+      if (type == 'R') {
+        if (IsDigit(c) || c == KeyBackspace || (noPoint == 0 && c == '.')) {
+          key = Ordinary(c);
+          return;
+        }
+        continue;  // ignored without a sound
+      }
+      key = Ordinary(c);
+      return;
+    }
+    if (CharInSet(k.code, exitKeys)) {
+      isExit = 1;
+      exitKey = k.code;
+      key = k;
+      return;
+    }
+  }
+}
+
+void EditField(App& app, std::string_view exitKeys, int width, int col, int row,
+               std::string_view mask, char type, std::string& text, double& value, char& lastKey,
+               std::string_view refused) {
+  (void)mask;  // every field is "#": one typed character per cell
+  app.screen.textAttr = HighlightColours;
+  if (type == 'R')
+    EditReal(app, exitKeys, width, col, row, value, lastKey);
+  else
+    EditText(app, exitKeys, width, col, row, text, lastKey, refused);
+}
+
+void EditRealField(App& app, std::string_view exitKeys, int width, int col, int row,
+                   double& value, char& lastKey) {
+  std::string unused;
+  EditField(app, exitKeys, width, col, row, "#", 'R', unused, value, lastKey);
+}
+
+void EditTextField(App& app, std::string_view exitKeys, int width, int col, int row,
+                   std::string_view mask, std::string& text, char& lastKey,
+                   std::string_view refused) {
+  double unused = 0;
+  EditField(app, exitKeys, width, col, row, mask, 'C', text, unused, lastKey, refused);
+}
+
+void EditChoiceField(App& app, std::string_view exitKeys, int col, int row, std::string& text,
+                     char& lastKey, std::string_view allowed, std::string_view refused) {
+  for (;;) {
+    EditTextField(app, exitKeys, 1, col, row, "#", text, lastKey, refused);
+    if (text.empty() || CharInSet(text, allowed)) return;
+    text.clear();
+    app.keyboard.Beep();
+  }
+}
+
+void DrawRealFieldPlain(App& app, int width, int col, int row, double value) {
+  Screen& s = app.screen;
+  s.PutText(row, col, std::string(static_cast<std::size_t>(std::max(width, 0)), ' '), NormalColours);
+  if (value != 0) s.PutText(row, col, FixedPointText(value, width), NormalColours);
+}
+
+void DrawTextFieldPlain(App& app, int width, int col, int row, std::string_view text) {
+  std::string shown(text.substr(0, static_cast<std::size_t>(std::max(width, 0))));
+  shown.resize(static_cast<std::size_t>(std::max(width, 0)), ' ');
+  app.screen.PutText(row, col, shown, NormalColours);
+}
+
+}  // namespace vorta
