@@ -15,7 +15,8 @@ build: deps
 
 # Starts VORTA in this terminal, working in a copy of the shipped example models.
 run: build
-	@mkdir -p build/run && cp -n examples/*[!.md] build/run/ 2>/dev/null || true
+	@mkdir -p build/run
+	@find examples -maxdepth 1 -type f ! -name '*.md' -exec cp -n {} build/run/ \;
 	@cd build/run && ../../$(BUILD_DIR)/vorta
 
 # Installs what is missing, builds from scratch with the sanitizers and runs every test.
