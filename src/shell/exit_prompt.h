@@ -1,0 +1,13 @@
+// F10: asks whether to end the program. "X" or "x" ends it (the prompt is closed and the screen
+// cleared in the colour then current); any other line, the empty one included, closes every
+// window and starts the whole program over from a fresh state. Never returns: it leaves by
+// ProgramExit or ProgramRestart, which the top-level loop catches.
+#pragma once
+
+namespace vorta {
+
+struct App;
+
+[[noreturn]] void ExitPrompt(App& app);
+
+}  // namespace vorta
