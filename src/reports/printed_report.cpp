@@ -1,0 +1,42 @@
+#include "reports/printed_report.h"
+
+#include "platform/printer.h"
+#include "reports/output_titles.h"
+#include "reports/report_page.h"
+#include "shell/app.h"
+#include "shell/error_window.h"
+
+namespace vorta {
+namespace {
+
+// Error locations of the printer steps.
+constexpr long kPrinterWriteLocation = 7101;
+constexpr long kPrinterCloseLocation = 7102;
+
+// The error window's free row holds this many characters.
+constexpr std::size_t kReasonWidth = 56;
+
+void ReportFault(App& app, const PrinterStatus& status, long location) {
+  if (status.ok()) return;
+  const int number =
+      status.fault == PrinterFault::NotReady ? ErrPrinterNotReady : ErrDeviceFault;
+  HandleRunError(app, RunError{number, location, status.reason.substr(0, kReasonWidth)});
+}
+
+}  // namespace
+
+void PrintReport(App& app, const std::function<void(ReportPage&)>& write) {
+  EditOutputTitles(app);
+  ShowPrintStartWindow(app);
+  {
+    PrinterJob job(app.options.printer);
+    ReportPage page(app.model, [&app, &job](std::string_view bytes) {
+      ReportFault(app, job.Write(bytes), kPrinterWriteLocation);
+    });
+    write(page);
+    ReportFault(app, job.Close(), kPrinterCloseLocation);
+  }
+  app.windows.CloseWindow();
+}
+
+}  // namespace vorta

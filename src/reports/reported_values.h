@@ -1,0 +1,28 @@
+// The values the results tables and the printed results report show, derived from the solver's
+// tables when they are shown. Both the screen and the printer use these, so they always agree.
+#pragma once
+
+namespace vorta {
+
+struct NetworkModel;
+struct CompiledNetwork;
+struct SolverState;
+
+// A value rounded down to a multiple of 0.1 (-2.34 becomes -2.4). A value less than a millionth
+// of a tenth below a multiple counts as that multiple, so that a boundary pressure of 20 psig,
+// which comes back from its head with a residue of about 1e-14, is reported as 20.
+double RoundedDownToTenth(double value);
+
+// The reported flowrate of equipment slot i [gpm].
+double ReportedFlow(const SolverState& solver, int slot);
+
+// The reported pressure of compiled node n [psig]: its head less the elevation term, rounded
+// down to a tenth. The node records are in compiled order once a solve has run, so the elevation
+// of compiled node n is that of node record n. Node 0 (an item never compiled) reports 0 head.
+double ReportedPressure(const NetworkModel& model, const SolverState& solver, int node);
+
+// The difference `from` - `to` of two shown values, computed from their number texts and shown
+// with one decimal like the values it comes from (40 - 34.2 is 5.8).
+double ShownDifference(double from, double to);
+
+}  // namespace vorta

@@ -1,0 +1,26 @@
+// The printed results report: the page heading, the flowrate sections (pumps, inlets/outlets,
+// pipes, valves; each only when there is such equipment), the node section, the final form feed.
+#pragma once
+
+#include <iosfwd>
+
+namespace vorta {
+
+struct App;
+struct NetworkModel;
+struct CompiledNetwork;
+struct SolverState;
+class ReportPage;
+
+// Writes the whole report on the page; callable without any window.
+void WriteResultsReport(const NetworkModel& model, const CompiledNetwork& net,
+                        const SolverState& solver, ReportPage& page);
+// The same report written to a stream (the batch `solve` command), with the model's titles.
+void WriteResultsReport(const NetworkModel& model, const CompiledNetwork& net,
+                        const SolverState& solver, std::ostream& out);
+
+// "Results Print": the output titles screen, the print-start window, then the report on the
+// printer device.
+void PrintResults(App& app);
+
+}  // namespace vorta
