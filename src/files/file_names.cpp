@@ -50,24 +50,8 @@ std::string MatchFileIgnoringCase(const std::string& path) {
   return slash == std::string::npos ? matches.front() : dir + matches.front();
 }
 
-int FileErrorNumber(int errnoValue, bool writing) {
-  switch (errnoValue) {
-    case ENOENT: return writing ? ErrBadFileName : ErrFileNotFound;
-    case EISDIR:
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case EINVAL:
-    case ELOOP:
-    case EILSEQ: return ErrBadFileName;
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT: return ErrDiskFull;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY: return ErrPermissionDenied;
-    default: return ErrDeviceIO;
-  }
+int CreateErrorNumber(int errnoValue) {
+  return errnoValue == ENOENT ? ErrBadFileName : FileErrorNumber(errnoValue);
 }
 
 std::string FileErrorText(int number) {

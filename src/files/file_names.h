@@ -17,13 +17,12 @@ bool TypedNamePath(std::string_view typed, std::string& path);
 // several); otherwise `path` unchanged.
 std::string MatchFileIgnoringCase(const std::string& path);
 
-// The error number (shell/error_window.h) for a failed system call on a file name: 53 for a
-// missing file when reading, 64 for a name that cannot be a file (a directory, a missing or
-// non-directory path part when writing, a name too long or refused), 61 for a full disk, 70 for
-// a denied permission, 57 for anything else.
-int FileErrorNumber(int errnoValue, bool writing);
+// The error number for a failed system call on a file that is to be created: as
+// FileErrorNumber of shell/error_window.h, except that a missing directory makes the name one
+// that cannot be a file (64) rather than a file that is not there.
+int CreateErrorNumber(int errnoValue);
 
-// A short upper-case text for an error number of FileErrorNumber.
+// A short upper-case text for a file error number.
 std::string FileErrorText(int number);
 
 }  // namespace vorta

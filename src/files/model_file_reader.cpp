@@ -263,7 +263,7 @@ bool ReadModelFile(const std::string& typed, NetworkModel& model, ModelFileError
   path = MatchFileIgnoringCase(path);
 
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return fail(FileErrorNumber(errno, false));
+  if (fd < 0) return fail(FileErrorNumber(errno));
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
@@ -277,8 +277,7 @@ bool ReadModelFile(const std::string& typed, NetworkModel& model, ModelFileError
       if (errno == EINTR) continue;
       const int e = errno;
       ::close(fd);
-      return fail(FileErrorNumber(e, false) == ErrFileNotFound ? ErrDeviceIO
-                                                                : FileErrorNumber(e, false));
+      return fail(FileErrorNumber(e) == ErrFileNotFound ? ErrDeviceIO : FileErrorNumber(e));
     }
     if (n == 0) break;
     text.append(buf, static_cast<std::size_t>(n));

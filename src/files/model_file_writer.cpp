@@ -64,17 +64,17 @@ mode_t NewFileMode() {
 bool WriteDirect(const std::string& path, std::string_view text, ModelFileError& err) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) {
-    Fail(err, FileErrorNumber(errno, true));
+    Fail(err, CreateErrorNumber(errno));
     return false;
   }
   if (!WriteAll(fd, text)) {
     const int e = errno;
     ::close(fd);
-    Fail(err, FileErrorNumber(e, true));
+    Fail(err, CreateErrorNumber(e));
     return false;
   }
   if (::close(fd) != 0) {
-    Fail(err, FileErrorNumber(errno, true));
+    Fail(err, CreateErrorNumber(errno));
     return false;
   }
   return true;
@@ -135,7 +135,7 @@ bool WriteModelFile(const std::string& typed, const NetworkModel& model, ModelFi
   std::string temp = dir + "." + base + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) {
-    Fail(err, FileErrorNumber(errno, true));
+    Fail(err, CreateErrorNumber(errno));
     return false;
   }
   bool ok = WriteAll(fd, text) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
@@ -150,7 +150,7 @@ bool WriteModelFile(const std::string& typed, const NetworkModel& model, ModelFi
   }
   if (!ok) {
     ::unlink(temp.c_str());
-    Fail(err, FileErrorNumber(e, true));
+    Fail(err, CreateErrorNumber(e));
     return false;
   }
   return true;
