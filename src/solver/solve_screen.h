@@ -1,7 +1,11 @@
-// "Solve System": checks, tolerance dialog, iteration with its status lines, solution menu.
+// "Solve System": the checks, the tolerance dialog, the iteration with its status lines and the
+// halt key, the end-of-run screen and the solution menu.
 #pragma once
 
 namespace vorta {
 struct App;
+
+// Runs one solve in the solve window (screen rows 5 to 14, columns 1 to 40), from the start
+// flows, until the solution menu's Exit or ESC, a singular system or a failed calculation.
 void SolveModel(App& app);
 }  // namespace vorta

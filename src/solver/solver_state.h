@@ -22,6 +22,9 @@ struct SolverState {
   std::array<std::array<float, 101>, 101> NodeMatrix{};
   int SingularFlag = 0;
   int SingularNode = 0;  // the interior node whose column had no usable pivot
+  // Where an iteration produced a head or flow that is not a finite number (0 when none).
+  int InvalidNode = 0;
+  int InvalidItem = 0;
 
   double PsiPerFoot = 0;
   double DatumElevation = 0;
