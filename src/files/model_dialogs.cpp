@@ -1,8 +1,103 @@
+// The "File Data" and "Load Data" dialogs: a file name typed into a 12-character field, then the
+// model written to or read from that file. File-name errors bring the dialog back with the name
+// still in its field; any other failure is shown in the program error window and the dialog
+// ends without having changed the model.
 #include "files/model_dialogs.h"
 
+#include <string>
+#include <string_view>
+
+#include "files/model_file.h"
 #include "shell/app.h"
+#include "shell/error_window.h"
+#include "ui/field_editor.h"
 
 namespace vorta {
-void SaveModel(App& app) { (void)app; }
-void LoadModel(App& app) { (void)app; }
+namespace {
+
+// Where a failure happened, for the error window.
+constexpr long kSaveWriteLocation = 4101;
+constexpr long kLoadReadLocation = 4102;
+
+constexpr std::uint8_t kTextAttr = ColorAttr(15, 1);
+constexpr std::uint8_t kFrameAttr = ColorAttr(15, 2);
+constexpr const char* kDefaultFileName = "PipeNetw";
+
+struct DialogTexts {
+  const char* title;
+  const char* footer;
+  int promptCol;
+  const char* prompt;
+  const char* help1;
+  const char* help2;
+};
+
+constexpr DialogTexts kSaveTexts{" Save Data to File ", " Press [ESC] to Continue", 3,
+                                 "File Name to be Saved...", "Enter File Name for Data File for",
+                                 "Network Information."};
+constexpr DialogTexts kLoadTexts{" Load Data from File ", " Press [ESC] to Continue ", 2,
+                                 "File Name to be Loaded", "Enter name of data file from which",
+                                 "to load network information."};
+
+void OpenDialogWindow(App& app, const DialogTexts& t) {
+  WindowKit& w = app.windows;
+  w.OpenWindow(5, 1, 10, 40, kTextAttr, kFrameAttr, 4, 0, 0, 0);
+  w.WindowTitle(2, ColorAttr(15, 4), t.title);
+  w.WindowTitle(5, kTextAttr, t.footer);
+  w.PrintAt(2, t.promptCol, t.prompt);
+}
+
+// Edits the file name until ENTER or ESC, with the help window beside the field while it is
+// being edited.
+void AskFileName(App& app, const DialogTexts& t, std::string& name) {
+  const std::string exitKeys{KeyUp, KeyDown, KeyEnter, KeyEsc};
+  WindowKit& w = app.windows;
+  char lastKey = 0;
+  do {
+    w.OpenWindow(5, 41, 10, 40, kTextAttr, kFrameAttr, 4, 0, 0, 0);
+    w.WindowTitle(2, ColorAttr(14, 1), " Help Window ");
+    w.PrintAt(2, 2, t.help1);
+    w.PrintAt(3, 2, t.help2);
+    EditTextField(app, exitKeys, 12, 28, 7, "#", name, lastKey);
+    w.CloseWindow();
+  } while (lastKey != KeyEsc && lastKey != KeyEnter);
+}
+
+}  // namespace
+
+void SaveModel(App& app) {
+  std::string name;
+  for (;;) {
+    OpenDialogWindow(app, kSaveTexts);
+    AskFileName(app, kSaveTexts, name);
+    if (name.empty()) name = kDefaultFileName;
+    ModelFileError err;
+    const bool saved = WriteModelFile(name, app.model, err);
+    const bool again = !saved && HandleRunError(app, RunError{err.number, kSaveWriteLocation,
+                                                              err.reason}) ==
+                                     ErrorResume::RestartDialog;
+    app.windows.CloseWindow();
+    if (!again) return;
+  }
+}
+
+void LoadModel(App& app) {
+  std::string name;
+  for (;;) {
+    OpenDialogWindow(app, kLoadTexts);
+    AskFileName(app, kLoadTexts, name);
+    if (name.empty()) {
+      app.windows.CloseWindow();
+      return;
+    }
+    ModelFileError err;
+    const bool loaded = ReadModelFile(name, app.model, err);
+    const bool again = !loaded && HandleRunError(app, RunError{err.number, kLoadReadLocation,
+                                                               err.reason}) ==
+                                      ErrorResume::RestartDialog;
+    app.windows.CloseWindow();
+    if (!again) return;
+  }
+}
+
 }  // namespace vorta
