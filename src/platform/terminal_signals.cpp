@@ -1,0 +1,229 @@
+#include "platform/terminal_signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace vorta {
+namespace {
+
+constexpr int kTerminating[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kCrashing[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kOthers[] = {SIGTSTP, SIGCONT, SIGWINCH};
+constexpr std::size_t kSequenceMax = 256;
+
+// Everything a handler touches. Written by the main flow before `armed` is set.
+struct SignalState {
+  volatile sig_atomic_t armed = 0;
+  volatile sig_atomic_t programMode = 0;  // the terminal is in the program's mode
+  volatile sig_atomic_t resized = 0;
+  volatile sig_atomic_t resumed = 0;
+  int fd = -1;
+  termios shell{};
+  termios program{};
+  char leave[kSequenceMax] = {};
+  std::size_t leaveLength = 0;
+  char enter[kSequenceMax] = {};
+  std::size_t enterLength = 0;
+  int wakeRead = -1;
+  int wakeWrite = -1;
+  bool installed[NSIG] = {};
+  struct sigaction previous[NSIG] = {};
+  bool atExitRegistered = false;
+};
+
+SignalState g;
+
+void WriteAll(int fd, const char* bytes, std::size_t length) {
+  while (length > 0) {
+    ssize_t n = write(fd, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // the terminal is gone; nothing more can be done
+    bytes += n;
+    length -= static_cast<std::size_t>(n);
+  }
+}
+
+void Wake() {
+  if (g.wakeWrite < 0) return;
+  char b = 1;
+  ssize_t n = write(g.wakeWrite, &b, 1);
+  (void)n;  // a full pipe already wakes the reader
+}
+
+void EnterProgramModeNow() {
+  if (!g.armed) return;
+  tcsetattr(g.fd, TCSANOW, &g.program);
+  if (!g.programMode) {
+    WriteAll(g.fd, g.enter, g.enterLength);
+    g.programMode = 1;
+  }
+}
+
+bool IsCrash(int sig) {
+  for (int s : kCrashing) {
+    if (s == sig) return true;
+  }
+  return false;
+}
+
+// Terminating and crash signals: restore the terminal, put the previous action back and let it
+// act. A fault raised by an instruction simply happens again on return, now reaching the
+// previous action (a sanitizer's report, or the core dump) with its own details; a signal sent
+// by someone is raised anew.
+void OnEnd(int sig, siginfo_t* info, void*) {
+  int savedErrno = errno;
+  RestoreTerminalNow();
+  sigaction(sig, &g.previous[sig], nullptr);
+  g.installed[sig] = false;
+  bool fault = IsCrash(sig) && info != nullptr && info->si_code > 0;
+  if (!fault) raise(sig);  // delivered as soon as this handler returns
+  errno = savedErrno;
+}
+
+// SIGTSTP: restore the terminal and stop; SIGCONT brings the program's mode back.
+void OnStop(int) {
+  int savedErrno = errno;
+  RestoreTerminalNow();
+  struct sigaction ours{};
+  struct sigaction stop{};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, &ours);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(SIGTSTP);  // the process stops here until it is continued
+  sigaction(SIGTSTP, &ours, nullptr);
+  errno = savedErrno;
+}
+
+void OnContinue(int) {
+  int savedErrno = errno;
+  EnterProgramModeNow();
+  g.resumed = 1;
+  Wake();
+  errno = savedErrno;
+}
+
+void OnResize(int) {
+  int savedErrno = errno;
+  g.resized = 1;
+  Wake();
+  errno = savedErrno;
+}
+
+void Install(int sig, void (*handler)(int), bool keepIgnored) {
+  struct sigaction old{};
+  if (sigaction(sig, nullptr, &old) != 0) return;
+  if (keepIgnored && old.sa_handler == SIG_IGN) return;
+  struct sigaction act{};
+  sigemptyset(&act.sa_mask);
+  act.sa_handler = handler;
+  act.sa_flags = SA_RESTART;
+  if (sigaction(sig, &act, &g.previous[sig]) == 0) g.installed[sig] = true;
+}
+
+void InstallEnd(int sig, bool keepIgnored) {
+  struct sigaction old{};
+  if (sigaction(sig, nullptr, &old) != 0) return;
+  if (keepIgnored && old.sa_handler == SIG_IGN) return;
+  struct sigaction act{};
+  sigemptyset(&act.sa_mask);
+  act.sa_sigaction = OnEnd;
+  // The alternate stack (when the sanitizers or anyone set one up) lets a stack overflow reach us.
+  act.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  if (sigaction(sig, &act, &g.previous[sig]) == 0) g.installed[sig] = true;
+}
+
+void CopySequence(std::string_view from, char* to, std::size_t& length) {
+  length = from.size() < kSequenceMax ? from.size() : kSequenceMax;
+  std::memcpy(to, from.data(), length);
+}
+
+}  // namespace
+
+bool InstallTerminalSignals() {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  for (int fd : fds) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  g.wakeRead = fds[0];
+  g.wakeWrite = fds[1];
+  g.resized = 0;
+  g.resumed = 0;
+  for (int sig : kTerminating) InstallEnd(sig, true);
+  for (int sig : kCrashing) InstallEnd(sig, false);
+  Install(SIGTSTP, OnStop, true);
+  Install(SIGCONT, OnContinue, false);
+  Install(SIGWINCH, OnResize, false);
+  if (!g.atExitRegistered) {
+    g.atExitRegistered = true;
+    std::atexit(RestoreTerminalNow);  // covers an exit() from anywhere in the program
+  }
+  return true;
+}
+
+void ArmTerminalRestore(int fd, const termios& shell, const termios& program,
+                        std::string_view leave, std::string_view enter) {
+  g.armed = 0;
+  g.fd = fd;
+  g.shell = shell;
+  g.program = program;
+  CopySequence(leave, g.leave, g.leaveLength);
+  CopySequence(enter, g.enter, g.enterLength);
+  g.programMode = 1;
+  g.armed = 1;
+}
+
+void NoteTerminalRestored() { g.programMode = 0; }
+
+void RemoveTerminalSignals() {
+  g.armed = 0;
+  g.programMode = 0;
+  auto restore = [](int sig) {
+    if (g.installed[sig]) sigaction(sig, &g.previous[sig], nullptr);
+    g.installed[sig] = false;
+  };
+  for (int sig : kTerminating) restore(sig);
+  for (int sig : kCrashing) restore(sig);
+  for (int sig : kOthers) restore(sig);
+  for (int* fd : {&g.wakeRead, &g.wakeWrite}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
+}
+
+void RestoreTerminalNow() {
+  if (!g.armed || !g.programMode) return;
+  g.programMode = 0;
+  WriteAll(g.fd, g.leave, g.leaveLength);
+  tcsetattr(g.fd, TCSANOW, &g.shell);
+}
+
+TerminalEvents TakeTerminalEvents() {
+  TerminalEvents e;
+  e.resized = g.resized != 0;
+  g.resized = 0;
+  e.resumed = g.resumed != 0;
+  g.resumed = 0;
+  return e;
+}
+
+int TerminalWakeFd() { return g.wakeRead; }
+
+void DrainTerminalWake() {
+  if (g.wakeRead < 0) return;
+  char buffer[64];
+  while (read(g.wakeRead, buffer, sizeof buffer) > 0) {
+  }
+}
+
+}  // namespace vorta

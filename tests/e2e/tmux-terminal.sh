@@ -1,0 +1,92 @@
+#!/bin/sh
+# Runs the real terminal program inside tmux and drives it with keys:
+#   tmux-terminal.sh VORTA
+# The title screen, any key, the main menu, Down (the highlight bar moves), Exit by its letter;
+# then the program must have ended, the shell prompt must be back on the screen the shell had,
+# and the terminal must be in the shell's mode again (alternate screen left, icanon and echo on).
+# Also checks that Ctrl-C arrives as a key instead of ending the program.
+set -u
+if ! command -v tmux >/dev/null 2>&1; then
+  echo "tmux is not installed: test skipped"
+  exit 0
+fi
+case $1 in /*) vorta=$1 ;; *) vorta=$(pwd)/$1 ;; esac
+
+work=$(mktemp -d)
+# A private server (-L), no user configuration (-f), UTF-8 whatever the caller's locale (-u).
+tmx() { tmux -L "vorta-test-$$" -f /dev/null -u "$@"; }
+cleanup() {
+  tmx kill-server >/dev/null 2>&1
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $1"
+  echo "--- screen:"
+  tmx capture-pane -p -t t 2>/dev/null
+  exit 1
+}
+
+screen() { tmx capture-pane -J -p -t t; }
+pane() { tmx display-message -p -t t "$1"; }
+
+# Waits (up to about 10 s) until the screen shows the fixed text $1.
+wait_for() {
+  i=0
+  while [ $i -lt 100 ]; do
+    screen | grep -qF -- "$1" && return 0
+    sleep 0.1
+    i=$((i + 1))
+  done
+  fail "\"$1\" did not appear"
+}
+
+# Waits until the attributes of the screen line holding $1 differ from $2.
+wait_line_changes() {
+  i=0
+  while [ $i -lt 100 ]; do
+    now=$(tmx capture-pane -e -p -t t | grep -F -- "$1")
+    [ "$now" != "$2" ] && return 0
+    sleep 0.1
+    i=$((i + 1))
+  done
+  fail "the line with \"$1\" did not change"
+}
+
+tmx new-session -d -x 80 -y 25 -s t -c "$work" "env PS1='vorta-test\$ ' LC_ALL=C.UTF-8 sh" ||
+  fail "tmux did not start"
+wait_for 'vorta-test$'
+tmx send-keys -t t "\"$vorta\"; echo \"vorta ended: \$?\"" Enter
+
+wait_for 'Piping Network Analysis'
+wait_for 'Hit Any Key to Continue'
+[ "$(pane '#{alternate_on}')" = 1 ] || fail "the program does not use the alternate screen"
+tmx send-keys -t t x
+wait_for ' MAIN MENU '
+wait_for '1HELP'
+
+before=$(tmx capture-pane -e -p -t t | grep -F 'Print Data')
+tmx send-keys -t t Down
+wait_line_changes 'Print Data' "$before"
+
+# Ctrl-C is a key in raw mode: the program must still be running afterwards.
+tmx send-keys -t t C-c
+sleep 0.3
+[ "$(pane '#{alternate_on}')" = 1 ] || fail "Ctrl-C ended the program"
+screen | grep -qF ' MAIN MENU ' || fail "Ctrl-C disturbed the main menu"
+
+tmx send-keys -t t e
+wait_for 'vorta ended: 0'
+[ "$(pane '#{alternate_on}')" = 0 ] || fail "the alternate screen was not left"
+screen | grep -qF 'vorta-test$ "' || fail "the shell's screen (the command line typed) is not back"
+
+tmx send-keys -t t "stty -a | tr ' ' '\\n' | grep -x -e icanon -e echo -e -icanon -e -echo | tr '\\n' ' '; echo '<- modes'" Enter
+wait_for '<- modes'
+modes=$(screen | grep -F -- '<- modes' | grep -v stty)
+case $modes in
+  "icanon echo <- modes"*) ;;
+  *) fail "terminal modes after the run: $modes" ;;
+esac
+echo "PASS"
+exit 0
