@@ -31,6 +31,8 @@ struct CompiledNetwork {
   std::array<int, MaxCompiledNodes + 1> NodeItemCount{};
   // Triples (neighbour node, equipment slot, LinkCode) from slot 1 on, node after node.
   std::array<int, NodeItemListSize + 1> NodeItemList{};
+
+  bool operator==(const CompiledNetwork&) const = default;
 };
 
 }  // namespace vorta
