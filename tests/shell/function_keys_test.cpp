@@ -123,7 +123,8 @@ TEST(HelpPage, MainMenuPageLastLines) {
 TEST(InformationWindow, ShowsWithShadowAndRestores) {
   RecordedApp r({F(4), kEnter, Ordinary('z')});
   SetUpFunctionKeys(r.app);
-  for (int row = 1; row <= 24; ++row) r.app.screen.PutText(row, 1, std::string(80, 'a' + row % 26), kNormal);
+  for (int row = 1; row <= 24; ++row)
+    r.app.screen.PutText(row, 1, std::string(80, static_cast<char>('a' + row % 26)), kNormal);
 
   EXPECT_EQ(r.app.keyboard.Wait(), Ordinary('z'));
 
@@ -206,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ExitCase{"UpperX", {Ordinary('X'), test::kEnter}, true},
         ExitCase{"LowerX", {Ordinary('x'), test::kEnter}, true},
-        ExitCase{"XAfterBackspace", {Ordinary('x'), Ordinary('y'), Ordinary(KeyBackspace), test::kEnter}, true},
+        ExitCase{"XAfterBackspace",
+                 {Ordinary('x'), Ordinary('y'), Ordinary(KeyBackspace), test::kEnter}, true},
         ExitCase{"Empty", {test::kEnter}, false},
         ExitCase{"DoubleX", {Ordinary('X'), Ordinary('X'), test::kEnter}, false},
         ExitCase{"XWithBlank", {Ordinary('x'), Ordinary(' '), test::kEnter}, false},
