@@ -1,0 +1,30 @@
+// Writing the rows of the equipment and node listings: light grey on blue, absolute positions,
+// and never over the listing window's right frame (a name loaded from a file may be longer than
+// its column).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "ui/window_kit.h"
+
+namespace vorta {
+
+inline constexpr std::uint8_t ListingRowAttr = ColorAttr(7, 1);
+inline constexpr int ListingLastCol = 79;  // the last column inside the listing window's frame
+inline constexpr int ListingFirstRow = 18;
+inline constexpr int ListingRows = 6;
+
+inline void PutListingText(WindowKit& w, int row, int col, std::string_view text) {
+  if (col > ListingLastCol) return;
+  w.PutText(row, col, text.substr(0, static_cast<std::size_t>(ListingLastCol - col + 1)),
+            ListingRowAttr);
+}
+
+// Blanks the six listing rows.
+inline void BlankListingRows(WindowKit& w) {
+  for (int r = ListingFirstRow; r < ListingFirstRow + ListingRows; ++r)
+    w.PutText(r, 2, std::string(78, ' '), ListingRowAttr);
+}
+
+}  // namespace vorta
