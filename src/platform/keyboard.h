@@ -1,6 +1,7 @@
 // The one place every key the program reads passes through. Function-key trapping lives here:
 // when trapping is on for a key, the key is consumed and its handler runs; the reader never
-// sees it. While a handler runs its own key is held back; the other trapped keys stay live.
+// sees it. While a handler runs its own key is held back (consumed, and its handler runs once
+// more after it returns); the other trapped keys stay live.
 #pragma once
 
 #include <array>
@@ -41,6 +42,7 @@ class Keyboard {
   bool trapping_ = false;
   std::array<bool, 11> trapped_{};
   std::array<bool, 11> running_{};
+  std::array<bool, 11> pending_{};
   Handler handler_;
 };
 
