@@ -20,6 +20,7 @@
 #include "platform/key_decoder.h"
 #include "platform/terminal_colors.h"
 #include "platform/terminal_signals.h"
+#include "platform/terminal_type.h"
 
 namespace vorta {
 namespace {
@@ -277,6 +278,14 @@ std::unique_ptr<Console> OpenTerminalConsole(std::string& error) {
     error = "/dev/tty is not a terminal";
     return nullptr;
   }
+  if (!KnowsTerminalType(fd)) {
+    std::fclose(tty);
+    const char* name = std::getenv("TERM");
+    error = (name == nullptr || *name == '\0')
+                ? std::string("the terminal type is not set (TERM)")
+                : std::string("unknown terminal type \"") + name + "\"";
+    return nullptr;
+  }
   // Our handlers go in first: the screen library then leaves these signals alone.
   if (!InstallTerminalSignals()) {
     std::fclose(tty);
@@ -287,8 +296,7 @@ std::unique_ptr<Console> OpenTerminalConsole(std::string& error) {
   if (term == nullptr) {
     RemoveTerminalSignals();
     std::fclose(tty);
-    const char* name = std::getenv("TERM");
-    error = std::string("cannot use the terminal type \"") + (name ? name : "") + "\"";
+    error = "cannot start the screen on this terminal";
     return nullptr;
   }
   set_term(term);

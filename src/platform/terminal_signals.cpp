@@ -36,7 +36,7 @@ struct SignalState {
   bool atExitRegistered = false;
 };
 
-SignalState g;
+SignalState state;
 
 void WriteAll(int fd, const char* bytes, std::size_t length) {
   while (length > 0) {
@@ -49,18 +49,18 @@ void WriteAll(int fd, const char* bytes, std::size_t length) {
 }
 
 void Wake() {
-  if (g.wakeWrite < 0) return;
+  if (state.wakeWrite < 0) return;
   char b = 1;
-  ssize_t n = write(g.wakeWrite, &b, 1);
+  ssize_t n = write(state.wakeWrite, &b, 1);
   (void)n;  // a full pipe already wakes the reader
 }
 
 void EnterProgramModeNow() {
-  if (!g.armed) return;
-  tcsetattr(g.fd, TCSANOW, &g.program);
-  if (!g.programMode) {
-    WriteAll(g.fd, g.enter, g.enterLength);
-    g.programMode = 1;
+  if (!state.armed) return;
+  tcsetattr(state.fd, TCSANOW, &state.program);
+  if (!state.programMode) {
+    WriteAll(state.fd, state.enter, state.enterLength);
+    state.programMode = 1;
   }
 }
 
@@ -78,8 +78,8 @@ bool IsCrash(int sig) {
 void OnEnd(int sig, siginfo_t* info, void*) {
   int savedErrno = errno;
   RestoreTerminalNow();
-  sigaction(sig, &g.previous[sig], nullptr);
-  g.installed[sig] = false;
+  sigaction(sig, &state.previous[sig], nullptr);
+  state.installed[sig] = false;
   bool fault = IsCrash(sig) && info != nullptr && info->si_code > 0;
   if (!fault) raise(sig);  // delivered as soon as this handler returns
   errno = savedErrno;
@@ -106,14 +106,14 @@ void OnStop(int) {
 void OnContinue(int) {
   int savedErrno = errno;
   EnterProgramModeNow();
-  g.resumed = 1;
+  state.resumed = 1;
   Wake();
   errno = savedErrno;
 }
 
 void OnResize(int) {
   int savedErrno = errno;
-  g.resized = 1;
+  state.resized = 1;
   Wake();
   errno = savedErrno;
 }
@@ -126,7 +126,7 @@ void Install(int sig, void (*handler)(int), bool keepIgnored) {
   sigemptyset(&act.sa_mask);
   act.sa_handler = handler;
   act.sa_flags = SA_RESTART;
-  if (sigaction(sig, &act, &g.previous[sig]) == 0) g.installed[sig] = true;
+  if (sigaction(sig, &act, &state.previous[sig]) == 0) state.installed[sig] = true;
 }
 
 void InstallEnd(int sig, bool keepIgnored) {
@@ -138,7 +138,7 @@ void InstallEnd(int sig, bool keepIgnored) {
   act.sa_sigaction = OnEnd;
   // The alternate stack (when the sanitizers or anyone set one up) lets a stack overflow reach us.
   act.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  if (sigaction(sig, &act, &g.previous[sig]) == 0) g.installed[sig] = true;
+  if (sigaction(sig, &act, &state.previous[sig]) == 0) state.installed[sig] = true;
 }
 
 void CopySequence(std::string_view from, char* to, std::size_t& length) {
@@ -155,17 +155,17 @@ bool InstallTerminalSignals() {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     fcntl(fd, F_SETFD, FD_CLOEXEC);
   }
-  g.wakeRead = fds[0];
-  g.wakeWrite = fds[1];
-  g.resized = 0;
-  g.resumed = 0;
+  state.wakeRead = fds[0];
+  state.wakeWrite = fds[1];
+  state.resized = 0;
+  state.resumed = 0;
   for (int sig : kTerminating) InstallEnd(sig, true);
   for (int sig : kCrashing) InstallEnd(sig, false);
   Install(SIGTSTP, OnStop, true);
   Install(SIGCONT, OnContinue, false);
   Install(SIGWINCH, OnResize, false);
-  if (!g.atExitRegistered) {
-    g.atExitRegistered = true;
+  if (!state.atExitRegistered) {
+    state.atExitRegistered = true;
     std::atexit(RestoreTerminalNow);  // covers an exit() from anywhere in the program
   }
   return true;
@@ -173,56 +173,56 @@ bool InstallTerminalSignals() {
 
 void ArmTerminalRestore(int fd, const termios& shell, const termios& program,
                         std::string_view leave, std::string_view enter) {
-  g.armed = 0;
-  g.fd = fd;
-  g.shell = shell;
-  g.program = program;
-  CopySequence(leave, g.leave, g.leaveLength);
-  CopySequence(enter, g.enter, g.enterLength);
-  g.programMode = 1;
-  g.armed = 1;
+  state.armed = 0;
+  state.fd = fd;
+  state.shell = shell;
+  state.program = program;
+  CopySequence(leave, state.leave, state.leaveLength);
+  CopySequence(enter, state.enter, state.enterLength);
+  state.programMode = 1;
+  state.armed = 1;
 }
 
-void NoteTerminalRestored() { g.programMode = 0; }
+void NoteTerminalRestored() { state.programMode = 0; }
 
 void RemoveTerminalSignals() {
-  g.armed = 0;
-  g.programMode = 0;
+  state.armed = 0;
+  state.programMode = 0;
   auto restore = [](int sig) {
-    if (g.installed[sig]) sigaction(sig, &g.previous[sig], nullptr);
-    g.installed[sig] = false;
+    if (state.installed[sig]) sigaction(sig, &state.previous[sig], nullptr);
+    state.installed[sig] = false;
   };
   for (int sig : kTerminating) restore(sig);
   for (int sig : kCrashing) restore(sig);
   for (int sig : kOthers) restore(sig);
-  for (int* fd : {&g.wakeRead, &g.wakeWrite}) {
+  for (int* fd : {&state.wakeRead, &state.wakeWrite}) {
     if (*fd >= 0) close(*fd);
     *fd = -1;
   }
 }
 
 void RestoreTerminalNow() {
-  if (!g.armed || !g.programMode) return;
-  g.programMode = 0;
-  WriteAll(g.fd, g.leave, g.leaveLength);
-  tcsetattr(g.fd, TCSANOW, &g.shell);
+  if (!state.armed || !state.programMode) return;
+  state.programMode = 0;
+  WriteAll(state.fd, state.leave, state.leaveLength);
+  tcsetattr(state.fd, TCSANOW, &state.shell);
 }
 
 TerminalEvents TakeTerminalEvents() {
   TerminalEvents e;
-  e.resized = g.resized != 0;
-  g.resized = 0;
-  e.resumed = g.resumed != 0;
-  g.resumed = 0;
+  e.resized = state.resized != 0;
+  state.resized = 0;
+  e.resumed = state.resumed != 0;
+  state.resumed = 0;
   return e;
 }
 
-int TerminalWakeFd() { return g.wakeRead; }
+int TerminalWakeFd() { return state.wakeRead; }
 
 void DrainTerminalWake() {
-  if (g.wakeRead < 0) return;
+  if (state.wakeRead < 0) return;
   char buffer[64];
-  while (read(g.wakeRead, buffer, sizeof buffer) > 0) {
+  while (read(state.wakeRead, buffer, sizeof buffer) > 0) {
   }
 }
 
