@@ -1,14 +1,140 @@
+// `vorta solve MODEL`: load, compile and solve a model file without a terminal, with the checks,
+// iteration and stop rule of the interactive solve, then write the results report or the JSON
+// document.
+#include <cmath>
+#include <memory>
 #include <ostream>
+#include <vector>
 
 #include "batch/batch_commands.h"
+#include "batch/solve_json.h"
+#include "compiler/compile_model.h"
+#include "files/model_file.h"
+#include "model/number_text.h"
+#include "reports/output_titles.h"
+#include "reports/results_report.h"
+#include "shell/error_window.h"
+#include "solver/iteration_control.h"
+#include "solver/solve_setup.h"
 
 namespace vorta {
+namespace {
+
+constexpr int StatusConverged = 0;
+constexpr int StatusUnsolvable = 1;
+constexpr int StatusUsage = 2;
+constexpr int StatusNotConverged = 3;
+
+std::string ReadFailure(const ModelFileError& e) {
+  if (!e.reason.empty()) return e.reason;
+  switch (e.number) {
+    case ErrFileNotFound: return "FILE NOT FOUND";
+    case ErrBadFileName: return "BAD FILE NAME";
+    default: return "CANNOT BE READ (ERROR " + std::to_string(e.number) + ")";
+  }
+}
+
+// A number text without its sign blank.
+std::string PlainNumber(double value) {
+  std::string text = NumberText(value);
+  return text[0] == ' ' ? text.substr(1) : text;
+}
+
+// Where a failure goes: always to standard error as "vorta: TEXT"; with --json also as the
+// error document on standard output.
+struct Failure {
+  const BatchOptions& options;
+  std::ostream& out;
+  std::ostream& err;
+  int Report(int status, const std::string& text, const std::string& key = {},
+             const std::string& name = {}, const std::string& detail = {}) {
+    err << "vorta: " << text << detail << "\n";
+    if (options.json) WriteSolveJsonError(text, key, name, out);
+    return status;
+  }
+};
+
+// The tables of one batch solve (no screen, no keyboard).
+struct BatchSolve {
+  NetworkModel model;
+  CompiledNetwork net;
+  SolverState solver;
+};
+
+// The solve itself, on the model the command has loaded and compiled.
+int SolveLoaded(BatchSolve& app, const BatchOptions& options, Failure& fail) {
+  SolverState& s = app.solver;
+  if (std::optional<SolveProblem> p = CheckSolveReady(app.model, app.net))
+    return fail.Report(StatusUnsolvable, p->text);
+  if (std::optional<SolveProblem> p = InitialiseSolve(app.model, app.net, s))
+    return fail.Report(StatusUnsolvable, p->text);
+  s.FlowTolerance = options.tolerance;
+  s.IterationCount = 0;
+  s.SolveActive = 1;
+  bool converged = false;
+  for (long done = 0; done < options.maxIterations && !converged; ++done) {
+    switch (RunIteration(app.model, app.net, s)) {
+      case IterationOutcome::Singular: {
+        const std::string& node = app.net.CompiledNodes[s.SingularNode];
+        return fail.Report(StatusUnsolvable, "SINGULAR SYSTEM", "node", node, " AT NODE " + node);
+      }
+      case IterationOutcome::Invalid:
+        if (s.InvalidItem != 0) {
+          const std::string& item = app.model.EquipmentTable[s.InvalidItem].EName;
+          return fail.Report(StatusUnsolvable, "CALCULATION FAILED", "item", item, " IN ITEM " + item);
+        } else {
+          const std::string& node = app.net.CompiledNodes[s.InvalidNode];
+          return fail.Report(StatusUnsolvable, "CALCULATION FAILED", "node", node, " AT NODE " + node);
+        }
+      case IterationOutcome::Done: break;
+    }
+    converged = AfterIteration(s.MaxImbalance, s.FlowTolerance, s.IterationCount) == StopDecision::Stop;
+  }
+  s.SolveActive = 0;
+  if (!converged)
+    fail.err << "vorta: NOT CONVERGED IN " << options.maxIterations
+             << " ITERATIONS, Maximum Flowrate Error = " << PlainNumber(s.MaxImbalance)
+             << " GPM at Node " << app.net.CompiledNodes[s.MaxImbalanceNode] << "\n";
+  if (options.json)
+    WriteSolveJson(app.model, app.net, s, converged, fail.out);
+  else
+    WriteResultsReport(app.model, app.net, s, fail.out);
+  fail.out.flush();
+  if (!fail.out) return StatusUsage;
+  return converged ? StatusConverged : StatusNotConverged;
+}
+
+}  // namespace
 
 int RunSolveCommand(const BatchOptions& options, std::ostream& out, std::ostream& err) {
-  (void)options;
-  (void)out;
-  err << "vorta: solve is not available yet\n";
-  return 2;
+  Failure fail{options, out, err};
+  if (!std::isfinite(options.tolerance))
+    return fail.Report(StatusUsage, "THE TOLERANCE MUST BE A NUMBER");
+  if (options.maxIterations < 1)
+    return fail.Report(StatusUsage, "THE ITERATION LIMIT MUST BE AT LEAST 1");
+
+  auto app = std::make_unique<BatchSolve>();
+  ModelFileError error;
+  if (!ReadModelFile(options.model, app->model, error)) {
+    const std::string reason = ReadFailure(error);
+    err << "vorta: " << options.model << ": " << reason << "\n";
+    if (options.json) WriteSolveJsonError(reason, {}, {}, out);
+    return StatusUsage;
+  }
+  app->model.EngineerTitle = TypedTitle(options.engineer);
+  app->model.ProjectTitle = TypedTitle(options.project);
+  app->model.NetworkTitle = TypedTitle(options.network);
+  app->model.OtherTitle = TypedTitle(options.other);
+
+  std::vector<CompileNote> notes;
+  const bool compiled = CompileNetwork(app->model, app->net, CollectNotes(notes));
+  for (const CompileNote& note : notes)
+    if (note.kind == CompileNoteKind::Warning) err << "vorta: " << CompileNoteText(note) << "\n";
+  if (!compiled) {
+    const std::string text = notes.empty() ? "MODEL NOT COMPILED" : CompileNoteText(notes.back());
+    return fail.Report(StatusUnsolvable, text);
+  }
+  return SolveLoaded(*app, options, fail);
 }
 
 }  // namespace vorta
