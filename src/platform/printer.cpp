@@ -1,5 +1,6 @@
 #include "platform/printer.h"
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -17,8 +18,13 @@ bool IsCommand(const std::string& destination) {
   return !destination.empty() && destination[0] == '|';
 }
 
-PrinterStatus Failure(PrinterFault fault, const std::string& destination, int error) {
-  return {fault, "Printer " + destination + ": " + std::strerror(error)};
+// The cause in the upper case of the program's messages, e.g. "PRINTER NOT READY: NO SUCH FILE
+// OR DIRECTORY".
+PrinterStatus Failure(PrinterFault fault, int error) {
+  std::string reason = fault == PrinterFault::NotReady ? "PRINTER NOT READY: " : "PRINTER FAULT: ";
+  for (const char* c = std::strerror(error); *c; ++c)
+    reason += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+  return {fault, reason};
 }
 
 // A print command that has gone away must not end the program with SIGPIPE: while a line is
@@ -44,15 +50,15 @@ class IgnoreSigpipe {
 PrinterJob::~PrinterJob() { (void)Close(); }
 
 PrinterStatus PrinterJob::Open() {
-  if (destination_.empty()) return {PrinterFault::NotReady, "Printer: no destination"};
+  if (destination_.empty()) return {PrinterFault::NotReady, "PRINTER NOT READY: NO DESTINATION"};
   if (!IsCommand(destination_)) {
     fd_ = ::open(destination_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0) return Failure(PrinterFault::NotReady, destination_, errno);
+    if (fd_ < 0) return Failure(PrinterFault::NotReady, errno);
     return {};
   }
 
   int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) return Failure(PrinterFault::NotReady, destination_, errno);
+  if (::pipe2(ends, O_CLOEXEC) != 0) return Failure(PrinterFault::NotReady, errno);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, ends[0], STDIN_FILENO);
@@ -67,7 +73,7 @@ PrinterStatus PrinterJob::Open() {
   ::close(ends[0]);
   if (spawned != 0) {
     ::close(ends[1]);
-    return Failure(PrinterFault::NotReady, destination_, spawned);
+    return Failure(PrinterFault::NotReady, spawned);
   }
   fd_ = ends[1];
   child_ = pid;
@@ -84,7 +90,7 @@ PrinterStatus PrinterJob::Write(std::string_view bytes) {
     const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return Failure(PrinterFault::WriteFailed, destination_, errno);
+      return Failure(PrinterFault::WriteFailed, errno);
     }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
@@ -95,7 +101,7 @@ PrinterStatus PrinterJob::Close() {
   PrinterStatus status;
   if (fd_ >= 0) {
     if (::close(fd_) != 0 && errno != EINTR)
-      status = Failure(PrinterFault::WriteFailed, destination_, errno);
+      status = Failure(PrinterFault::WriteFailed, errno);
     fd_ = -1;
   }
   if (child_ > 0) {
@@ -106,8 +112,7 @@ PrinterStatus PrinterJob::Close() {
     } while (r < 0 && errno == EINTR);
     child_ = -1;
     if (r > 0 && !(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0) && status.ok()) {
-      status = {PrinterFault::WriteFailed,
-                "Printer " + destination_ + ": the command did not finish successfully"};
+      status = {PrinterFault::WriteFailed, "PRINTER FAULT: THE PRINT COMMAND FAILED"};
     }
   }
   return status;

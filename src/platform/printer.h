@@ -22,7 +22,7 @@ enum class PrinterFault {
 
 struct PrinterStatus {
   PrinterFault fault = PrinterFault::None;
-  std::string reason;  // short text naming the destination and the cause
+  std::string reason;  // short upper-case text of the cause, for the error window
   bool ok() const { return fault == PrinterFault::None; }
 };
 

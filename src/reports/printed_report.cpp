@@ -13,14 +13,11 @@ namespace {
 constexpr long kPrinterWriteLocation = 7101;
 constexpr long kPrinterCloseLocation = 7102;
 
-// The error window's free row holds this many characters.
-constexpr std::size_t kReasonWidth = 56;
-
 void ReportFault(App& app, const PrinterStatus& status, long location) {
   if (status.ok()) return;
   const int number =
       status.fault == PrinterFault::NotReady ? ErrPrinterNotReady : ErrDeviceFault;
-  HandleRunError(app, RunError{number, location, status.reason.substr(0, kReasonWidth)});
+  HandleRunError(app, RunError{number, location, status.reason});
 }
 
 }  // namespace

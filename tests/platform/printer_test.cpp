@@ -56,7 +56,7 @@ TEST_F(PrinterTest, AFileThatCannotBeOpenedIsNotReadyOnEveryLine) {
   for (int line = 0; line < 2; ++line) {
     PrinterStatus s = job.Write("LINE\r\n");
     EXPECT_EQ(s.fault, PrinterFault::NotReady);
-    EXPECT_NE(s.reason.find(file), std::string::npos) << s.reason;
+    EXPECT_EQ(s.reason, "PRINTER NOT READY: NO SUCH FILE OR DIRECTORY");
   }
   EXPECT_TRUE(job.Close().ok());
 }
