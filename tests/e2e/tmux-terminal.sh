@@ -4,7 +4,8 @@
 # The title screen, any key, the main menu, Down (the highlight bar moves), Exit by its letter;
 # then the program must have ended, the shell prompt must be back on the screen the shell had,
 # and the terminal must be in the shell's mode again (alternate screen left, icanon and echo on).
-# Also checks that Ctrl-C arrives as a key instead of ending the program.
+# Also checks the message of a too small terminal and the redraw after a resize, and that
+# Ctrl-C arrives as a key instead of ending the program.
 set -u
 if ! command -v tmux >/dev/null 2>&1; then
   echo "tmux is not installed: test skipped"
@@ -63,6 +64,13 @@ wait_for 'Piping Network Analysis'
 wait_for 'Hit Any Key to Continue'
 [ "$(pane '#{alternate_on}')" = 1 ] || fail "the program does not use the alternate screen"
 tmx send-keys -t t x
+wait_for ' MAIN MENU '
+wait_for '1HELP'
+
+# Too small a terminal shows a message instead; enlarged again, the screen comes back.
+tmx resize-window -t t -x 70 -y 20
+wait_for 'VORTA needs a terminal of at least 80 x 24'
+tmx resize-window -t t -x 80 -y 25
 wait_for ' MAIN MENU '
 wait_for '1HELP'
 

@@ -14,11 +14,9 @@ std::vector<Key> Drain(KeyDecoder& d) {
   return keys;
 }
 
-// Feeds the bytes; with `timeout` the escape delay then passes with nothing more arriving.
-std::vector<Key> Decode(const std::string& bytes, bool timeout, bool utf8 = true) {
+std::vector<Key> Decode(const std::string& bytes, bool utf8) {
   KeyDecoder d(utf8);
   d.Feed(bytes);
-  if (timeout) d.Timeout();
   return Drain(d);
 }
 
@@ -150,7 +148,7 @@ TEST(KeyDecoder, SequencesFromTheTerminalDescriptionComeFirst) {
 }
 
 TEST(KeyDecoder, Latin1WhenTheTerminalIsNotUtf8) {
-  EXPECT_EQ(Show(Decode("\xe9\xdc", false, false)), Show({Ordinary('\x82'), Ordinary('\x9a')}));
+  EXPECT_EQ(Show(Decode("\xe9\xdc", false)), Show({Ordinary('\x82'), Ordinary('\x9a')}));
 }
 
 TEST(KeyDecoder, NoiseNeverGrowsWithoutEnd) {
