@@ -20,16 +20,26 @@ enum LinkCode : int {
   LinkPumpDischargeBoundary = 6,
 };
 
+// After a successful compile (see compile_model.h) the equipment table holds the pumps, pipes and
+// valves in slots 1..NonIoItemCount and the inlets/outlets in FirstIoItem..EquipmentCount.
 struct CompiledNetwork {
-  int NonIoItemCount = 0;
-  int FirstIoItem = 1;
+  int NonIoItemCount = 0;  // pumps + pipes + valves
+  int FirstIoItem = 1;     // NonIoItemCount + 1
+  // The distinct node names, slots 1..CompiledNodeCount: the interior nodes first (numbered from
+  // the pumps' nodes, then the pipes' and valves'), then 1..InOutCount inlet/outlet nodes in
+  // inlet/outlet slot order. Slot 0 holds nothing.
   std::array<std::string, MaxCompiledNodes + 1> CompiledNodes{};
   int CompiledNodeCount = 0;
-  int InteriorNodeCount = 0;
+  int InteriorNodeCount = 0;  // CompiledNodeCount - InOutCount: nodes 1..this are interior
+  // Per equipment slot: the compiled numbers of its upstream and downstream node. An index whose
+  // node no compile numbered (an inlet/outlet's upstream node) keeps its earlier value.
   std::array<int, 101> UpIndex{};
   std::array<int, 101> DownIndex{};
+  // Per compiled node: how many item ends (UpNode or DnNode, any type) name it.
   std::array<int, MaxCompiledNodes + 1> NodeItemCount{};
-  // Triples (neighbour node, equipment slot, LinkCode) from slot 1 on, node after node.
+  // Triples (neighbour node, equipment slot, LinkCode) from slot 1 on, node after node for the
+  // interior nodes 1..InteriorNodeCount, NodeItemCount(k) triples for node k. Walk it with one
+  // position starting at 1 and advancing by 3.
   std::array<int, NodeItemListSize + 1> NodeItemList{};
 
   bool operator==(const CompiledNetwork&) const = default;
