@@ -84,8 +84,11 @@ class TerminalConsole : public Console {
 
   void Present(const Screen& screen) override;
   std::optional<Key> ReadKey(bool wait) override;
-  void Beep() override { beep(); }
+  void Beep() override {
+    if (term_ != nullptr) beep();
+  }
   void Pause(int milliseconds) override {
+    if (term_ == nullptr) return;
     refresh();
     napms(milliseconds);
   }
@@ -184,6 +187,7 @@ void TerminalConsole::ShowTooSmall() {
 }
 
 void TerminalConsole::Present(const Screen& screen) {
+  if (term_ == nullptr) return;  // closed: the program is ending
   last_ = &screen;
   TakeEvents();
   if (tooSmall_) {
@@ -228,6 +232,7 @@ bool TerminalConsole::ReadBytes() {
 }
 
 std::optional<Key> TerminalConsole::ReadKey(bool wait) {
+  if (term_ == nullptr) throw InputEnded{};
   for (;;) {
     if (std::optional<Key> k = decoder_.Next()) {
       if (tooSmall_) continue;  // keys typed while the screen cannot be seen are dropped
