@@ -78,7 +78,7 @@ void ShowEquipmentListing(App& app) {
     PutListingText(w, r, 56, Shown(e.D3, 8));
     if (e.EType == TypePipe) continue;
     PutListingText(w, r, 65, Shown(e.D4, 8));
-    PutListingText(w, r, 74, Shown(e.D5, 7));
+    PutListingText(w, r, 74, Shown(e.D5, 7), ScreenCols);
   }
 }
 

@@ -1,6 +1,7 @@
-// Writing the rows of the equipment and node listings: light grey on blue, absolute positions,
-// and never over the listing window's right frame (a name loaded from a file may be longer than
-// its column).
+// Writing the rows of the equipment and node listings: light grey on blue, absolute positions.
+// A text is cut at the listing window's right frame (a name loaded from a file may be longer than
+// its column); only the rated flow of a pump, whose seven characters end in column 80, may reach
+// the frame.
 #pragma once
 
 #include <string>
@@ -15,9 +16,10 @@ inline constexpr int ListingLastCol = 79;  // the last column inside the listing
 inline constexpr int ListingFirstRow = 18;
 inline constexpr int ListingRows = 6;
 
-inline void PutListingText(WindowKit& w, int row, int col, std::string_view text) {
-  if (col > ListingLastCol) return;
-  w.PutText(row, col, text.substr(0, static_cast<std::size_t>(ListingLastCol - col + 1)),
+inline void PutListingText(WindowKit& w, int row, int col, std::string_view text,
+                           int lastCol = ListingLastCol) {
+  if (col > lastCol) return;
+  w.PutText(row, col, text.substr(0, static_cast<std::size_t>(lastCol - col + 1)),
             ListingRowAttr);
 }
 

@@ -1,0 +1,75 @@
+#include "model/liquid_form.h"
+
+#include <gtest/gtest.h>
+
+#include "screen_keys.h"
+
+namespace vorta {
+namespace {
+
+using test::KeyList;
+using test::RecordedApp;
+using test::RowText;
+
+TEST(LiquidForm, WaterIsStoredAsTyped) {
+  RecordedApp run(KeyList().Type("water").Enter().Type("62.37").Enter().Type("1.12").Esc().keys);
+  LiquidForm(run.app);
+  const NetworkModel& m = run.app.model;
+  EXPECT_EQ(m.LiquidName, "WATER");
+  EXPECT_EQ(m.LiquidDensity, 62.37);
+  EXPECT_DOUBLE_EQ(m.LiquidViscosity, 1.12);
+  EXPECT_EQ(m.LiquidEntered, 1);
+  EXPECT_EQ(run.app.windows.WindowDepth(), 0);
+}
+
+TEST(LiquidForm, CentistokesBecomeCentipoiseAndComeBackCutToFiveCharacters) {
+  RecordedApp run(
+      KeyList().Enter().Type("52.83").Enter().Type("17.8").Esc().Enter(2).Esc().keys);
+  LiquidForm(run.app);
+  EXPECT_DOUBLE_EQ(run.app.model.LiquidViscosity, 52.83 * 17.8 / 62.37);
+  EXPECT_DOUBLE_EQ(run.app.ui.KinematicViscosity, 17.8);
+  LiquidForm(run.app);  // the second visit: down to the viscosity field and out
+  const Screen& second = run.console.seen.back();
+  EXPECT_EQ(RowText(second, 7, 28, 10), " 52.83    ");
+  EXPECT_EQ(RowText(second, 8, 28, 10), " 17.8     ");
+  EXPECT_EQ(run.app.ui.ViscosityText, " 17.8");
+}
+
+TEST(LiquidForm, LeavingAtOnceAtStartUpMarksTheLiquidEntered) {
+  RecordedApp run(KeyList().Esc().keys);
+  LiquidForm(run.app);
+  EXPECT_EQ(run.app.model.LiquidEntered, 1);
+  EXPECT_EQ(run.app.model.LiquidDensity, 0);
+  EXPECT_EQ(run.app.model.LiquidViscosity, 0);
+}
+
+TEST(LiquidForm, HomeEndsTheScreenLikeEsc) {
+  RecordedApp run(KeyList().Enter().Type("50").Home().keys);
+  LiquidForm(run.app);
+  EXPECT_EQ(run.app.model.LiquidDensity, 50);
+  EXPECT_EQ(run.app.windows.WindowDepth(), 0);
+}
+
+TEST(LiquidForm, ALoadedModelShowsItsDensityAndTheViscosityInCentistokes) {
+  RecordedApp run(KeyList().Enter(2).Esc().keys);
+  run.app.model.LiquidDensity = 51.14;
+  run.app.model.LiquidViscosity = 51.14 * 4 / 62.37;
+  run.app.ui.DensityText = "1";
+  run.app.ui.ViscosityText = "2";
+  LiquidForm(run.app);
+  const Screen& s = run.console.seen.back();
+  EXPECT_EQ(RowText(s, 7, 28, 10), " 51.14    ");
+  EXPECT_EQ(RowText(s, 8, 28, 10), " 4        ");
+  EXPECT_EQ(RowText(s, 17, 2, 78),
+            " Liquid           Density [60F]  Density [130F]  Visc [cs 60F]  Visc [cs 130F]");
+}
+
+TEST(LiquidForm, TheNameRefusesADoubleQuote) {
+  RecordedApp run(KeyList().Type("OIL\"").Esc().keys);
+  LiquidForm(run.app);
+  EXPECT_EQ(run.app.model.LiquidName, "OIL");
+  EXPECT_EQ(run.console.beeps, 1);
+}
+
+}  // namespace
+}  // namespace vorta
