@@ -32,6 +32,18 @@ bool ResultsFinite(const NetworkModel& model, const CompiledNetwork& net, Solver
   return true;
 }
 
+// Input: the conductances after LineariseItems. Output: true when all are finite; otherwise the
+// first item without one in InvalidItem.
+bool ConductancesFinite(const CompiledNetwork& net, SolverState& solver) {
+  for (int s = 1; s <= net.NonIoItemCount; ++s) {
+    if (!std::isfinite(solver.Conductance[s])) {
+      solver.InvalidItem = s;
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 IterationOutcome RunIteration(const NetworkModel& model, const CompiledNetwork& net,
@@ -40,8 +52,15 @@ IterationOutcome RunIteration(const NetworkModel& model, const CompiledNetwork& 
     if (report) report(phase);
   };
   solver.IterationCount = solver.IterationCount + 1;
+  // Kept to be put back should the iteration produce a value that is not a number.
+  const auto heads = solver.NodeHead;
+  const auto flows = solver.ItemFlow;
+  const auto imbalances = solver.NodeImbalance;
+  solver.InvalidNode = 0;
+  solver.InvalidItem = 0;
   tell(IterationPhase::Linearising);
   LineariseItems(model, net, solver);
+  if (!ConductancesFinite(net, solver)) return IterationOutcome::Invalid;
   tell(IterationPhase::Filling);
   FillNodeMatrix(model, net, solver);
   tell(IterationPhase::Solving);
@@ -49,11 +68,6 @@ IterationOutcome RunIteration(const NetworkModel& model, const CompiledNetwork& 
   tell(IterationPhase::Solved);
   if (solver.SingularFlag == 1) return IterationOutcome::Singular;
 
-  const auto heads = solver.NodeHead;
-  const auto flows = solver.ItemFlow;
-  const auto imbalances = solver.NodeImbalance;
-  solver.InvalidNode = 0;
-  solver.InvalidItem = 0;
   UpdateFlows(model, net, solver);
   if (!ResultsFinite(model, net, solver)) {
     solver.NodeHead = heads;

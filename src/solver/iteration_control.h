@@ -18,8 +18,8 @@ using PhaseReport = std::function<void(IterationPhase)>;
 enum class IterationOutcome {
   Done,      // new heads, flows, imbalances and MaxImbalance
   Singular,  // no usable pivot: SingularNode names the column; heads and flows unchanged
-  Invalid,   // a head, flow or imbalance came out NaN or infinite: InvalidNode or InvalidItem
-             // names it; heads, flows and imbalances are restored to what they were
+  Invalid,   // a conductance, head, flow or imbalance came out NaN or infinite: InvalidItem or
+             // InvalidNode names it; heads, flows and imbalances are as before the iteration
 };
 
 // Input: a solve prepared by InitialiseSolve (or a finished iteration). Output: IterationCount

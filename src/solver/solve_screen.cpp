@@ -52,7 +52,7 @@ void EditTolerance(App& app, int screenRow) {
 std::string ShortNumber(double value) { return NumberText(value).substr(0, 4); }
 
 const std::string& NodeName(const App& app, int node) {
-  return app.net.CompiledNodes[static_cast<std::size_t>(node)];
+  return app.net.CompiledNodes[node];
 }
 
 void ShowPhase(App& app, IterationPhase phase) {
@@ -86,7 +86,7 @@ bool Iterate(App& app) {
       w.ClearWindow();
       w.PrintCentered(2, "CALCULATION FAILED");
       if (s.InvalidItem != 0)
-        w.PrintCentered(3, "IN ITEM " + app.model.EquipmentTable[static_cast<std::size_t>(s.InvalidItem)].EName);
+        w.PrintCentered(3, "IN ITEM " + app.model.EquipmentTable[s.InvalidItem].EName);
       else
         w.PrintCentered(3, "AT NODE " + NodeName(app, s.InvalidNode));
       w.WindowTitle(5, LabelAttr, " Press Any Key to Continue ");
