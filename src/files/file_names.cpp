@@ -33,21 +33,37 @@ bool TypedNamePath(std::string_view typed, std::string& path) {
 }
 
 std::string MatchFileIgnoringCase(const std::string& path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) == 0) return path;
-  const auto slash = path.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (base.empty()) return path;
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return path;
-  std::vector<std::string> matches;
-  while (const dirent* e = ::readdir(d))
-    if (SameIgnoringCase(e->d_name, base)) matches.emplace_back(e->d_name);
-  ::closedir(d);
-  if (matches.empty()) return path;
-  std::sort(matches.begin(), matches.end());
-  return slash == std::string::npos ? matches.front() : dir + matches.front();
+  std::string out = path.front() == '/' ? "/" : "";
+  std::size_t pos = 0;
+  bool matching = true;
+  while (pos < path.size()) {
+    std::size_t end = path.find('/', pos);
+    if (end == std::string::npos) end = path.size();
+    std::string part = path.substr(pos, end - pos);
+    pos = end + 1;
+    if (part.empty()) continue;
+    if (matching && part != "." && part != "..") {
+      const std::string dir = out.empty() ? "." : out;
+      struct stat st;
+      if (::lstat((out + part).c_str(), &st) != 0) {
+        std::vector<std::string> matches;
+        if (DIR* d = ::opendir(dir.c_str())) {
+          while (const dirent* e = ::readdir(d))
+            if (SameIgnoringCase(e->d_name, part)) matches.emplace_back(e->d_name);
+          ::closedir(d);
+        }
+        if (matches.empty()) {
+          matching = false;
+        } else {
+          std::sort(matches.begin(), matches.end());
+          part = matches.front();
+        }
+      }
+    }
+    out += part;
+    if (end < path.size()) out += '/';
+  }
+  return out;
 }
 
 int CreateErrorNumber(int errnoValue) {

@@ -12,9 +12,10 @@ namespace vorta {
 // false when nothing is left, which is not a file name.
 bool TypedNamePath(std::string_view typed, std::string& path);
 
-// For loading: `path` itself when something has that name; otherwise an entry of the same
-// directory whose name matches without regard to case (the first in name order when there are
-// several); otherwise `path` unchanged.
+// The path as it names existing directories and files, part by part: a part that exists as
+// typed is kept; otherwise an entry of its directory whose name matches it without regard to
+// case is taken (the first in name order when there are several); from the first part that
+// matches nothing on, the rest is kept as typed.
 std::string MatchFileIgnoringCase(const std::string& path);
 
 // The error number for a failed system call on a file that is to be created: as

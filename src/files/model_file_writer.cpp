@@ -110,6 +110,7 @@ bool WriteModelFile(const std::string& typed, const NetworkModel& model, ModelFi
     Fail(err, ErrBadFileName);
     return false;
   }
+  path = MatchFileIgnoringCase(path);
   const std::string text = ModelFileText(model);
 
   // An existing name is followed through symbolic links, so that the link keeps pointing at the

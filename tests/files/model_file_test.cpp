@@ -340,6 +340,26 @@ TEST_F(ModelFileOnDisk, LoadFindsANameThatDiffersInCase) {
   EXPECT_EQ(ModelDifference(m, EveryKindModel()), "");
 }
 
+TEST_F(ModelFileOnDisk, DirectoriesOnTheWayAreMatchedIgnoringCaseToo) {
+  fs::create_directories(Path("models/loops"));
+  Put(Path("models/loops/net1"), ModelFileText(EveryKindModel()));
+  NetworkModel m;
+  ModelFileError err;
+  std::string used;
+  ASSERT_TRUE(ReadModelFile(Path("MODELS/LOOPS/NET1"), m, err, &used)) << err.reason;
+  EXPECT_EQ(used, Path("models/loops/net1"));
+  ASSERT_TRUE(WriteModelFile(Path("MODELS/LOOPS/NET2"), NetworkModel{}, err)) << err.reason;
+  EXPECT_TRUE(fs::exists(Path("models/loops/NET2")));
+}
+
+TEST_F(ModelFileOnDisk, SaveReplacesAFileWhoseNameDiffersOnlyInCase) {
+  Put(Path("net1"), "earlier");
+  ModelFileError err;
+  ASSERT_TRUE(WriteModelFile(Path("NET1"), NetworkModel{}, err)) << err.reason;
+  EXPECT_EQ(Contents(Path("net1")), ModelFileText(NetworkModel{}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
 TEST_F(ModelFileOnDisk, LoadPrefersTheExactName) {
   Put(Path("net1"), ModelFileText(NetworkModel{}));
   Put(Path("NET1"), ModelFileText(EveryKindModel()));
