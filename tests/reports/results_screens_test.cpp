@@ -255,7 +255,6 @@ INSTANTIATE_TEST_SUITE_P(Answers, PrintFromPromptTest,
                                            PrintKeys{"Up re-enters", {kUp, Typed('P'), kEnter}}));
 
 TEST(PrintResultsTest, PrintStartWindowWaitsThenShowsPrinting) {
-  TempDir dir;
   RecordedApp r({kEsc, kAny, kAny});
   r.app.options.printer = "|cat > /dev/null";
   PrintResults(r.app);
@@ -263,7 +262,6 @@ TEST(PrintResultsTest, PrintStartWindowWaitsThenShowsPrinting) {
   EXPECT_EQ(RowText(start, 5, 14, 14), " PRINT WINDOW ");
   EXPECT_EQ(RowText(start, 7, 9, 24), "HIT ANY KEY WHEN PRINTER");
   EXPECT_EQ(RowText(start, 8, 8, 27), "HAS BEEN SET TO TOP OF PAGE");
-  (void)dir;
 }
 
 TEST(PrintResultsTest, PrinterNotReadyShowsTheErrorWindowForEveryLine) {
