@@ -3,8 +3,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DIR ?= build/release
 TEST_DIR ?= build/test
 BENCH_DIR ?= build/bench
+FUZZ_DIR ?= build/fuzz
+FUZZ_SECONDS ?= 20
 
-.PHONY: run test bench build deps clean
+.PHONY: run test fuzz bench build deps clean
 
 deps:
 	@./scripts/install-deps
@@ -25,6 +27,24 @@ test: deps
 	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DVORTA_SANITIZE=ON
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz
+
+# Fuzzes the model-file reader for FUZZ_SECONDS from the example models (libFuzzer needs clang).
+fuzz:
+	@if command -v clang++ >/dev/null 2>&1; then \
+	  cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	    -DVORTA_TESTS=OFF -DVORTA_FUZZ=ON \
+	    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" >/dev/null && \
+	  cmake --build $(FUZZ_DIR) -j $(JOBS) --target model_file_fuzz && \
+	  rm -rf $(FUZZ_DIR)/corpus && mkdir -p $(FUZZ_DIR)/corpus && \
+	  find examples -maxdepth 1 -type f ! -name '*.md' -exec cp {} $(FUZZ_DIR)/corpus/ \; && \
+	  { $(FUZZ_DIR)/model_file_fuzz -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	      -dict=tests/fuzz/model_file.dict -artifact_prefix=$(FUZZ_DIR)/ $(FUZZ_DIR)/corpus \
+	      2>$(FUZZ_DIR)/fuzz.log || { tail -n 60 $(FUZZ_DIR)/fuzz.log; exit 1; }; } && \
+	  grep -E '^(Done|stat::(number_of_executed_units|new_units_added))' $(FUZZ_DIR)/fuzz.log; \
+	else \
+	  echo "clang++ not found: the model-file fuzzer is skipped"; \
+	fi
 
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DVORTA_TESTS=OFF -DVORTA_BENCH=ON >/dev/null
