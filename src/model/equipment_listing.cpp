@@ -169,8 +169,14 @@ void EquipmentListing(App& app) {
       e.EType = type;
       e.UpNode = texts.upNode;
       e.DnNode = texts.downNode;
-      ui.CurrentEquipment = AppendEquipment(m, e);
-      stored = true;
+      if (const int slot = AppendEquipment(m, e); slot != 0) {
+        ui.CurrentEquipment = slot;
+        stored = true;
+      } else {
+        // The listing opened on a full table (its one pass allows a replacement or a
+        // deletion): a new record has no slot.
+        app.keyboard.Beep();
+      }
     }
 
     if (stored && type >= TypePipe && type <= TypeInOut) {

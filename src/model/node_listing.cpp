@@ -128,7 +128,10 @@ void NodeListing(App& app) {
         m.NodeTable[static_cast<std::size_t>(k)] = Node{name, ui.NodeElevValue, ui.NetFlowValue};
       }
     } else if (ui.DeleteRequested != 1) {
-      ui.CurrentNode = AppendNode(m, Node{name, ui.NodeElevValue, ui.NetFlowValue});
+      if (const int slot = AppendNode(m, Node{name, ui.NodeElevValue, ui.NetFlowValue}); slot != 0)
+        ui.CurrentNode = slot;
+      else
+        app.keyboard.Beep();  // opened on a full table: a new node has no slot
     }
   } while (m.NodeCount < MaxNodes);
   w.CloseWindow();

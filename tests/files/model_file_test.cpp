@@ -388,6 +388,19 @@ TEST_F(ModelFileOnDisk, LoadFailuresLeaveTheModelUntouched) {
   }
 }
 
+TEST_F(ModelFileOnDisk, NeitherAPipeNorAHugeFileIsRead) {
+  ASSERT_EQ(::mkfifo(Path("PIPE").c_str(), 0600), 0);
+  Put(Path("HUGE"), std::string(5u << 20, ' '));
+  NetworkModel m = Earlier();
+  ModelFileError err;
+  EXPECT_FALSE(ReadModelFile(Path("PIPE"), m, err));  // returns at once, nobody writes to it
+  EXPECT_EQ(err.number, ErrBadFileName);
+  EXPECT_FALSE(ReadModelFile(Path("HUGE"), m, err));
+  EXPECT_EQ(err.number, ErrBadFileData);
+  EXPECT_EQ(err.reason, "FILE TOO LARGE FOR A MODEL");
+  EXPECT_EQ(ModelDifference(m, Earlier()), "");
+}
+
 TEST_F(ModelFileOnDisk, TypedNamesAreTrimmedAndTakeDosSeparators) {
   fs::create_directory(Path("DATA"));
   Put(Path("DATA/NET1"), ModelFileText(EveryKindModel()));

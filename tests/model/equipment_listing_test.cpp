@@ -104,6 +104,17 @@ TEST(EquipmentListing, TheListingClosesWhenTheTableIsFull) {
   EXPECT_EQ(r.model().EquipmentTable[100].EName, "LAST");
 }
 
+TEST(EquipmentListing, OnAFullTableOnePassCanDeleteButNotAdd) {
+  ListingRun full(Pipes(100), KeyList().Type("NEW").Enter().Type("1").Esc());
+  EXPECT_EQ(ModelDifference(full.model(), Pipes(100)), "");
+  EXPECT_EQ(full.run.console.beeps, 1);
+
+  ListingRun freed(Pipes(100), KeyList().Type("E5").Home().Esc());
+  EXPECT_EQ(freed.model().EquipmentCount, 99);
+  EXPECT_EQ(freed.model().PipeCount, 99);
+  EXPECT_EQ(freed.model().EquipmentTable[5].EName, "E6");
+}
+
 TEST(EquipmentListing, PageKeysMoveTheListingBySixWithinItsLimits) {
   // 96 records: the form starts with ListTop 91; PGDN gives 95, then stays; PGUP steps down to 1.
   RecordedApp run(KeyList().PgDn().PgDn().PgUp(15).PgUp().PgUp().Esc().keys);

@@ -76,6 +76,16 @@ TEST(NodeListing, TheListingClosesAfterTheHundredthNode) {
   EXPECT_EQ(r.model().NodeCount, 100);
 }
 
+TEST(NodeListing, OnAFullTableOnePassCanDeleteButNotAdd) {
+  NodeRun full(Nodes(100), KeyList().Type("NEW").Esc());
+  EXPECT_EQ(ModelDifference(full.model(), Nodes(100)), "");
+  EXPECT_EQ(full.run.console.beeps, 1);
+
+  NodeRun freed(Nodes(100), KeyList().Type("N100").Home().Esc());
+  EXPECT_EQ(freed.model().NodeCount, 99);
+  EXPECT_EQ(freed.model().NodeTable[100], Node{});
+}
+
 TEST(NodeListing, PageKeysStayWithinOneAndNinetyFive) {
   RecordedApp run(KeyList().PgDn(2).PgUp().Esc().keys);
   run.app.model = Nodes(96);
