@@ -201,5 +201,22 @@ TEST_F(SolveScreen, RefusalsCloseTheWindowAfterAKey) {
   }
 }
 
+// A negative viscosity (from a file) has no Reynolds term: the first pipe's conductance is not a
+// number, and the run stops naming it instead of showing any result.
+TEST_F(SolveScreen, ValueThatIsNotANumberEndsTheRunNamingTheItem) {
+  Load(Loop);
+  app->model.LiquidViscosity = -1;
+  console.Type(".05\r");
+  console.Type(" ");
+  SolveModel(*app);
+  ASSERT_EQ(console.atWait.size(), 5u);  // four keys of the tolerance, one for the message
+  const Screen& s = console.atWait[4];
+  EXPECT_EQ(WindowRow(s, 2), Centred("CALCULATION FAILED"));
+  EXPECT_EQ(WindowRow(s, 3), Centred("IN ITEM P1"));
+  EXPECT_EQ(app->solver.SolveActive, 0);
+  EXPECT_EQ(app->windows.WindowDepth(), 0);
+  EXPECT_EQ(app->solver.IterationCount, 1);
+}
+
 }  // namespace
 }  // namespace vorta
