@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/batch_commands.h"
+#include "batch/batch_model.h"
 #include "batch/solve_json.h"
 #include "compiler/compile_model.h"
 #include "files/model_file.h"
@@ -24,15 +25,6 @@ constexpr int StatusConverged = 0;
 constexpr int StatusUnsolvable = 1;
 constexpr int StatusUsage = 2;
 constexpr int StatusNotConverged = 3;
-
-std::string ReadFailure(const ModelFileError& e) {
-  if (!e.reason.empty()) return e.reason;
-  switch (e.number) {
-    case ErrFileNotFound: return "FILE NOT FOUND";
-    case ErrBadFileName: return "BAD FILE NAME";
-    default: return "CANNOT BE READ (ERROR " + std::to_string(e.number) + ")";
-  }
-}
 
 // A number text without its sign blank.
 std::string PlainNumber(double value) {
@@ -114,17 +106,11 @@ int RunSolveCommand(const BatchOptions& options, std::ostream& out, std::ostream
     return fail.Report(StatusUsage, "THE ITERATION LIMIT MUST BE AT LEAST 1");
 
   auto app = std::make_unique<BatchSolve>();
-  ModelFileError error;
-  if (!ReadModelFile(options.model, app->model, error)) {
-    const std::string reason = ReadFailure(error);
-    err << "vorta: " << options.model << ": " << reason << "\n";
-    if (options.json) WriteSolveJsonError(reason, {}, {}, out);
+  if (std::optional<std::string> reason = LoadBatchModel(options, app->model)) {
+    err << "vorta: " << options.model << ": " << *reason << "\n";
+    if (options.json) WriteSolveJsonError(*reason, {}, {}, out);
     return StatusUsage;
   }
-  app->model.EngineerTitle = TypedTitle(options.engineer);
-  app->model.ProjectTitle = TypedTitle(options.project);
-  app->model.NetworkTitle = TypedTitle(options.network);
-  app->model.OtherTitle = TypedTitle(options.other);
 
   std::vector<CompileNote> notes;
   const bool compiled = CompileNetwork(app->model, app->net, CollectNotes(notes));

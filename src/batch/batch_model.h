@@ -1,0 +1,17 @@
+// What both batch commands do with their model file before their own work.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "batch/batch_commands.h"
+#include "model/network_model.h"
+
+namespace vorta {
+
+// Reads options.model into `model` with the strict model-file reader and sets the report titles
+// from the options. Returns nothing on success, otherwise the reason the file cannot be read
+// (the model is then untouched).
+std::optional<std::string> LoadBatchModel(const BatchOptions& options, NetworkModel& model);
+
+}  // namespace vorta
