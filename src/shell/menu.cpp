@@ -80,6 +80,9 @@ void MenuSelect(App& app, const MenuDef& menu) {
 
   for (int i = 1; i <= n; ++i) {
     const std::string& text = menu.items[static_cast<std::size_t>(i - 1)];
+    // The whole interior line first: a bar left on it by an earlier pass of the menu (whose
+    // window stayed open while the chosen action ran) must not survive on another item.
+    w.PaintAttr(g.row + i, g.col + 1, 1, g.width - 2, g.attr);
     if (Enabled(menu, i)) {
       w.PutText(g.row + i, g.ItemCol(menu, i), text, g.attr);
       w.PaintAttr(g.row + i, g.ItemCol(menu, i), 1, 1, HotLetterAttr);
