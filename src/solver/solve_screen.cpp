@@ -1,5 +1,8 @@
 #include "solver/solve_screen.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include <string>
 
 #include "model/number_text.h"
@@ -48,8 +51,19 @@ void EditTolerance(App& app, int screenRow) {
   app.solver.FlowTolerance = NumericValue(app.ui.ToleranceText);
 }
 
-// The first four characters of a number's text, its sign blank included.
-std::string ShortNumber(double value) { return NumberText(value).substr(0, 4); }
+// The first four characters of a number's text, its sign blank included. A magnitude below 1
+// whose number text takes the exponent form (0.07127315602988915 is " 7.127315602988915E-002")
+// would show its mantissa, " 7.1", as if the error were a hundred times larger; such a value is
+// cut from its fixed-point digits instead (" .07").
+std::string ShortNumber(double value) {
+  std::string text = NumberText(value);
+  if (text.find('E') != std::string::npos && std::fabs(value) < 1) {
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.20f", std::fabs(value));  // "0.0712..."
+    text = text.substr(0, 1) + (digits + 1);
+  }
+  return text.substr(0, 4);
+}
 
 const std::string& NodeName(const App& app, int node) {
   return app.net.CompiledNodes[node];
