@@ -63,41 +63,39 @@ void AskFileName(App& app, const DialogTexts& t, std::string& name) {
   } while (lastKey != KeyEsc && lastKey != KeyEnter);
 }
 
-}  // namespace
-
-void SaveModel(App& app) {
+// The dialog's cycle: the dialog window, the name asked for, then `act(name, err)`, which saves
+// or loads and returns false (with `err` set) when that failed. A file-name error brings the
+// dialog back from its beginning with the name kept; any other failure has been shown when the
+// dialog window closes.
+template <class Act>
+void RunFileDialog(App& app, const DialogTexts& t, long location, Act act) {
   std::string name;
   for (;;) {
-    OpenDialogWindow(app, kSaveTexts);
-    AskFileName(app, kSaveTexts, name);
-    if (name.empty()) name = kDefaultFileName;
+    OpenDialogWindow(app, t);
+    AskFileName(app, t, name);
     ModelFileError err;
-    const bool saved = WriteModelFile(name, app.model, err);
-    const bool again = !saved && HandleRunError(app, RunError{err.number, kSaveWriteLocation,
-                                                              err.reason}) ==
-                                     ErrorResume::RestartDialog;
+    const bool again = !act(name, err) &&
+                       HandleRunError(app, RunError{err.number, location, err.reason}) ==
+                           ErrorResume::RestartDialog;
     app.windows.CloseWindow();
     if (!again) return;
   }
 }
 
+}  // namespace
+
+void SaveModel(App& app) {
+  RunFileDialog(app, kSaveTexts, kSaveWriteLocation, [&](std::string& name, ModelFileError& err) {
+    if (name.empty()) name = kDefaultFileName;
+    return WriteModelFile(name, app.model, err);
+  });
+}
+
 void LoadModel(App& app) {
-  std::string name;
-  for (;;) {
-    OpenDialogWindow(app, kLoadTexts);
-    AskFileName(app, kLoadTexts, name);
-    if (name.empty()) {
-      app.windows.CloseWindow();
-      return;
-    }
-    ModelFileError err;
-    const bool loaded = ReadModelFile(name, app.model, err);
-    const bool again = !loaded && HandleRunError(app, RunError{err.number, kLoadReadLocation,
-                                                               err.reason}) ==
-                                      ErrorResume::RestartDialog;
-    app.windows.CloseWindow();
-    if (!again) return;
-  }
+  // An empty name loads nothing.
+  RunFileDialog(app, kLoadTexts, kLoadReadLocation, [&](std::string& name, ModelFileError& err) {
+    return name.empty() || ReadModelFile(name, app.model, err);
+  });
 }
 
 }  // namespace vorta

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "model/form_fields.h"
 #include "model/number_text.h"
 #include "shell/app.h"
 #include "ui/field_editor.h"
@@ -34,31 +35,21 @@ Equipment& Current(App& app) {
   return app.model.EquipmentTable[static_cast<std::size_t>(app.ui.CurrentEquipment)];
 }
 
-// The help shown beside the pipe form's fields.
-void ShowPipeHelp(WindowKit& w, int field) {
-  w.ClearWindow();
-  switch (field) {
-    case 1:
-      w.PrintAt(1, 2, "Enter the inside diameter");
-      w.PrintAt(2, 2, "of the pipe segment in inches.");
-      break;
-    case 2:
-      w.PrintAt(1, 2, "Enter length of straight pipe");
-      w.PrintAt(2, 2, "plus equivalent linear fee for");
-      w.PrintAt(3, 2, "valves and fittings.  Use KELDA");
-      w.PrintAt(4, 2, "to estimate ELF.");
-      break;
-    default:
-      w.WindowTitle(2, ColorAttr(14, 1), "Absolute Roughness");
-      w.PrintAt(1, 2, "Drawn Tubing              = 0.000005");
-      w.PrintAt(2, 2, "New Steel & Wrought Iron  = 0.00015");
-      w.PrintAt(3, 2, "Cast Iron, asphalt dipped = 0.0004");
-      w.PrintAt(4, 2, "Galvanized Iron           = 0.0005");
-      w.PrintAt(5, 2, "Cast Iron, uncoated       = 0.00085");
-      w.PrintAt(6, 2, "Concrete                  = 0.001");
-      break;
-  }
-}
+// The help beside the pipe form's fields; the roughness page also gives the help window a title.
+constexpr HelpLine kDiameterHelp[] = {
+    {1, 2, "Enter the inside diameter"},
+    {2, 2, "of the pipe segment in inches."},
+};
+constexpr HelpLine kLengthHelp[] = {
+    {1, 2, "Enter length of straight pipe"},   {2, 2, "plus equivalent linear fee for"},
+    {3, 2, "valves and fittings.  Use KELDA"}, {4, 2, "to estimate ELF."},
+};
+constexpr HelpLine kRoughnessHelp[] = {
+    {1, 2, "Drawn Tubing              = 0.000005"}, {2, 2, "New Steel & Wrought Iron  = 0.00015"},
+    {3, 2, "Cast Iron, asphalt dipped = 0.0004"},   {4, 2, "Galvanized Iron           = 0.0005"},
+    {5, 2, "Cast Iron, uncoated       = 0.00085"},  {6, 2, "Concrete                  = 0.001"},
+};
+constexpr HelpPage kPipeHelp[] = {kDiameterHelp, kLengthHelp, kRoughnessHelp};
 
 // A one-field form: ENTER or ESC ends it and the value shown is stored.
 double OneValueForm(App& app, const char* title, const char* label, int fieldCol) {
@@ -85,7 +76,8 @@ void PipeForm(App& app) {
   int field = 1;
   char lastKey = 0;
   do {
-    ShowPipeHelp(w, field);
+    ShowHelpPage(w, kPipeHelp[field - 1]);
+    if (field == 3) w.WindowTitle(2, ColorAttr(14, 1), "Absolute Roughness");
     switch (field) {
       case 1: EditRealField(app, exitKeys, 10, 28, 11, diameter, lastKey); break;
       case 2: EditRealField(app, exitKeys, 10, 28, 12, length, lastKey); break;
@@ -97,8 +89,7 @@ void PipeForm(App& app) {
       lastKey = 0;
       continue;
     }
-    if (lastKey == KeyUp) field = field == 1 ? 3 : field - 1;
-    else if (lastKey == KeyDown || lastKey == KeyEnter) field = field == 3 ? 1 : field + 1;
+    field = FieldAfterKey(lastKey, field, 3);
   } while (lastKey != KeyEsc);
   w.CloseWindow();  // the help window
 
@@ -126,8 +117,7 @@ void PumpForm(App& app) {
   do {
     EditRealField(app, exitKeys, 10, 28, 10 + field, values[static_cast<std::size_t>(field - 1)],
                   lastKey);
-    if (lastKey == KeyUp) field = field == 1 ? 5 : field - 1;
-    else if (lastKey == KeyDown || lastKey == KeyEnter) field = field == 5 ? 1 : field + 1;
+    field = FieldAfterKey(lastKey, field, 5);
   } while (lastKey != KeyEsc);
 
   Equipment& e = Current(app);

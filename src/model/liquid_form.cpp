@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/form_fields.h"
 #include "model/number_text.h"
 #include "shell/app.h"
 #include "ui/field_editor.h"
@@ -52,8 +53,7 @@ void LiquidForm(App& app) {
       case 2: EditTextField(app, exitKeys, 10, 28, 7, "#", ui.DensityText, lastKey); break;
       default: EditTextField(app, exitKeys, 10, 28, 8, "#", ui.ViscosityText, lastKey); break;
     }
-    if (lastKey == KeyUp) field = field == 1 ? 3 : field - 1;
-    else if (lastKey == KeyDown || lastKey == KeyEnter) field = field == 3 ? 1 : field + 1;
+    field = FieldAfterKey(lastKey, field, 3);
   } while (lastKey != KeyEsc && lastKey != KeyHome);
   w.CloseWindow();
   w.CloseWindow();

@@ -4,9 +4,11 @@
 // the frame.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
+#include "model/number_text.h"
 #include "ui/window_kit.h"
 
 namespace vorta {
@@ -27,6 +29,21 @@ inline void PutListingText(WindowKit& w, int row, int col, std::string_view text
 inline void BlankListingRows(WindowKit& w) {
   for (int r = ListingFirstRow; r < ListingFirstRow + ListingRows; ++r)
     w.PutText(r, 2, std::string(78, ' '), ListingRowAttr);
+}
+
+// Draws the six slots from `listTop` (raised to 1 first) of a table of `capacity` slots: the rows
+// blanked, then each slot's number in column 2, and `drawSlot(slot, row)` for its record's
+// columns. Slots beyond the records in use are shown too, with their numbers only.
+template <class DrawSlot>
+void DrawListingSlots(WindowKit& w, int& listTop, int capacity, DrawSlot drawSlot) {
+  if (listTop < 1) listTop = 1;
+  BlankListingRows(w);
+  const int lastRow = ListingFirstRow + ListingRows - 1;
+  for (int i = listTop; i <= listTop + ListingRows - 1 && i <= capacity; ++i) {
+    const int row = std::min(i - listTop + ListingFirstRow, lastRow);
+    PutListingText(w, row, 2, NumberText(i));
+    drawSlot(i, row);
+  }
 }
 
 }  // namespace vorta
