@@ -14,8 +14,9 @@
 // are ignored, a text item may also be unquoted, and character 26 ends the file. The reader
 // checks the whole file before it changes anything: an item of the wrong kind, a file that ends
 // early, counters outside 0..100, type counters that disagree with the records' types, an EType
-// outside 0..4, a LiquidEntered other than 0 or 1, or data after the last node record refuse the
-// file, and the model stays exactly as it was.
+// outside 0..4, a LiquidEntered other than 0 or 1, an unquoted text holding a double quote (it
+// could not be saved again), or data after the last node record refuse the file, and the model
+// stays exactly as it was.
 #pragma once
 
 #include <string>

@@ -138,9 +138,14 @@ class ModelParser {
  public:
   ModelParser(std::string_view text, ModelFileError& err) : items_(text), err_(err) {}
 
+  // A text item. An unquoted one may not hold a double quote: the model could not be saved
+  // again in a form that reads back.
   bool Text(std::string& out) {
     auto item = items_.Next(err_);
     if (!item) return false;
+    line_ = item->line;
+    if (item->text.find('"') != std::string::npos)
+      return Refuse(ErrBadFileData, "DOUBLE QUOTE INSIDE A TEXT");
     out = std::move(item->text);
     return true;
   }
@@ -197,7 +202,7 @@ class ModelParser {
  private:
   ItemReader items_;
   ModelFileError& err_;
-  int line_ = 1;  // line of the last number item
+  int line_ = 1;  // line of the last item read
 };
 
 bool Parse(std::string_view text, NetworkModel& m, ModelFileError& err) {

@@ -177,6 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                   ErrInputPastEnd, "LINE 2: FILE ENDS EARLY"},
         Malformed{"OpenQuote", "0,0,0,0,0,0,0,0,0,\"WATER\r\n", ErrBadFileData,
                   "LINE 1: CLOSING QUOTE MISSING"},
+        Malformed{"QuoteInUnquotedText", kHeader1Pipe + "P1,A\"X,B,6,100,0,0,0,1\r\n\"A\",0,0\r\n",
+                  ErrBadFileData, "LINE 2: DOUBLE QUOTE INSIDE A TEXT"},
         Malformed{"JunkAfterQuote", "0,0,0,0,0,0,0,0,0,\"WATER\"X\r\n", ErrTypeMismatch,
                   "LINE 1: COMMA EXPECTED"},
         Malformed{"MoreRecordsThanCounted", kHeader1Pipe + kPipe + "\"A\",0,0\r\n\"B\",0,0\r\n",

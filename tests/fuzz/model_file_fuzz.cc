@@ -1,9 +1,9 @@
 // Fuzzes the model-file reader with arbitrary bytes. Whatever the input, reading must not crash
 // or touch memory outside a table, a refused file must leave the model exactly as it was and say
-// why, and an accepted file must give a consistent model that writes and reads back to the same
-// text.
+// why, and an accepted file must give a consistent model that can be saved and read back.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "files/model_file.h"
@@ -62,24 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   CheckConsistent(m);
-  // What was read is written as the program writes it; that text must read back to itself,
-  // apart from texts that hold a double quote or a line end, which the format cannot carry.
+  // What was read is written as the program writes it; that text must read back, and to a model
+  // that writes the same text again.
   const std::string written = vorta::ModelFileText(m);
   NetworkModel again = Earlier();
-  if (vorta::ParseModelText(written, again, err)) {
-    Require(vorta::ModelFileText(again) == written);
-  } else {
-    bool unwritable = m.LiquidName.find_first_of("\"\r\n\x1a") != std::string::npos;
-    for (int i = 1; i <= m.EquipmentCount; ++i) {
-      const auto& e = m.EquipmentTable[static_cast<std::size_t>(i)];
-      for (const std::string* s : {&e.EName, &e.UpNode, &e.DnNode})
-        unwritable = unwritable || s->find_first_of("\"\r\n\x1a") != std::string::npos;
-    }
-    for (int i = 1; i <= m.NodeCount; ++i)
-      unwritable = unwritable ||
-                   m.NodeTable[static_cast<std::size_t>(i)].NodeName.find_first_of("\"\r\n\x1a") !=
-                       std::string::npos;
-    Require(unwritable);
-  }
+  Require(vorta::ParseModelText(written, again, err));
+  Require(vorta::ModelFileText(again) == written);
   return 0;
 }
