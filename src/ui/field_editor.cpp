@@ -76,6 +76,15 @@ void EditReal(App& app, std::string_view exitKeys, int width, int col, int row, 
   Locate(app, row, pointCol);
 
   int p = pointCol - n;
+  // The integer text drawn from p. A loaded value with more integer digits than the field has
+  // cells puts p left of the field: only the field's own cells are written, never the form
+  // around it.
+  auto drawInteger = [&](int from, std::string_view digits) {
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+      const int c = from + static_cast<int>(i);
+      if (c >= col) s.Put(row, c, static_cast<std::uint8_t>(digits[i]), HighlightColours);
+    }
+  };
   bool typed = false;
   char exitKey = 0;
   Key key;
@@ -88,17 +97,17 @@ void EditReal(App& app, std::string_view exitKeys, int width, int col, int row, 
       if (n < intCells) {
         intText += key.code;
         --p;
-        s.PutText(row, p, intText, HighlightColours);
+        drawInteger(p, intText);
         ++n;
         Locate(app, row, pointCol);
       }
     } else if (key.code == KeyBackspace) {
       if (n > 0) {
-        s.Put(row, p, ' ', HighlightColours);
+        drawInteger(p, " ");
         ++p;
         intText.pop_back();
         --n;
-        s.PutText(row, p, intText, HighlightColours);
+        drawInteger(p, intText);
         Locate(app, row, pointCol);
       }
     } else if (key.code == '.') {
@@ -121,7 +130,11 @@ void EditReal(App& app, std::string_view exitKeys, int width, int col, int row, 
           }
         } else if (key.code == KeyBackspace) {
           if (d > 0) {
-            --s.cursorCol;
+            // The last decimal typed goes: its cell shows "0" and takes the cursor, ready for
+            // the next digit. After the first decimal that is one cell left of the cursor; after
+            // the second, whose digit left the cursor on its own cell, it is that cell, so the
+            // point is never overwritten and the cells always show what will be stored.
+            Locate(app, row, pointCol + d);
             --d;
             decText.resize(static_cast<std::size_t>(d));
             s.Put(row, s.cursorCol, '0', HighlightColours);

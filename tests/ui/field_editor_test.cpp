@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../shell/recording_console.h"
 #include "../support/script_app.h"
 
 namespace vorta {
@@ -87,6 +88,77 @@ TEST(RealField, CursorStaysOnPointDuringIntegerEntry) {
   EXPECT_NE(s.snapshots.str().find("--- cursor 5,27"), std::string::npos);
 }
 
+// The field's ten cells and the cursor column as they stand each time a key is read, keystroke
+// by keystroke. Keys: characters as typed, '\b' Backspace, '\r' Enter.
+struct DrawCase {
+  const char* name;
+  double start;
+  const char* keys;
+  std::vector<std::pair<const char*, int>> seen;  // cells 20..29 of row 5, cursor column
+  double stored;
+};
+
+void PrintTo(const DrawCase& c, std::ostream* os) { *os << c.name; }
+
+class RealFieldDrawing : public ::testing::TestWithParam<DrawCase> {};
+
+TEST_P(RealFieldDrawing, EveryKeystrokeShowsWhatWillBeStored) {
+  const DrawCase& c = GetParam();
+  std::vector<Key> keys;
+  for (const char* k = c.keys; *k != '\0'; ++k) keys.push_back(Ordinary(*k));
+  test::RecordedApp r(keys);
+  double value = c.start;
+  char lastKey = 0;
+  EditRealField(r.app, kFormKeys, 10, 20, 5, value, lastKey);
+  ASSERT_EQ(r.console.seen.size(), c.seen.size());
+  for (std::size_t i = 0; i < c.seen.size(); ++i) {
+    SCOPED_TRACE("read " + std::to_string(i));
+    const Screen& screen = r.console.seen[i];
+    EXPECT_EQ(test::RowText(screen, 5, 20, 10), c.seen[i].first);
+    EXPECT_EQ(screen.cursorRow, 5);
+    EXPECT_EQ(screen.cursorCol, c.seen[i].second);
+    EXPECT_EQ(screen.At(5, 20).attr, ColorAttr(1, 7));
+  }
+  EXPECT_EQ(value, c.stored);
+  EXPECT_EQ(r.app.screen.At(5, 19).ch, ' ');  // nothing written left of the field
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RealFieldDrawing,
+    ::testing::Values(
+        DrawCase{"IntegerDigitsGrowLeftOfThePoint", 0, "12\b\r",
+                 {{"       .00", 27}, {"      1.00", 27}, {"     12.00", 27}, {"      1.00", 27}},
+                 1},
+        DrawCase{"DecimalsOverwriteFromTheLeft", 12.5, ".7\r",
+                 {{"     12.50", 27}, {"     12.50", 28}, {"     12.70", 29}}, 12.7},
+        DrawCase{"SecondDecimalKeepsTheCursorOnItsCell", 12.5, ".739\r",
+                 {{"     12.50", 27}, {"     12.50", 28}, {"     12.70", 29}, {"     12.73", 29},
+                  {"     12.73", 29}},
+                 12.73},
+        DrawCase{"BackspaceAfterTheSecondDecimalClearsThatDecimal", 12.5, ".73\b\b\b4\r",
+                 {{"     12.50", 27},
+                  {"     12.50", 28},
+                  {"     12.70", 29},
+                  {"     12.73", 29},
+                  {"     12.70", 29},
+                  {"     12.00", 28},
+                  {"     12.00", 27},
+                  {"    124.00", 27}},
+                 124},
+        DrawCase{"BackspaceAfterTheSecondDecimalThenADigit", 0, ".73\b5\r",
+                 {{"       .00", 27},
+                  {"       .00", 28},
+                  {"       .70", 29},
+                  {"       .73", 29},
+                  {"       .70", 29},
+                  {"       .75", 29}},
+                 .75},
+        // A loaded value too long for the integer cells: its digits are taken off from the
+        // right as ever, but only the field's own cells are drawn.
+        DrawCase{"TooLongIntegerStaysInsideTheField", 123456789, "\b\b\r",
+                 {{"%123456789", 27}, {"2345678789", 27}, {"1234567789", 27}}, 1234567}),
+    [](const ::testing::TestParamInfo<DrawCase>& info) { return info.param.name; });
+
 struct TextCase {
   const char* name;
   const char* start;
@@ -134,33 +206,42 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"DoubleQuoteRefused", "", kFormKeys, "type a\"b\nkey Enter\n", "AB", KeyEnter, 1}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; });
 
-TEST(ChoiceField, RefusesCharacterOutsideAllowedAndAcceptsEmpty) {
-  test::ScriptApp s("type 7\nkey Enter\nkey Enter\n");
+struct ChoiceCase {
+  const char* name;
+  const char* allowed;
+  const char* script;
+  const char* stored;
+  char lastKey;
+  int beeps;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
+
+class ChoiceFieldTest : public ::testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(ChoiceFieldTest, KeepsOnlyAnAllowedCharacterOrNothing) {
+  const ChoiceCase& c = GetParam();
+  test::ScriptApp s(c.script);
   std::string text;
   char lastKey = 0;
-  EditChoiceField(*s.app, kFormKeys, 28, 7, text, lastKey, "1234");
-  EXPECT_EQ(text, "");
-  EXPECT_EQ(lastKey, KeyEnter);
-  EXPECT_EQ(s.console->Beeps(), 1);
+  EditChoiceField(*s.app, kFormKeys, 28, 7, text, lastKey, c.allowed);
+  EXPECT_EQ(text, c.stored);
+  EXPECT_EQ(lastKey, c.lastKey);
+  EXPECT_EQ(s.console->Beeps(), c.beeps);
+  EXPECT_EQ(s.Row(7, 28, 1), *c.stored ? c.stored : " ");
 }
 
-TEST(ChoiceField, AcceptsAllowedCharacter) {
-  test::ScriptApp s("type 3\nkey Down\n");
-  std::string text;
-  char lastKey = 0;
-  EditChoiceField(*s.app, kFormKeys, 28, 7, text, lastKey, "1234");
-  EXPECT_EQ(text, "3");
-  EXPECT_EQ(lastKey, KeyDown);
-  EXPECT_EQ(s.Row(7, 28, 1), "3");
-}
-
-TEST(ChoiceField, LowerCaseLetterIsTypedUpper) {
-  test::ScriptApp s("type v\nkey Enter\n");
-  std::string text;
-  char lastKey = 0;
-  EditChoiceField(*s.app, kFormKeys, 30, 8, text, lastKey, "VPvp");
-  EXPECT_EQ(text, "V");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChoiceFieldTest,
+    ::testing::Values(
+        ChoiceCase{"RefusedCharacterBeepsThenEmptyIsAccepted", "1234",
+                   "type 7\nkey Enter\nkey Enter\n", "", KeyEnter, 1},
+        ChoiceCase{"AllowedCharacter", "1234", "type 3\nkey Down\n", "3", KeyDown, 0},
+        ChoiceCase{"RefusedThenAllowed", "1234", "type 9\nkey Up\ntype 2\nkey Enter\n", "2",
+                   KeyEnter, 1},
+        ChoiceCase{"LowerCaseLetterIsTypedUpper", "VPvp", "type v\nkey Enter\n", "V", KeyEnter,
+                   0}),
+    [](const ::testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
 
 TEST(CharInSetTest, FirstCharacterOnly) {
   EXPECT_EQ(CharInSet("", "abc"), 0);
