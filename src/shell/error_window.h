@@ -38,6 +38,7 @@ enum ErrorNumber : int {
   ErrTypeMismatch = 13,      // an item of the wrong kind in a file (text where a number belongs)
   ErrDeviceFault = 25,       // the printer failed while a line was written
   ErrPrinterNotReady = 27,   // the printer device cannot be opened
+  ErrInternal = 51,          // a failure inside the program that has no kind of its own
   ErrFileNotFound = 53,      // a file to read does not exist
   ErrDeviceIO = 57,          // a read or write failure of a file
   ErrDiskFull = 61,          // no room left for a file being written
