@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shell/app.h"
+#include "shell/failure_guard.h"
 #include "shell/function_keys.h"
 #include "shell/main_menu.h"
 #include "shell/program_control.h"
@@ -78,8 +79,8 @@ void Startup(App& app) {
 
 void MainLoop(App& app) {
   for (;;) {
-    MainMenu(app);
-    app.windows.CloseWindow();
+    // A failure that escaped the menu has already closed the menu's window with the others.
+    if (RunGuarded(app, kMainLoopLocation, [&app] { MainMenu(app); })) app.windows.CloseWindow();
   }
 }
 
