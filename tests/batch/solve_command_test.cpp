@@ -3,12 +3,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "batch/batch_commands.h"
 #include "batch/solve_json.h"
@@ -82,6 +85,49 @@ TEST(SolveCommand, ConvergedSolutionAsJson) {
   // G lies at 18 ft, the datum: its pressure is its head.
   EXPECT_EQ(nodes[5]["name"], "G");
   EXPECT_EQ(nodes[5]["pressure"].get<double>(), nodes[5]["head"].get<double>());
+}
+
+// The names of an object's keys, sorted.
+std::vector<std::string> Keys(const json& object) {
+  std::vector<std::string> keys;
+  for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+// Scripts read the document by these key names: no key more, none less, and each value of its
+// JSON type.
+TEST(SolveCommand, JsonDocumentHasExactlyTheGivenKeysAndTypes) {
+  using Names = std::vector<std::string>;
+  const json doc = json::parse(Solve("LOOP.DAT", true).out);
+  ASSERT_EQ(Keys(doc), (Names{"converged", "datum_elevation", "items", "iterations", "max_imbalance",
+                              "max_imbalance_node", "nodes", "psi_per_foot", "tolerance"}));
+  EXPECT_TRUE(doc["converged"].is_boolean());
+  EXPECT_TRUE(doc["iterations"].is_number_integer());
+  EXPECT_TRUE(doc["max_imbalance_node"].is_string());
+  for (const char* k : {"max_imbalance", "tolerance", "psi_per_foot", "datum_elevation"})
+    EXPECT_TRUE(doc[k].is_number()) << k;
+  ASSERT_FALSE(doc["items"].empty());
+  for (const json& item : doc["items"]) {
+    ASSERT_EQ(Keys(item), (Names{"dn", "dn_pressure", "flow", "name", "slot", "type", "up", "up_pressure"}));
+    EXPECT_TRUE(item["slot"].is_number_integer());
+    EXPECT_TRUE(item["type"].is_number_integer());
+    for (const char* k : {"name", "up", "dn"}) EXPECT_TRUE(item[k].is_string()) << k;
+    EXPECT_TRUE(item["flow"].is_number());
+    EXPECT_TRUE(item["dn_pressure"].is_number());
+    EXPECT_TRUE(item["up_pressure"].is_number() || (item["up_pressure"].is_null() && item["type"] == 4));
+  }
+  ASSERT_FALSE(doc["nodes"].empty());
+  for (const json& node : doc["nodes"]) {
+    ASSERT_EQ(Keys(node), (Names{"head", "imbalance", "index", "interior", "name", "pressure"}));
+    EXPECT_TRUE(node["index"].is_number_integer());
+    EXPECT_TRUE(node["name"].is_string());
+    EXPECT_TRUE(node["interior"].is_boolean());
+    for (const char* k : {"head", "pressure", "imbalance"}) EXPECT_TRUE(node[k].is_number()) << k;
+  }
+  // A failure is one object: the text, and for a singular system the node.
+  EXPECT_EQ(Keys(json::parse(Solve("ZERODIAM.DAT", true).out)), (Names{"error"}));
+  EXPECT_EQ(Keys(json::parse(Solve("ISOLATED.DAT", true).out)), (Names{"error", "node"}));
 }
 
 TEST(SolveCommand, ExitStatusesAndMessages) {
