@@ -214,11 +214,7 @@ TEST(ItemFlow, BelowTheFloorTheLinearLawJoinsTheSquareRootLaw) {
 
 TEST(BoundaryHead, IsThePressurePlusTheElevationAboveTheDatum) {
   auto f = NewFixture();
-  f->Water();
-  f->InOut("R1", "A", 50);
-  f->InOut("R2", "C", 20);
-  f->Pipe("P1", "A", "B", 6, 1000);
-  f->Pipe("P2", "B", "C", 6, 1000);
+  f->PipeLine(50, 20, 6, 1000);
   f->NodeRecord("A", 120);
   f->NodeRecord("B", 100);
   f->NodeRecord("C", 80);

@@ -92,11 +92,7 @@ TEST(RunIteration, ReportsItsPhasesInOrder) {
 // column of Y exactly zero.
 TEST(RunIteration, IsolatedPartIsASingularSystemAtItsNode) {
   auto f = NewFixture();
-  f->Water();
-  f->InOut("R1", "A", 40);
-  f->InOut("R2", "C", 10);
-  f->Pipe("P1", "A", "B", 6, 500);
-  f->Pipe("P2", "B", "C", 6, 500);
+  f->PipeLine(40, 10, 6, 500);
   f->Pipe("P3", "X", "Y", 6, 500);
   for (const char* n : {"A", "B", "C", "X", "Y"}) f->NodeRecord(n);
   ASSERT_EQ(f->Prepare(), "");
@@ -111,11 +107,7 @@ TEST(RunIteration, IsolatedPartIsASingularSystemAtItsNode) {
 
 TEST(RunIteration, NotANumberStopsTheRunAndRestoresTheResults) {
   auto f = NewFixture();
-  f->Water();
-  f->InOut("R1", "A", 40);
-  f->InOut("R2", "C", 10);
-  f->Pipe("P1", "A", "B", 6, 500);
-  f->Pipe("P2", "B", "C", 6, 500);
+  f->PipeLine(40, 10, 6, 500);
   for (const char* n : {"A", "B", "C"}) f->NodeRecord(n);
   ASSERT_EQ(f->Prepare(), "");
   ASSERT_TRUE(f->Iterate(0.01));

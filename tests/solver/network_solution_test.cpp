@@ -163,11 +163,7 @@ TEST(NetworkSolution, ContinuingAfterConvergenceStopsAgainAtTheNextIteration) {
 // all; the valve's zero-flow floor keeps every iteration a number.
 TEST(NetworkSolution, DeadEndValveNeverBreaksTheCalculation) {
   auto f = NewFixture();
-  f->Water();
-  f->InOut("R1", "A", 50);
-  f->InOut("R2", "C", 20);
-  f->Pipe("P1", "A", "B", 6, 1000);
-  f->Pipe("P2", "B", "C", 6, 1000);
+  f->PipeLine(50, 20, 6, 1000);
   f->Valve("V1", "B", "X", 30);
   for (const char* n : {"A", "B", "C", "X"}) f->NodeRecord(n);
   ASSERT_EQ(f->Prepare(), "");

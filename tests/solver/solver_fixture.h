@@ -48,6 +48,15 @@ struct SolverFixture {
   void NodeRecord(const std::string& name, double elevation = 0, double netFlow = 0) {
     AppendNode(model, Node{name, elevation, netFlow});
   }
+  // R1 (upPsig at A) - P1 - B - P2 - C - R2 (downPsig): water through two equal pipes, one
+  // interior node. Node records are the caller's.
+  void PipeLine(double upPsig, double downPsig, double d, double length) {
+    Water();
+    InOut("R1", "A", upPsig);
+    InOut("R2", "C", downPsig);
+    Pipe("P1", "A", "B", d, length);
+    Pipe("P2", "B", "C", d, length);
+  }
   // Water at 60 F: 62.37 lb/ft^3 and 1.1 cS.
   void Water() {
     model.LiquidName = "WATER";
