@@ -118,27 +118,29 @@ void OnResize(int) {
   errno = savedErrno;
 }
 
-void Install(int sig, void (*handler)(int), bool keepIgnored) {
+// Puts `act` in force for `sig`, keeping the previous action to put back later. With
+// `keepIgnored` a signal the parent ignores stays ignored.
+void Install(int sig, struct sigaction act, bool keepIgnored) {
   struct sigaction old{};
   if (sigaction(sig, nullptr, &old) != 0) return;
   if (keepIgnored && old.sa_handler == SIG_IGN) return;
-  struct sigaction act{};
   sigemptyset(&act.sa_mask);
-  act.sa_handler = handler;
-  act.sa_flags = SA_RESTART;
   if (sigaction(sig, &act, &state.previous[sig]) == 0) state.installed[sig] = true;
 }
 
-void InstallEnd(int sig, bool keepIgnored) {
-  struct sigaction old{};
-  if (sigaction(sig, nullptr, &old) != 0) return;
-  if (keepIgnored && old.sa_handler == SIG_IGN) return;
+void Install(int sig, void (*handler)(int), bool keepIgnored) {
   struct sigaction act{};
-  sigemptyset(&act.sa_mask);
+  act.sa_handler = handler;
+  act.sa_flags = SA_RESTART;
+  Install(sig, act, keepIgnored);
+}
+
+void InstallEnd(int sig, bool keepIgnored) {
+  struct sigaction act{};
   act.sa_sigaction = OnEnd;
   // The alternate stack (when the sanitizers or anyone set one up) lets a stack overflow reach us.
   act.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  if (sigaction(sig, &act, &state.previous[sig]) == 0) state.installed[sig] = true;
+  Install(sig, act, keepIgnored);
 }
 
 void CopySequence(std::string_view from, char* to, std::size_t& length) {
