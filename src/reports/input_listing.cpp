@@ -2,49 +2,47 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 #include "model/network_model.h"
+#include "reports/items_of_type.h"
 #include "reports/printed_report.h"
 #include "reports/report_page.h"
+#include "reports/report_section.h"
 #include "shell/app.h"
 
 namespace vorta {
 namespace {
 
-// A column heading item: its column and text.
-struct Label {
-  int column;
-  const char* text;
-};
+const SectionHeading kLiquidHeading{
+    {34, "LIQUID DATA"},
+    34,
+    11,
+    {{10, "LIQUID"}, {30, "DENSITY [LB/FT3]"}, {56, "VISCOSITY [CP]"}},
+    10,
+    64};
 
-struct SectionLayout {
-  int titleColumn;
-  const char* title;
-  int underlineColumn;
-  int underline;
-  std::vector<Label> headings;
-  int hyphenColumn;
-  int hyphens;
-};
-
-const SectionLayout& LayoutFor(int type) {
-  static const SectionLayout pipe{
-      35, "PIPE DATA", 35, 9,
-      {{10, "NAME"}, {20, "UpNode"}, {30, "DnNode"}, {38, "DIAM [in]"}, {48, "LENGTH [ft]"},
-       {62, "REL. ROUGH."}},
+const SectionHeading& EquipmentHeading(int type) {
+  static const SectionHeading pipe{{35, "PIPE DATA"},
+                                   35,
+                                   9,
+                                   {{10, "NAME"}, {20, "UpNode"}, {30, "DnNode"}, {38, "DIAM [in]"},
+                                    {48, "LENGTH [ft]"}, {62, "REL. ROUGH."}},
+                                   10,
+                                   64};
+  static const SectionHeading valve{
+      {35, "VALVE DATA"}, 35, 10, {{10, "NAME"}, {20, "UpNode"}, {30, "DnNode"}, {40, "VALVE Cv"}},
       10, 64};
-  static const SectionLayout valve{
-      35, "VALVE DATA", 35, 10, {{10, "NAME"}, {20, "UpNode"}, {30, "DnNode"}, {40, "VALVE Cv"}},
-      10, 64};
-  static const SectionLayout pump{
-      35, "PUMP DATA", 35, 9,
-      {{10, "NAME"}, {18, "UpNode"}, {26, "DnNode"}, {34, "P(0%)"}, {42, "P(50%)"},
-       {50, "P(100%)"}, {58, " P(150%)"}, {68, "Rated Flow"}},
-      10, 69};
+  static const SectionHeading pump{{35, "PUMP DATA"},
+                                   35,
+                                   9,
+                                   {{10, "NAME"}, {18, "UpNode"}, {26, "DnNode"}, {34, "P(0%)"},
+                                    {42, "P(50%)"}, {50, "P(100%)"}, {58, " P(150%)"},
+                                    {68, "Rated Flow"}},
+                                   10,
+                                   69};
   // The underline starts one column left of the title.
-  static const SectionLayout inOut{
-      33, "IN/OUTLET DATA", 32, 14, {{25, "NAME"}, {33, "DnNode"}, {45, "PRESSURE"}}, 25, 28};
+  static const SectionHeading inOut{
+      {33, "IN/OUTLET DATA"}, 32, 14, {{25, "NAME"}, {33, "DnNode"}, {45, "PRESSURE"}}, 25, 28};
   switch (type) {
     case TypePipe: return pipe;
     case TypeValve: return valve;
@@ -53,30 +51,15 @@ const SectionLayout& LayoutFor(int type) {
   }
 }
 
-void SectionHeading(ReportPage& page, const SectionLayout& s) {
-  page.Place(s.titleColumn, s.title);
-  page.EndLine();
-  page.PlaceHyphens(s.underlineColumn, s.underline);
-  page.EndLine();
-  page.EndLine();
-  for (const Label& l : s.headings) page.Place(l.column, l.text);
-  page.EndLine();
-  page.PlaceHyphens(s.hyphenColumn, s.hyphens);
-  page.EndLine();
-}
+const SectionHeading kNodeHeading{{35, "NODE DATA"},
+                                  35,
+                                  9,
+                                  {{20, "NODE NAME"}, {35, "ELEVATION"}, {50, "FLOWRATE"}},
+                                  20,
+                                  40};
 
 void LiquidSection(ReportPage& page, const NetworkModel& m) {
-  page.Place(34, "LIQUID DATA");
-  page.EndLine();
-  page.PlaceHyphens(34, 11);
-  page.EndLine();
-  page.EndLine();
-  page.Place(10, "LIQUID");
-  page.Place(30, "DENSITY [LB/FT3]");
-  page.Place(56, "VISCOSITY [CP]");
-  page.EndLine();
-  page.PlaceHyphens(10, 64);
-  page.EndLine();
+  PrintSectionHeading(page, kLiquidHeading);
   page.Place(10, m.LiquidName);
   page.PlaceNumber(33, m.LiquidDensity);
   page.PlaceNumberCut(56, m.LiquidViscosity, 6);
@@ -119,40 +102,19 @@ void EquipmentRow(ReportPage& page, const Equipment& e) {
   page.EndLine();
 }
 
+// A page that fills up after a row continues the section under its heading on the next page.
 void EquipmentSection(ReportPage& page, const NetworkModel& m, int type) {
-  const SectionLayout& layout = LayoutFor(type);
-  if (page.LinesLeft <= 6) page.PageBreak();
-  SectionHeading(page, layout);
-  const int count = std::min(m.EquipmentCount, MaxEquipment);
-  for (int i = 1; i <= count; ++i) {
-    const Equipment& e = m.EquipmentTable[static_cast<std::size_t>(i)];
-    if (e.EType != type) continue;
-    EquipmentRow(page, e);
-    if (page.LinesLeft <= 0) {
-      page.PageBreak();
-      SectionHeading(page, layout);
-    }
+  const SectionHeading& heading = EquipmentHeading(type);
+  BeginSection(page, heading, 7);
+  for (int i : ItemsOfType(m, type)) {
+    EquipmentRow(page, m.EquipmentTable[static_cast<std::size_t>(i)]);
+    ContinueSectionWhenFull(page, heading);
   }
   page.SectionEnd();
 }
 
-void NodeSectionHeading(ReportPage& page) {
-  page.Place(35, "NODE DATA");
-  page.EndLine();
-  page.PlaceHyphens(35, 9);
-  page.EndLine();
-  page.EndLine();
-  page.Place(20, "NODE NAME");
-  page.Place(35, "ELEVATION");
-  page.Place(50, "FLOWRATE");
-  page.EndLine();
-  page.PlaceHyphens(20, 40);
-  page.EndLine();
-}
-
 void NodeSection(ReportPage& page, const NetworkModel& m) {
-  if (page.LinesLeft <= 6) page.PageBreak();
-  NodeSectionHeading(page);
+  BeginSection(page, kNodeHeading, 7);
   const int count = std::min(m.NodeCount, MaxNodes);
   for (int n = 1; n <= count; ++n) {
     const Node& node = m.NodeTable[static_cast<std::size_t>(n)];
@@ -160,10 +122,7 @@ void NodeSection(ReportPage& page, const NetworkModel& m) {
     page.PlaceNumber(38, node.NodeElev);
     page.PlaceNumber(52, node.NetFlow);
     page.EndLine();
-    if (page.LinesLeft <= 0) {
-      page.PageBreak();
-      NodeSectionHeading(page);
-    }
+    ContinueSectionWhenFull(page, kNodeHeading);
   }
 }
 

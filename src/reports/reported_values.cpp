@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "compiler/compiled_network.h"
 #include "model/network_model.h"
 #include "model/number_text.h"
 #include "solver/solver_state.h"
@@ -11,10 +12,11 @@ namespace {
 
 constexpr double kTenthResidue = 1e-6;  // in tenths
 
+// Entry i of a table, or zero outside it.
 template <typename Table>
-double At(const Table& table, int i) {
+typename Table::value_type At(const Table& table, int i) {
   return i >= 0 && static_cast<std::size_t>(i) < table.size() ? table[static_cast<std::size_t>(i)]
-                                                                : 0.0;
+                                                                : typename Table::value_type{};
 }
 
 double ElevationOf(const NetworkModel& model, int node) {
@@ -40,6 +42,17 @@ double ShownDifference(double from, double to) {
   const double a = NumericValue(NumberText(from));
   const double b = NumericValue(NumberText(to));
   return std::round(10 * (a - b)) / 10;
+}
+
+ItemResults ReportedItem(const NetworkModel& model, const CompiledNetwork& net,
+                         const SolverState& solver, int slot) {
+  ItemResults r;
+  r.flow = ReportedFlow(solver, slot);
+  r.up = ReportedPressure(model, solver, At(net.UpIndex, slot));
+  r.down = ReportedPressure(model, solver, At(net.DownIndex, slot));
+  const bool pump = At(model.EquipmentTable, slot).EType == TypePump;
+  r.difference = pump ? ShownDifference(r.down, r.up) : ShownDifference(r.up, r.down);
+  return r;
 }
 
 }  // namespace vorta

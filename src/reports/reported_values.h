@@ -25,4 +25,16 @@ double ReportedPressure(const NetworkModel& model, const SolverState& solver, in
 // with one decimal like the values it comes from (40 - 34.2 is 5.8).
 double ShownDifference(double from, double to);
 
+// What the tables and the report show of one equipment item: its flowrate, the pressures of its
+// upstream and downstream nodes and their difference: the drop in the flow direction for pipes
+// and valves, the rise for a pump. An inlet/outlet uses only its flowrate and downstream pressure.
+struct ItemResults {
+  double flow = 0;
+  double up = 0;
+  double down = 0;
+  double difference = 0;
+};
+ItemResults ReportedItem(const NetworkModel& model, const CompiledNetwork& net,
+                         const SolverState& solver, int slot);
+
 }  // namespace vorta

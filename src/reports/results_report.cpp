@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "compiler/compiled_network.h"
 #include "model/network_model.h"
+#include "reports/items_of_type.h"
 #include "reports/printed_report.h"
 #include "reports/report_page.h"
+#include "reports/report_section.h"
 #include "reports/reported_values.h"
 #include "shell/app.h"
 #include "solver/solver_state.h"
@@ -14,114 +17,83 @@
 namespace vorta {
 namespace {
 
-// Section heading of the flowrate section of one equipment type: title, underline, an empty
-// line, the column headings and their line of hyphens (5 lines).
-void FlowSectionHeading(ReportPage& page, int type) {
-  if (type == TypeInOut) {
-    page.Place(29, "INLET/OUTLET FLOWRATES");
-    page.EndLine();
-    page.PlaceHyphens(29, 22);
-    page.EndLine();
-    page.EndLine();
-    page.Place(15, "IN/OUTLET");
-    page.Place(30, "FLOWRATE");
-    page.Place(45, "DnNode PRESSURE");
-    page.EndLine();
-    page.PlaceHyphens(15, 50);
-    page.EndLine();
-    return;
-  }
-  struct Heading {
-    int column;
-    const char* title;
-    const char* kind;
-    int hyphens;
-  };
-  const Heading h = type == TypePump    ? Heading{33, "PUMP FLOWRATES", "PUMP", 69}
-                    : type == TypePipe  ? Heading{33, "PIPE FLOWRATES", "PIPE", 72}
-                                        : Heading{32, "VALVE FLOWRATES", "VALVE", 69};
-  const std::string title = h.title;
-  page.Place(h.column, title);
-  page.EndLine();
-  page.PlaceHyphens(h.column, static_cast<int>(title.size()));
-  page.EndLine();
-  page.EndLine();
-  page.Place(5, h.kind);
-  page.Place(15, "FLOWRATE");
-  page.Place(30, "UpNode PRESSURE");
-  page.Place(50, "DnNode PRESSURE");
-  page.Place(70, "DELTA-P");
-  page.EndLine();
-  page.PlaceHyphens(5, h.hyphens);
-  page.EndLine();
+// The flowrate section headings. The inlets/outlets have no upstream node and no difference.
+SectionHeading ElementFlowHeading(int titleColumn, std::string_view title, std::string_view kind,
+                                  int hyphens) {
+  return {{titleColumn, title},
+          titleColumn,
+          static_cast<int>(title.size()),
+          {{5, kind}, {15, "FLOWRATE"}, {30, "UpNode PRESSURE"}, {50, "DnNode PRESSURE"},
+           {70, "DELTA-P"}},
+          5,
+          hyphens};
 }
+
+const SectionHeading& FlowHeading(int type) {
+  static const SectionHeading pump = ElementFlowHeading(33, "PUMP FLOWRATES", "PUMP", 69);
+  static const SectionHeading pipe = ElementFlowHeading(33, "PIPE FLOWRATES", "PIPE", 72);
+  static const SectionHeading valve = ElementFlowHeading(32, "VALVE FLOWRATES", "VALVE", 69);
+  static const SectionHeading inOut{{29, "INLET/OUTLET FLOWRATES"},
+                                    29,
+                                    22,
+                                    {{15, "IN/OUTLET"}, {30, "FLOWRATE"}, {45, "DnNode PRESSURE"}},
+                                    15,
+                                    50};
+  switch (type) {
+    case TypePump: return pump;
+    case TypePipe: return pipe;
+    case TypeValve: return valve;
+    default: return inOut;
+  }
+}
+
+const SectionHeading kNodeHeading{{32, "NODE FLOWRATE ERROR"},
+                                  32,
+                                  19,
+                                  {{20, "NODE"}, {30, "PRESSURE"}, {45, "NODE FLOWRATE ERROR"}},
+                                  20,
+                                  50};
 
 void FlowRow(ReportPage& page, const NetworkModel& model, const CompiledNetwork& net,
              const SolverState& solver, int i) {
   const Equipment& e = model.EquipmentTable[static_cast<std::size_t>(i)];
-  const double flow = ReportedFlow(solver, i);
-  const double down = ReportedPressure(model, solver, net.DownIndex[static_cast<std::size_t>(i)]);
+  const ItemResults r = ReportedItem(model, net, solver, i);
   if (e.EType == TypeInOut) {
     page.Place(15, e.EName);
-    page.PlaceNumber(30, flow);
+    page.PlaceNumber(30, r.flow);
     page.Place(45, e.DnNode + " =");
-    page.PlaceNumber(54, down);
-    page.EndLine();
-    return;
+    page.PlaceNumber(54, r.down);
+  } else {
+    page.Place(5, e.EName);
+    page.PlaceNumber(15, r.flow);
+    page.Place(30, e.UpNode + " =");
+    page.PlaceNumber(40, r.up);
+    page.Place(50, e.DnNode + " =");
+    page.PlaceNumber(60, r.down);
+    page.PlaceNumber(70, r.difference);
   }
-  const double up = ReportedPressure(model, solver, net.UpIndex[static_cast<std::size_t>(i)]);
-  // Pipes and valves: the pressure drop in the flow direction; pumps: the pressure rise.
-  const double delta = e.EType == TypePump ? ShownDifference(down, up) : ShownDifference(up, down);
-  page.Place(5, e.EName);
-  page.PlaceNumber(15, flow);
-  page.Place(30, e.UpNode + " =");
-  page.PlaceNumber(40, up);
-  page.Place(50, e.DnNode + " =");
-  page.PlaceNumber(60, down);
-  page.PlaceNumber(70, delta);
   page.EndLine();
 }
 
+// A page that fills up after a row continues the section under its heading on the next page.
 void FlowSection(ReportPage& page, const NetworkModel& model, const CompiledNetwork& net,
                  const SolverState& solver, int type) {
-  if (page.LinesLeft < 6) page.PageBreak();
-  FlowSectionHeading(page, type);
-  const int count = std::min(model.EquipmentCount, MaxEquipment);
-  for (int i = 1; i <= count; ++i) {
-    if (model.EquipmentTable[static_cast<std::size_t>(i)].EType != type) continue;
+  const SectionHeading& heading = FlowHeading(type);
+  BeginSection(page, heading, 6);
+  for (int i : ItemsOfType(model, type)) {
     FlowRow(page, model, net, solver, i);
-    if (page.LinesLeft <= 0) {  // the section goes on under the heading of the next page
-      page.PageBreak();
-      FlowSectionHeading(page, type);
-    }
+    ContinueSectionWhenFull(page, heading);
   }
   page.SectionEnd();
 }
 
-void NodeSectionHeading(ReportPage& page) {
-  page.Place(32, "NODE FLOWRATE ERROR");
-  page.EndLine();
-  page.PlaceHyphens(32, 19);
-  page.EndLine();
-  page.EndLine();
-  page.Place(20, "NODE");
-  page.Place(30, "PRESSURE");
-  page.Place(45, "NODE FLOWRATE ERROR");
-  page.EndLine();
-  page.PlaceHyphens(20, 50);
-  page.EndLine();
-}
-
+// Here the page is tested before each row, so a full page after the last node stays as it is.
 void NodeSection(ReportPage& page, const NetworkModel& model, const CompiledNetwork& net,
                  const SolverState& solver) {
-  if (page.LinesLeft <= 6) page.PageBreak();
-  NodeSectionHeading(page);
+  BeginSection(page, kNodeHeading, 7);
   const int count = std::min(net.CompiledNodeCount, MaxCompiledNodes);
   for (int n = 1; n <= count; ++n) {
-    if (page.LinesLeft <= 0) {
-      page.PageBreak();
-      NodeSectionHeading(page);
-    }
+    ContinueSectionWhenFull(page, kNodeHeading);
     page.Place(20, net.CompiledNodes[static_cast<std::size_t>(n)]);
     page.PlaceNumber(30, ReportedPressure(model, solver, n));
     // The nodes of inlets/outlets have no balance of their own.

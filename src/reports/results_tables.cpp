@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/number_text.h"
+#include "reports/items_of_type.h"
 #include "reports/reported_values.h"
 #include "shell/app.h"
 
@@ -65,24 +66,17 @@ void ShowElementResults(App& app, int type) {
                           : "EName    FLOWRATE    UpNode  Pressure    DnNode  Pressure    DeltaP");
     w.PrintAt(2, 5, std::string(69, '-'));
   });
-  const NetworkModel& m = app.model;
-  const int count = std::min(m.EquipmentCount, MaxEquipment);
-  for (int i = 1; i <= count; ++i) {
-    const Equipment& e = m.EquipmentTable[static_cast<std::size_t>(i)];
-    if (e.EType != type) continue;
+  for (int i : ItemsOfType(app.model, type)) {
+    const Equipment& e = app.model.EquipmentTable[static_cast<std::size_t>(i)];
+    const ItemResults shown = ReportedItem(app.model, app.net, app.solver, i);
     const int row = table.NextRow();
-    const double up =
-        ReportedPressure(m, app.solver, app.net.UpIndex[static_cast<std::size_t>(i)]);
-    const double down =
-        ReportedPressure(m, app.solver, app.net.DownIndex[static_cast<std::size_t>(i)]);
     w.PrintAt(row, 5, e.EName);
-    PrintNumber(app, row, 15, ReportedFlow(app.solver, i));
+    PrintNumber(app, row, 15, shown.flow);
     w.PrintAt(row, 27, e.UpNode);
-    PrintNumber(app, row, 35, up);
+    PrintNumber(app, row, 35, shown.up);
     w.PrintAt(row, 47, e.DnNode);
-    PrintNumber(app, row, 55, down);
-    // Pipes and valves: the pressure drop in the flow direction; pumps: the pressure rise.
-    PrintNumber(app, row, 66, type == TypePump ? ShownDifference(down, up) : ShownDifference(up, down));
+    PrintNumber(app, row, 55, shown.down);
+    PrintNumber(app, row, 66, shown.difference);
   }
   table.Close();
 }
@@ -93,17 +87,14 @@ void ShowInOutResults(App& app) {
     w.PrintAt(1, 20, "I/O Name    FLOWRATE    DnNode  Pressure");
     w.PrintAt(2, 20, std::string(40, '-'));
   });
-  const NetworkModel& m = app.model;
-  const int count = std::min(m.EquipmentCount, MaxEquipment);
-  for (int i = 1; i <= count; ++i) {
-    const Equipment& e = m.EquipmentTable[static_cast<std::size_t>(i)];
-    if (e.EType != TypeInOut) continue;
+  for (int i : ItemsOfType(app.model, TypeInOut)) {
+    const Equipment& e = app.model.EquipmentTable[static_cast<std::size_t>(i)];
+    const ItemResults shown = ReportedItem(app.model, app.net, app.solver, i);
     const int row = table.NextRow();
     w.PrintAt(row, 20, e.EName);
-    PrintNumber(app, row, 31, ReportedFlow(app.solver, i));
+    PrintNumber(app, row, 31, shown.flow);
     w.PrintAt(row, 46, e.DnNode);
-    PrintNumber(app, row, 53,
-                ReportedPressure(m, app.solver, app.net.DownIndex[static_cast<std::size_t>(i)]));
+    PrintNumber(app, row, 53, shown.down);
   }
   table.Close();
 }
