@@ -84,14 +84,12 @@ void NodeListing(App& app) {
       if (ui.DeleteRequested == 1) {
         DeleteNode(m, k);
       } else {
-        ui.CurrentNode = k;
         m.NodeTable[static_cast<std::size_t>(k)] = typed;
       }
     } else if (ui.DeleteRequested != 1) {
-      if (const int slot = AppendNode(m, typed); slot != 0)
-        ui.CurrentNode = slot;
-      else
-        app.keyboard.Beep();  // opened on a full table: a new node has no slot
+      // The new node takes slot CurrentNode (NodeCount + 1). CurrentNode stays there after a
+      // replacement too: no form follows that would edit the replaced slot.
+      if (AppendNode(m, typed) == 0) app.keyboard.Beep();  // opened on a full table: no slot
     }
     return true;
   });

@@ -86,6 +86,17 @@ TEST(NodeListing, OnAFullTableOnePassCanDeleteButNotAdd) {
   EXPECT_EQ(freed.model().NodeTable[100], Node{});
 }
 
+TEST(NodeListing, AReplacementLeavesCurrentNodeAtTheSlotANewNodeWouldTake) {
+  // Opened on a full table, the one pass replaces N5; CurrentNode stays at NodeCount + 1.
+  NodeRun full(Nodes(100), KeyList().Type("N5").Enter().Type("3").Esc());
+  EXPECT_EQ(full.model().NodeTable[5], (Node{"N5", 3, 0}));
+  EXPECT_EQ(full.run.app.ui.CurrentNode, 101);
+
+  NodeRun some(Nodes(3), KeyList().Type("N2").Esc().Type("N4").Esc().Esc());
+  EXPECT_EQ(some.model().NodeCount, 4);
+  EXPECT_EQ(some.run.app.ui.CurrentNode, 5);
+}
+
 TEST(NodeListing, PageKeysStayWithinOneAndNinetyFive) {
   RecordedApp run(KeyList().PgDn(2).PgUp().Esc().keys);
   run.app.model = Nodes(96);
