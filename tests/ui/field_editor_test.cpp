@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "../shell/recording_console.h"
 #include "../support/script_app.h"
 
@@ -242,6 +244,75 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"LowerCaseLetterIsTypedUpper", "VPvp", "type v\nkey Enter\n", "V", KeyEnter,
                    0}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
+
+// One key read for a field: which keys a type accepts, which end the field, and which are
+// dropped without a sound.
+struct ReadCase {
+  const char* name;
+  char type;
+  int noPoint;
+  std::string exitKeys;
+  std::vector<Key> keys;  // the keys available; the read stops at the first acceptable one
+  int isExit;
+  char exitKey;
+  Key key;
+  std::size_t keysRead;
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadFieldKeyTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadFieldKeyTest, AcceptsFiltersAndEnds) {
+  const ReadCase& c = GetParam();
+  test::RecordedApp r(c.keys);
+  char exitKey = 'z';
+  Key key = Ordinary('z');
+  int isExit = 7;
+  ReadFieldKey(r.app, exitKey, key, isExit, c.exitKeys, c.type, c.noPoint);
+  EXPECT_EQ(isExit, c.isExit);
+  EXPECT_EQ(exitKey, c.exitKey);
+  EXPECT_EQ(key, c.key);
+  EXPECT_EQ(r.console.KeysRead(), c.keysRead);
+  EXPECT_EQ(r.console.beeps, 0);
+}
+
+const std::string kNoEsc{KeyUp, KeyDown, KeyEnter};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadFieldKeyTest,
+    ::testing::Values(
+        ReadCase{"RealDigit", 'R', 0, kFormKeys, {Ordinary('7')}, 0, 0, Ordinary('7'), 1},
+        ReadCase{"RealDropsLettersAndSigns", 'R', 0, kFormKeys,
+                 {Ordinary('a'), Ordinary('-'), Ordinary(' '), Ordinary('.')}, 0, 0,
+                 Ordinary('.'), 4},
+        ReadCase{"RealBackspace", 'R', 1, kFormKeys, {Ordinary(KeyBackspace)}, 0, 0,
+                 Ordinary(KeyBackspace), 1},
+        ReadCase{"RealNoPointDropsThePoint", 'R', 1, kFormKeys, {Ordinary('.'), Ordinary('4')}, 0,
+                 0, Ordinary('4'), 2},
+        ReadCase{"RealEscNotInSetDropped", 'R', 0, kNoEsc, {Ordinary(KeyEsc), Ordinary('1')}, 0,
+                 0, Ordinary('1'), 2},
+        ReadCase{"EnterInSetEnds", 'R', 0, kFormKeys, {Ordinary(KeyEnter)}, 1, KeyEnter,
+                 Ordinary(KeyEnter), 1},
+        ReadCase{"EscInSetEnds", 'C', 0, kFormKeys, {Ordinary(KeyEsc)}, 1, KeyEsc,
+                 Ordinary(KeyEsc), 1},
+        ReadCase{"TextEscNotInSetIsACharacter", 'C', 0, kNoEsc, {Ordinary(KeyEsc)}, 0, 0,
+                 Ordinary(KeyEsc), 1},
+        ReadCase{"TextLetterUpperCased", 'C', 0, kFormKeys, {Ordinary('q')}, 0, 0, Ordinary('Q'),
+                 1},
+        // "H" and "P" are also the scan codes of the arrows in the set: typed, they are letters.
+        ReadCase{"TextLetterSharingAnArrowCode", 'C', 0, kFormKeys, {Ordinary('h')}, 0, 0,
+                 Ordinary('H'), 1},
+        ReadCase{"RealLetterSharingAnArrowCodeDropped", 'R', 0, kFormKeys,
+                 {Ordinary('P'), Ordinary('2')}, 0, 0, Ordinary('2'), 2},
+        ReadCase{"ExtendedInSetEnds", 'C', 0, kFormKeys, {Extended(KeyDown)}, 1, KeyDown,
+                 Extended(KeyDown), 1},
+        ReadCase{"ExtendedNotInSetDropped", 'C', 0, kFormKeys,
+                 {Extended(KeyLeft), Extended(KeyPgUp), Extended(KeyF2), Extended(KeyUp)}, 1,
+                 KeyUp, Extended(KeyUp), 4},
+        ReadCase{"PageKeyEndsWhenInSet", 'R', 1, std::string{KeyEsc, KeyPgDn},
+                 {Extended(KeyHome), Extended(KeyPgDn)}, 1, KeyPgDn, Extended(KeyPgDn), 2}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
 TEST(CharInSetTest, FirstCharacterOnly) {
   EXPECT_EQ(CharInSet("", "abc"), 0);
