@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "recording_console.h"
+#include "shell/error_window.h"
 #include "shell/program_control.h"
 
 namespace vorta {
@@ -152,6 +156,84 @@ TEST(InformationWindow, ShowsWithShadowAndRestores) {
     }
   }
   EXPECT_TRUE(SameScreen(r.app.screen, before));
+}
+
+// A console that also keeps the screen at every pause of a growing window.
+class AnimationConsole : public test::RecordingConsole {
+ public:
+  using RecordingConsole::RecordingConsole;
+  void Present(const Screen& screen) override {
+    shown_ = &screen;
+    RecordingConsole::Present(screen);
+  }
+  void Pause(int) override { frames.push_back(*shown_); }
+  std::vector<Screen> frames;
+
+ private:
+  const Screen* shown_ = nullptr;
+};
+
+struct Box {
+  int top = 0, left = 0, bottom = 0, right = 0;
+};
+
+// The double-line box drawn in `attr` inside rows 5..21, columns 10..69.
+Box FindBox(const Screen& s, std::uint8_t attr) {
+  Box b;
+  for (int row = 5; row <= 21; ++row)
+    for (int col = 10; col <= 69; ++col) {
+      if (s.At(row, col) == Cell{0xC9, attr} && b.top == 0) b = {row, col, 0, 0};
+      if (s.At(row, col) == Cell{0xBC, attr}) { b.bottom = row; b.right = col; }
+    }
+  return b;
+}
+
+// F4 grows its window from the centre, a few rows and columns at a time, up to rows 5 to 21 and
+// columns 10 to 69; the help window, the exit prompt and the error window appear at once.
+TEST(InformationWindow, GrowsFromItsCentre) {
+  AnimationConsole console({F(4), kEnter, Ordinary('z')});
+  App app(console);
+  SetUpFunctionKeys(app);
+  EXPECT_EQ(app.keyboard.Wait(), Ordinary('z'));
+
+  ASSERT_GE(console.frames.size(), 2u);
+  Box last{13, 39, 13, 39};  // the centre of the window
+  for (std::size_t i = 0; i < console.frames.size(); ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i));
+    const Box b = FindBox(console.frames[i], ColorAttr(15, 4));
+    ASSERT_NE(b.top, 0);
+    ASSERT_NE(b.bottom, 0);
+    // Each step at most one row taller at the top and the bottom and three columns wider on
+    // each side, around the same centre, and never the whole window yet.
+    EXPECT_GE(b.top, last.top - 1);
+    EXPECT_LE(b.bottom, last.bottom + 1);
+    EXPECT_GE(b.left, last.left - 3);
+    EXPECT_LE(b.right, last.right + 3);
+    EXPECT_TRUE(b.top < last.top || b.left < last.left);
+    EXPECT_LE(std::abs((b.top + b.bottom) - 26), 1);
+    EXPECT_LE(std::abs((b.left + b.right) - 78), 1);
+    EXPECT_FALSE(b.top == 5 && b.bottom == 21 && b.left == 10 && b.right == 69);
+    last = b;
+  }
+  const Box full = FindBox(console.seen.at(1), ColorAttr(15, 4));
+  EXPECT_EQ(full.top, 5);
+  EXPECT_EQ(full.left, 10);
+  EXPECT_EQ(full.bottom, 21);
+  EXPECT_EQ(full.right, 69);
+}
+
+TEST(InformationWindow, OnlyItGrows) {
+  AnimationConsole console({kEnter, kEnter, F(1), kEnter, F(10), kEnter});
+  App app(console);
+  SetUpFunctionKeys(app);
+  HandleRunError(app, {ErrFileNotFound, 1, ""});
+  HandleRunError(app, {ErrDeviceIO, 1, ""});
+  EXPECT_THROW(app.keyboard.Wait(), ProgramRestart);
+  EXPECT_EQ(console.KeysRead(), 6u);
+  EXPECT_EQ(RowText(console.seen.at(0), 7, 54, 14), "FILE NOT FOUND");
+  EXPECT_EQ(RowText(console.seen.at(1), 5, 30, 20), "Program Error Window");
+  EXPECT_EQ(RowText(console.seen.at(3), 5, 35, 13), " HELP SCREEN ");
+  EXPECT_TRUE(console.frames.empty());
 }
 
 // F4 stays live while the help window waits; each window closes back to the one beneath.
