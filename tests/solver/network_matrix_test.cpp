@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "solver/element_equations.h"
 #include "solver_fixture.h"
@@ -235,6 +237,69 @@ TEST(SolveLinearSystem, MatrixEntriesAreStoredInSinglePrecision) {
   EXPECT_EQ(s->NodeRhs[2], (1 - 1.0 / 3) * (1 / pivot));
   EXPECT_NEAR(s->NodeRhs[2], 0.25, 1e-7);
   EXPECT_NE(s->NodeRhs[2], 0.25);
+}
+
+// The elimination written out step by step on its own 1-based tables: float entries, every
+// product and difference formed in double and stored back as a float, the pivot's reciprocal,
+// the multipliers and the right-hand side in double. The solver must agree to the last bit.
+void ReferenceGaussJordan(int n, std::vector<std::vector<float>>& a, std::vector<double>& b) {
+  for (int k = 1; k <= n; ++k) {
+    int row = k;
+    double big = std::fabs(static_cast<double>(a[k][k]));
+    for (int r = k + 1; r <= n; ++r)
+      if (std::fabs(static_cast<double>(a[r][k])) > big) {
+        row = r;
+        big = std::fabs(static_cast<double>(a[r][k]));
+      }
+    ASSERT_GT(big, 0);
+    const double v = 1 / static_cast<double>(a[row][k]);
+    if (row != k) {
+      for (int c = k; c <= n; ++c) std::swap(a[k][c], a[row][c]);
+      std::swap(b[k], b[row]);
+    }
+    for (int c = k; c <= n; ++c) a[k][c] = static_cast<float>(static_cast<double>(a[k][c]) * v);
+    b[k] = b[k] * v;
+    for (int r = 1; r <= n; ++r) {
+      if (r == k) continue;
+      const double f = a[r][k];
+      if (f == 0) continue;
+      for (int c = k; c <= n; ++c)
+        a[r][c] = static_cast<float>(static_cast<double>(a[r][c]) - static_cast<double>(a[k][c]) * f);
+      b[r] = b[r] - b[k] * f;
+    }
+  }
+}
+
+TEST(SolveLinearSystem, AgreesBitForBitWithTheStepByStepElimination) {
+  // Conductance-like entries of mixed size; row 3 leads column 1 (a row exchange) and row 4 has
+  // a zero in column 1 (a skipped multiplier).
+  const std::vector<std::vector<float>> systems[] = {
+      {{-0.37f, 0.11f, 0.26f, 0.0f},
+       {0.11f, -1.9351f, 0.0f, 1.8251f},
+       {0.9f, 0.0f, -3.3f, 0.123456f},
+       {0.0f, 1.8251f, 0.123456f, -2.0f}},
+      {{-12.5f, 3.0e-3f, 12.497f, 0.0f},
+       {3.0e-3f, -0.0071f, 0.0f, 4.1e-3f},
+       {12.497f, 0.0f, -12.51f, 1.3e-2f},
+       {0.0f, 4.1e-3f, 1.3e-2f, -0.0171f}},
+  };
+  const std::vector<double> rhs = {0.0, 100.0 / 3, -7.25, 1e-3};
+  for (const auto& system : systems) {
+    std::vector<std::vector<float>> a(5, std::vector<float>(5, 0.0f));
+    std::vector<double> b(5, 0.0);
+    auto s = std::make_unique<SolverState>();
+    for (int i = 1; i <= 4; ++i) {
+      for (int j = 1; j <= 4; ++j) a[i][j] = s->NodeMatrix[i][j] = system[i - 1][j - 1];
+      b[i] = s->NodeRhs[i] = rhs[i - 1];
+    }
+    ReferenceGaussJordan(4, a, b);
+    SolveLinearSystem(4, *s);
+    ASSERT_EQ(s->SingularFlag, 0);
+    for (int i = 1; i <= 4; ++i) {
+      EXPECT_EQ(s->NodeRhs[i], b[i]) << i;
+      for (int j = 1; j <= 4; ++j) EXPECT_EQ(s->NodeMatrix[i][j], a[i][j]) << i << "," << j;
+    }
+  }
 }
 
 TEST(UpdateFlows, ImbalancesAndInletOutletFlows) {
