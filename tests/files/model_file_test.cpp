@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "model_difference.h"
 #include "shell/error_window.h"
@@ -115,6 +116,58 @@ TEST(ParseModelText, InfinitiesAndNaNReadBack) {
   EXPECT_EQ(loaded.EquipmentTable[1].D3, HUGE_VAL);
   EXPECT_EQ(loaded.EquipmentTable[1].D4, -HUGE_VAL);
   EXPECT_TRUE(std::isnan(loaded.EquipmentTable[1].D5));
+}
+
+// A file written by hand with a different value in every item: each one lands in its own field
+// (the four type counters in the order inlets/outlets, pipes, pumps, valves; the type code after
+// the five data values), and the writer gives back the same bytes.
+TEST(ParseModelText, ReadsEveryItemIntoItsOwnField) {
+  const int types[] = {TypeInOut, TypePipe, TypePipe, TypePump, TypePump,
+                       TypePump,  TypeValve, TypeValve, TypeValve, TypeValve};
+  std::string text = "10,2,1,2,3,4,1,50.5,2.25,\"OIL\"\r\n";
+  for (int i = 1; i <= 10; ++i) {
+    const std::string n = std::to_string(i);
+    text += "\"E" + n + "\",\"U" + n + "\",\"D" + n + "\"";
+    for (int k = 1; k <= 5; ++k) text += "," + std::to_string(10 * i + k);
+    text += "," + std::to_string(types[i - 1]) + "\r\n";
+  }
+  text += "\"N1\",7,-8\r\n\"N2\",-.5,.25\r\n";
+
+  // A larger model in memory before: none of its records may stay behind the loaded ones.
+  NetworkModel m = Earlier();
+  for (int i = 2; i <= 12; ++i) AppendEquipment(m, Item("OLD" + std::to_string(i), TypePipe, "X", "Y", 1));
+  AppendNode(m, Node{"Y", 3, 4});
+  AppendNode(m, Node{"Z", 5, 6});
+  m.PipeCount = 12;
+  ModelFileError err;
+  ASSERT_TRUE(ParseModelText(text, m, err)) << err.reason;
+  EXPECT_EQ(m.EquipmentCount, 10);
+  EXPECT_EQ(m.NodeCount, 2);
+  EXPECT_EQ(m.InOutCount, 1);
+  EXPECT_EQ(m.PipeCount, 2);
+  EXPECT_EQ(m.PumpCount, 3);
+  EXPECT_EQ(m.ValveCount, 4);
+  EXPECT_EQ(m.LiquidEntered, 1);
+  EXPECT_EQ(m.LiquidDensity, 50.5);
+  EXPECT_EQ(m.LiquidViscosity, 2.25);
+  EXPECT_EQ(m.LiquidName, "OIL");
+  for (int i = 1; i <= 10; ++i) {
+    const Equipment& e = m.EquipmentTable[i];
+    const std::string n = std::to_string(i);
+    EXPECT_EQ(e.EName, "E" + n);
+    EXPECT_EQ(e.UpNode, "U" + n);
+    EXPECT_EQ(e.DnNode, "D" + n);
+    EXPECT_EQ((std::vector<double>{e.D1, e.D2, e.D3, e.D4, e.D5}),
+              (std::vector<double>{10.0 * i + 1, 10.0 * i + 2, 10.0 * i + 3, 10.0 * i + 4, 10.0 * i + 5}))
+        << n;
+    EXPECT_EQ(e.EType, types[i - 1]) << n;
+  }
+  EXPECT_EQ(m.NodeTable[1], (Node{"N1", 7, -8}));
+  EXPECT_EQ(m.NodeTable[2], (Node{"N2", -0.5, 0.25}));
+  EXPECT_EQ(m.EquipmentTable[11], Equipment{});
+  EXPECT_EQ(m.EquipmentTable[12], Equipment{});
+  EXPECT_EQ(m.NodeTable[3], Node{});
+  EXPECT_EQ(ModelFileText(m), text);
 }
 
 struct Malformed {
