@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -109,6 +111,87 @@ TEST(InputListingTest, SectionsOnlyForKindsThatExist) {
   EXPECT_EQ(some.find("NODE DATA"), std::string::npos);
   EXPECT_NE(some.find("IN/OUTLET DATA"), std::string::npos);
   EXPECT_EQ(some.substr(some.size() - 3), "\f\r\n");
+}
+
+// A section starts on a new page when 6 lines or fewer are left for it.
+struct StartCase {
+  const char* what;
+  bool pipe;  // a pipe section (else only the node section)
+  int left;   // lines left after the page heading and the liquid section
+  bool newPage;
+};
+
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.what; }
+
+class ListingSectionStartTest : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(ListingSectionStartTest, BreaksThePageOnlyWhenSixLinesOrFewerAreLeft) {
+  const StartCase& c = GetParam();
+  NetworkModel m;
+  if (c.pipe)
+    Add(m, "P1", TypePipe, "A", "B", 2, 10, 0.001);
+  else
+    AppendNode(m, Node{"A", 5, 0});
+  std::string out;
+  ReportPage page(m, StringOutput(out));
+  page.LinesLeft = c.left + 2 + 9;  // the heading without titles 2, the liquid section 9
+  WriteInputListing(m, page);
+  const std::string title = c.pipe ? "PIPE DATA" : "NODE DATA";
+  const auto titleAt = out.find(title);
+  const auto feedAt = out.find('\f');
+  ASSERT_NE(titleAt, std::string::npos) << c.what;
+  EXPECT_EQ(feedAt < titleAt, c.newPage) << c.what;
+  if (c.newPage) {  // the new page starts with its heading, then the section
+    EXPECT_EQ(out.substr(feedAt, titleAt + title.size() + 2 - feedAt),
+              "\f\r\n\r\n\r\n" + std::string(34, ' ') + title + "\r\n")
+        << c.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, ListingSectionStartTest,
+    ::testing::Values(StartCase{"pipes, 6 left", true, 6, true},
+                      StartCase{"pipes, 7 left", true, 7, false},
+                      StartCase{"nodes, 6 left", false, 6, true},
+                      StartCase{"nodes, 7 left", false, 7, false}),
+    [](const ::testing::TestParamInfo<StartCase>& info) {
+      return std::string(info.param.pipe ? "Pipes" : "Nodes") + std::to_string(info.param.left) +
+             "Left";
+    });
+
+TEST(InputListingTest, ANodeSectionAcrossAPageEndGoesOnUnderItsHeading) {
+  // The page heading with one title (3), the liquid section (9), the node heading (5) and 43
+  // nodes fill the first page; node 44 opens the next page under the page heading and the node
+  // heading.
+  NetworkModel m;
+  m.NetworkTitle = "LOOP";
+  for (int n = 1; n <= 50; ++n) {
+    char name[8];
+    std::snprintf(name, sizeof name, "N%02d", n);
+    AppendNode(m, Node{name, 1.5 * n, n % 2 ? -0.25 : 0});
+  }
+  const std::string out = Listing(m);
+  const std::string pageHeading = std::string(19, ' ') + "PIPING NETWORK:     LOOP\r\n\r\n\r\n";
+  const std::string nodeHeading = std::string(34, ' ') + "NODE DATA\r\n" + std::string(34, ' ') +
+                                  "---------\r\n\r\n" + std::string(19, ' ') +
+                                  "NODE NAME      ELEVATION      FLOWRATE\r\n" +
+                                  std::string(19, ' ') + std::string(40, '-') + "\r\n";
+  const auto feedAt = out.find('\f');
+  ASSERT_NE(feedAt, std::string::npos);
+  const std::string firstPage = out.substr(0, feedAt);
+  EXPECT_EQ(std::count(firstPage.begin(), firstPage.end(), '\n'), 60);  // line advances
+  const std::string lastRow = firstPage.substr(firstPage.rfind("\r\n", feedAt - 3) + 2);
+  EXPECT_EQ(lastRow.substr(0, 22), std::string(19, ' ') + "N43");
+  EXPECT_EQ(out.substr(feedAt, 3 + pageHeading.size() + nodeHeading.size() + 22),
+            "\f\r\n" + pageHeading + nodeHeading + std::string(19, ' ') + "N44");
+  for (int n = 1; n <= 50; ++n) {
+    char row[8];
+    std::snprintf(row, sizeof row, "N%02d ", n);
+    const auto at = out.find("\r\n" + std::string(19, ' ') + row);
+    EXPECT_NE(at, std::string::npos) << row;
+    EXPECT_EQ(out.find("\r\n" + std::string(19, ' ') + row, at + 1), std::string::npos) << row;
+  }
+  EXPECT_EQ(out.substr(out.size() - 3), "\f\r\n");
 }
 
 TEST(InputListingTest, StreamFormIsTheSameListing) {

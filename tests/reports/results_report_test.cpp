@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "reports/report_page.h"
 #include "results_fixture.h"
@@ -162,6 +165,87 @@ TEST(ResultsReportTest, SectionsComeInTheirOrder) {
   EXPECT_LT(pipe, valve);
   EXPECT_LT(valve, node);
   EXPECT_EQ(r.substr(r.size() - 3), "\f\r\n");
+}
+
+// The lines of a report, split at each line end; a section end is one line here.
+std::vector<std::string> Lines(const std::string& report) {
+  std::vector<std::string> lines;
+  std::size_t from = 0;
+  for (std::size_t end; (end = report.find("\r\n", from)) != std::string::npos; from = end + 2)
+    lines.push_back(report.substr(from, end - from));
+  return lines;
+}
+
+// A section starts on a new page when too few lines are left for it: a flowrate section needs 6,
+// the node section 7.
+struct BoundaryCase {
+  const char* what;
+  bool pipe;  // a pipe section (else only the node section)
+  int left;   // lines left after the page heading
+  bool newPage;
+};
+
+void PrintTo(const BoundaryCase& c, std::ostream* os) { *os << c.what; }
+
+class SectionStartTest : public ::testing::TestWithParam<BoundaryCase> {};
+
+TEST_P(SectionStartTest, BreaksThePageOnlyWhenTooFewLinesAreLeft) {
+  const BoundaryCase& c = GetParam();
+  ResultsFixture f;
+  f.AddNode("A", 10);
+  f.AddNode("B", 9.5);
+  if (c.pipe) f.AddItem("L1", TypePipe, "A", "B", 1);
+  std::string out;
+  ReportPage page(f.model, StringOutput(out));
+  page.LinesLeft = c.left + 2;  // the heading without titles takes two lines
+  WriteResultsReport(f.model, f.net, f.solver, page);
+  const std::string title = c.pipe ? "PIPE FLOWRATES" : "NODE FLOWRATE ERROR";
+  const auto titleAt = out.find(title);
+  const auto feedAt = out.find('\f');
+  ASSERT_NE(titleAt, std::string::npos) << c.what;
+  EXPECT_EQ(feedAt < titleAt, c.newPage) << c.what;
+  if (c.newPage) {  // the new page starts with its heading, then the section
+    EXPECT_EQ(out.substr(feedAt, titleAt + title.size() + 2 - feedAt),
+              "\f\r\n\r\n\r\n" + std::string(c.pipe ? 32 : 31, ' ') + title + "\r\n")
+        << c.what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boundaries, SectionStartTest,
+    ::testing::Values(BoundaryCase{"pipes, 5 left", true, 5, true},
+                      BoundaryCase{"pipes, 6 left", true, 6, false},
+                      BoundaryCase{"nodes, 6 left", false, 6, true},
+                      BoundaryCase{"nodes, 7 left", false, 7, false}),
+    [](const ::testing::TestParamInfo<BoundaryCase>& info) {
+      return std::string(info.param.pipe ? "Pipes" : "Nodes") + std::to_string(info.param.left) +
+             "Left";
+    });
+
+TEST(ResultsReportTest, APageEndInsideTheNodeSectionLosesNoNode) {
+  // 60 lines: the page heading (2), the node heading (5) and 53 nodes; node 54 opens the next
+  // page under the page heading and the node heading again.
+  ResultsFixture f;
+  for (int n = 1; n <= 60; ++n) f.AddNode(Name("N", n), 10 + n, 0.001 * n);
+  const std::vector<std::string> lines = Lines(Report(f));
+  const std::vector<std::string> heading(lines.begin() + 2, lines.begin() + 7);
+  ASSERT_EQ(heading[0], std::string(31, ' ') + "NODE FLOWRATE ERROR");
+
+  ASSERT_GE(lines.size(), 60u + 1 + 2 + 5 + 7 + 1);
+  EXPECT_EQ(lines[59].substr(0, 22), std::string(19, ' ') + "N53");
+  EXPECT_EQ(lines[60], "\f");
+  EXPECT_EQ(lines[61], "");
+  EXPECT_EQ(lines[62], "");
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 63, lines.begin() + 68), heading);
+  std::vector<std::string> rows;
+  for (const std::string& l : lines)  // the node rows: "N" and two digits at column 20
+    if (l.size() > 22 && l.compare(0, 20, std::string(19, ' ') + "N") == 0 &&
+        std::isdigit(static_cast<unsigned char>(l[20])))
+      rows.push_back(l.substr(19, 3));
+  ASSERT_EQ(rows.size(), 60u);
+  for (int n = 1; n <= 60; ++n) EXPECT_EQ(rows[static_cast<std::size_t>(n - 1)], Name("N", n));
+  EXPECT_EQ(lines[68].substr(19, 3), "N54");
+  EXPECT_EQ(lines.back(), "\f");
 }
 
 TEST(ResultsReportTest, StreamFormIsTheSameReport) {
