@@ -65,6 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
         RealCase{"BackspaceLeavesDecimalMode", 12.5,
                  "type .7\nkey Backspace\nkey Backspace\ntype 4\nkey Enter\n", 124, KeyEnter,
                  "    124.00"},
+        RealCase{"BackspaceOverTheWholeValueGivesZero", 5, "key Backspace\nkey Enter\n", 0,
+                 KeyEnter, "          "},
+        RealCase{"PointAloneKeepsTheShownDecimals", 12.345, "type .\nkey Enter\n", 12.34,
+                 KeyEnter, "     12.34"},
+        RealCase{"WholeNumberGetsZeroDecimals", 40, "type .5\nkey Enter\n", 40.5, KeyEnter,
+                 "     40.50"},
         RealCase{"TooLargeShowsOverflowMark", 123456789, "key Enter\n", 123456789, KeyEnter,
                  "%123456789"}),
     [](const ::testing::TestParamInfo<RealCase>& info) { return info.param.name; });
