@@ -83,6 +83,43 @@ TEST(EquipmentListing, HomeDeletesAndLaterRecordsMoveUp) {
   EXPECT_EQ(RowText(second, 20, 2, 10), " 3        ");
 }
 
+TEST(EquipmentListing, TypeCountersFollowEachReplacementAndDeletion) {
+  // One record of `oldType` named X; the keys act on it; then the counters and the record.
+  struct Case {
+    const char* what;
+    int oldType;
+    KeyList keys;
+    int pipes, valves, pumps, inOuts, count, newType;
+  };
+  const Case cases[] = {
+      {"delete the only record", TypePump, KeyList().Type("X").Home().Esc(), 0, 0, 0, 0, 0, TypeNone},
+      {"replace without a type", TypePump, KeyList().Type("X").Esc().Esc(), 0, 0, 0, 0, 1, TypeNone},
+      {"typeless record given type 4", TypeNone,
+       KeyList().Type("X").Enter().Type("4").Esc().Type("9").Enter().Esc(), 0, 0, 0, 1, 1, TypeInOut},
+      {"pipe replaced by a pipe", TypePipe,
+       KeyList().Type("X").Enter().Type("1").Esc().Type("5").Esc().Esc(), 1, 0, 0, 0, 1, TypePipe},
+  };
+  for (const Case& c : cases) {
+    NetworkModel m;
+    AppendEquipment(m, Equipment{"X", c.oldType, "A", "B", 1, 2, 3, 4, 5});
+    if (int* n = TypeCounter(m, c.oldType)) *n = 1;
+    ListingRun r(m, c.keys);
+    const NetworkModel& got = r.model();
+    EXPECT_EQ(got.PipeCount, c.pipes) << c.what;
+    EXPECT_EQ(got.ValveCount, c.valves) << c.what;
+    EXPECT_EQ(got.PumpCount, c.pumps) << c.what;
+    EXPECT_EQ(got.InOutCount, c.inOuts) << c.what;
+    EXPECT_EQ(got.EquipmentCount, c.count) << c.what;
+    EXPECT_EQ(got.EquipmentTable[1].EType, c.newType) << c.what;
+  }
+  // Replaced without a type, the record keeps its D1..D5: no element form ran.
+  NetworkModel m;
+  AppendEquipment(m, Equipment{"X", TypePump, "A", "B", 1, 2, 3, 4, 5});
+  m.PumpCount = 1;
+  ListingRun r(m, KeyList().Type("X").Esc().Esc());
+  EXPECT_EQ(r.model().EquipmentTable[1], (Equipment{"X", TypeNone, "", "", 1, 2, 3, 4, 5}));
+}
+
 TEST(EquipmentListing, HomeWithAnUnknownNameDoesNothing) {
   ListingRun r(Pipes(3), KeyList().Type("NONE").Home().Esc());
   EXPECT_EQ(ModelDifference(r.model(), Pipes(3)), "");
