@@ -300,6 +300,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ExitPrompt, AsksInItsWindowAndEchoesTheAnswer) {
   RecordedApp r({F(10), Ordinary('x'), kEnter});
   SetUpFunctionKeys(r.app);
+  for (int row = 1; row <= 24; ++row)
+    r.app.screen.PutText(row, 1, std::string(80, static_cast<char>('a' + row % 26)), kNormal);
   EXPECT_THROW(r.app.keyboard.Wait(), ProgramExit);
 
   const Screen& asking = r.console.seen[1];  // waiting for the first character
@@ -312,6 +314,11 @@ TEST(ExitPrompt, AsksInItsWindowAndEchoesTheAnswer) {
   EXPECT_EQ(asking.At(20, 55).attr, ColorAttr(15, 1));
   EXPECT_EQ(asking.cursorRow, 20);
   EXPECT_EQ(asking.cursorCol, 57);
+  // No shadow: the cells left of the window and the row below it keep their colours.
+  const Screen& before = r.console.seen[0];
+  for (int row = 18; row <= 22; ++row)
+    for (int col : {13, 14}) EXPECT_EQ(asking.At(row, col), before.At(row, col)) << row << "," << col;
+  for (int col = 13; col <= 64; ++col) EXPECT_EQ(asking.At(22, col), before.At(22, col)) << col;
   const Screen& typed = r.console.seen[2];
   EXPECT_EQ(typed.At(20, 57), (Cell{'x', ColorAttr(15, 1)}));
   EXPECT_EQ(typed.cursorCol, 58);
