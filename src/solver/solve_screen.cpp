@@ -90,7 +90,6 @@ bool Iterate(App& app) {
     if (outcome == IterationOutcome::Singular) {
       w.ClearWindow();
       w.PrintCentered(2, "SINGULAR SYSTEM");
-      w.PrintCentered(3, "AT NODE " + NodeName(app, s.SingularNode));
       WaitKey(app.keyboard);
       s.SolveActive = 0;
       w.CloseWindow();
