@@ -2,10 +2,8 @@
 // lines a help window shows beside the field being edited.
 #pragma once
 
-#include <span>
-
 #include "platform/keys.h"
-#include "ui/window_kit.h"
+#include "ui/help_page.h"
 
 namespace vorta {
 
@@ -16,19 +14,6 @@ inline int FieldAfterKey(char lastKey, int field, int fieldCount) {
   if (lastKey == KeyUp) return field == 1 ? fieldCount : field - 1;
   if (lastKey == KeyDown || lastKey == KeyEnter) return field == fieldCount ? 1 : field + 1;
   return field;
-}
-
-// One line of help text at a window-relative position.
-struct HelpLine {
-  int row, col;
-  const char* text;
-};
-using HelpPage = std::span<const HelpLine>;
-
-// Clears the top window (a help window) and prints the page into it.
-inline void ShowHelpPage(WindowKit& w, HelpPage page) {
-  w.ClearWindow();
-  for (const HelpLine& line : page) w.PrintAt(line.row, line.col, line.text);
 }
 
 }  // namespace vorta

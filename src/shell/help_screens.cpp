@@ -1,16 +1,10 @@
 #include "shell/help_screens.h"
 
-#include <span>
-
 #include "shell/app.h"
+#include "ui/help_page.h"
 
 namespace vorta {
 namespace {
-
-struct HelpLine {
-  int row, col;
-  const char* text;
-};
 
 constexpr HelpLine kEntryFieldPage[] = {
     {1, 2, "Use the [UP-ARROW], [DOWN-ARROW] and the [CR] keys to move between"},
@@ -44,10 +38,6 @@ constexpr HelpLine kMainMenuPage[] = {
     {18, 4, "Press [F10] to exit program."},
 };
 
-void PrintPage(WindowKit& w, std::span<const HelpLine> page) {
-  for (const HelpLine& line : page) w.PrintAt(line.row, line.col, line.text);
-}
-
 }  // namespace
 
 void ShowHelp(App& app) {
@@ -56,11 +46,13 @@ void ShowHelp(App& app) {
   w.OpenWindow(5, 1, 20, 80, ColorAttr(0, 3), ColorAttr(0, 3), 2, 0, 0, 0);
   w.WindowTitle(2, ColorAttr(0, 3), " HELP SCREEN ");
   w.WindowTitle(5, ColorAttr(16, 3), " Hit Any Key to Continue ");
-  w.ClearWindow();
   switch (app.ui.HelpContext) {
-    case 0: PrintPage(w, kEntryFieldPage); break;
-    case 1: PrintPage(w, kMainMenuPage); break;
-    default: w.PrintCentered(1, "No furthur help is available."); break;
+    case 0: ShowHelpPage(w, kEntryFieldPage); break;
+    case 1: ShowHelpPage(w, kMainMenuPage); break;
+    default:
+      w.ClearWindow();
+      w.PrintCentered(1, "No furthur help is available.");
+      break;
   }
   WaitKey(app.keyboard);
   w.CloseWindow();
