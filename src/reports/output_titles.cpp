@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "model/form_fields.h"
 #include "platform/keys.h"
 #include "shell/app.h"
 #include "ui/field_editor.h"
@@ -28,11 +29,7 @@ void EditOutputTitles(App& app) {
     // Only the field being entered is drawn: the others show once they have been entered.
     EditTextField(app, exitKeys, TitleWidth, 20, 5 + k, "#", *titles[static_cast<std::size_t>(k - 1)],
                   lastKey);
-    if (lastKey == KeyUp) {
-      k = k == 1 ? 4 : k - 1;
-    } else if (lastKey == KeyDown || lastKey == KeyEnter) {
-      k = k == 4 ? 1 : k + 1;
-    }  // PgUp and PgDn enter the same field again
+    k = FieldAfterKey(lastKey, k, 4);  // PgUp and PgDn enter the same field again
   }
   w.CloseWindow();
 }
