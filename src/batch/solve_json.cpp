@@ -6,14 +6,10 @@
 #include <ostream>
 
 #include "platform/cp437.h"
+#include "reports/reported_values.h"
 
 namespace vorta {
 namespace {
-
-// Pressure of compiled node k: head minus the elevation term above the datum.
-double NodePressure(const NetworkModel& model, const SolverState& solver, int k) {
-  return solver.NodeHead[k] - solver.PsiPerFoot * (model.NodeTable[k].NodeElev - solver.DatumElevation);
-}
 
 const char* JsonBool(bool b) { return b ? "true" : "false"; }
 

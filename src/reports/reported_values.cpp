@@ -32,10 +32,13 @@ double ReportedFlow(const SolverState& solver, int slot) {
   return RoundedDownToTenth(At(solver.ItemFlow, slot));
 }
 
-double ReportedPressure(const NetworkModel& model, const SolverState& solver, int node) {
+double NodePressure(const NetworkModel& model, const SolverState& solver, int node) {
   const double head = At(solver.NodeHead, node);
-  return RoundedDownToTenth(head -
-                            solver.PsiPerFoot * (ElevationOf(model, node) - solver.DatumElevation));
+  return head - solver.PsiPerFoot * (ElevationOf(model, node) - solver.DatumElevation);
+}
+
+double ReportedPressure(const NetworkModel& model, const SolverState& solver, int node) {
+  return RoundedDownToTenth(NodePressure(model, solver, node));
 }
 
 double ShownDifference(double from, double to) {
