@@ -26,12 +26,6 @@ constexpr int StatusUnsolvable = 1;
 constexpr int StatusUsage = 2;
 constexpr int StatusNotConverged = 3;
 
-// A number text without its sign blank.
-std::string PlainNumber(double value) {
-  std::string text = NumberText(value);
-  return text[0] == ' ' ? text.substr(1) : text;
-}
-
 // Where a failure goes: always to standard error as "vorta: TEXT"; with --json also as the
 // error document on standard output.
 struct Failure {
@@ -85,7 +79,7 @@ int SolveLoaded(BatchSolve& app, const BatchOptions& options, Failure& fail) {
   s.SolveActive = 0;
   if (!converged)
     fail.err << "vorta: NOT CONVERGED IN " << options.maxIterations
-             << " ITERATIONS, Maximum Flowrate Error = " << PlainNumber(s.MaxImbalance)
+             << " ITERATIONS, Maximum Flowrate Error = " << PlainNumberText(s.MaxImbalance)
              << " GPM at Node " << app.net.CompiledNodes[s.MaxImbalanceNode] << "\n";
   if (options.json)
     WriteSolveJson(app.model, app.net, s, converged, fail.out);

@@ -17,11 +17,7 @@ namespace vorta {
 namespace {
 
 // A number item: number text without the sign blank.
-std::string NumberItem(double v) {
-  std::string t = NumberText(v);
-  if (!t.empty() && t.front() == ' ') t.erase(0, 1);
-  return t;
-}
+std::string NumberItem(double v) { return PlainNumberText(v); }
 
 std::string TextItem(std::string_view s) {
   std::string t = "\"";

@@ -63,6 +63,12 @@ std::string NumberText(double value) {
   return out + exp;
 }
 
+std::string PlainNumberText(double value) {
+  std::string text = NumberText(value);
+  if (text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
 double NumericValue(std::string_view text, std::size_t* consumed) {
   if (consumed) *consumed = 0;
   std::size_t i = 0, n = text.size();

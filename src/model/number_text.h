@@ -14,6 +14,9 @@ namespace vorta {
 // zeros after the point included), otherwise " 1.5E+020" / " 2.471169686985173E-005".
 std::string NumberText(double value);
 
+// Number text without the sign blank of a value of zero or more: "12", ".5", "-3".
+std::string PlainNumberText(double value);
+
 // Numeric value of a text: leading blanks skipped, then the longest leading part that forms a
 // decimal number (optional sign, digits, optional point and digits, optional exponent) is read;
 // a text without such a part gives 0. `consumed`, when given, receives the number of characters

@@ -44,6 +44,14 @@ TEST(NumberText, Table) {
   for (const TextCase& c : cases) EXPECT_EQ(NumberText(c.value), c.text) << c.value;
 }
 
+TEST(PlainNumberText, DropsOnlyTheSignBlank) {
+  const TextCase cases[] = {
+      {0, "0"}, {12, "12"}, {0.5, ".5"}, {-3, "-3"}, {-0.5, "-.5"}, {1.5e20, "1.5E+020"},
+      {-1e-20, "-1E-020"}, {std::nan(""), "NaN"}, {-HUGE_VAL, "-Inf"},
+  };
+  for (const TextCase& c : cases) EXPECT_EQ(PlainNumberText(c.value), c.text) << c.value;
+}
+
 TEST(NumberText, ReadsBackExactlyWhereSixteenDigitsSuffice) {
   for (double v : {72.6, 0.000075, 1e20, 2.471169686985173e-5, -6.07, 1234567.89, 62.37}) {
     EXPECT_EQ(NumericValue(NumberText(v)), v) << v;
