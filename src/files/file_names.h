@@ -8,6 +8,9 @@
 
 namespace vorta {
 
+// True when `a` and `b` differ at most in the case of ASCII letters.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+
 // The path for a typed name: blanks around it trimmed and DOS backslashes read as "/". Returns
 // false when nothing is left, which is not a file name.
 bool TypedNamePath(std::string_view typed, std::string& path);

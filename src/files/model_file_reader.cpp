@@ -122,17 +122,6 @@ class ItemReader {
   bool atEnd_ = false;
 };
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
-
 // Reads the items of a file into a model, checking each on the way.
 class ModelParser {
  public:
@@ -163,15 +152,15 @@ class ModelParser {
         out = v;
         return true;
       }
-      if (EqualsIgnoringCase(t, "INF") || EqualsIgnoringCase(t, "+INF")) {
+      if (SameIgnoringCase(t, "INF") || SameIgnoringCase(t, "+INF")) {
         out = HUGE_VAL;
         return true;
       }
-      if (EqualsIgnoringCase(t, "-INF")) {
+      if (SameIgnoringCase(t, "-INF")) {
         out = -HUGE_VAL;
         return true;
       }
-      if (EqualsIgnoringCase(t, "NAN")) {
+      if (SameIgnoringCase(t, "NAN")) {
         out = std::nan("");
         return true;
       }
