@@ -20,6 +20,13 @@ constexpr char EndOfFileMark = 26;
 // No model file comes near this size; it keeps a stray huge file from filling memory.
 constexpr std::size_t MaxFileBytes = 4u << 20;
 
+// A failure about line `line` of the file, e.g. "LINE 4: NUMBER EXPECTED".
+void SetLineError(ModelFileError& err, int number, int line, const char* what) {
+  err.number = number;
+  err.line = line;
+  err.reason = "LINE " + std::to_string(line) + ": " + what;
+}
+
 struct Item {
   std::string text;
   bool quoted = false;
@@ -75,9 +82,7 @@ class ItemReader {
   static bool IsSeparator(char c) { return c == ',' || c == '\r' || c == '\n'; }
 
   static std::nullopt_t Fail(ModelFileError& err, int number, int line, const char* what) {
-    err.number = number;
-    err.line = line;
-    err.reason = "LINE " + std::to_string(line) + ": " + what;
+    SetLineError(err, number, line, what);
     return std::nullopt;
   }
 
@@ -179,10 +184,7 @@ class ModelParser {
   }
 
   bool Refuse(int number, const char* what, int line = 0) {
-    if (line == 0) line = line_;
-    err_.number = number;
-    err_.line = line;
-    err_.reason = "LINE " + std::to_string(line) + ": " + what;
+    SetLineError(err_, number, line == 0 ? line_ : line, what);
     return false;
   }
 
