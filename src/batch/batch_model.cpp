@@ -2,20 +2,16 @@
 
 #include <string>
 
+#include "files/file_names.h"
 #include "files/model_file.h"
 #include "reports/output_titles.h"
-#include "shell/error_window.h"
 
 namespace vorta {
 namespace {
 
+// The reader always words its failure; the number's own text stands in should it ever not.
 std::string ReadFailure(const ModelFileError& e) {
-  if (!e.reason.empty()) return e.reason;
-  switch (e.number) {
-    case ErrFileNotFound: return "FILE NOT FOUND";
-    case ErrBadFileName: return "BAD FILE NAME";
-    default: return "CANNOT BE READ (ERROR " + std::to_string(e.number) + ")";
-  }
+  return e.reason.empty() ? FileErrorText(e.number) : e.reason;
 }
 
 }  // namespace
