@@ -1,5 +1,6 @@
 #include "ui/field_editor.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -19,6 +20,16 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 void Locate(App& app, int row, int col) {
   app.screen.cursorRow = row;
   app.screen.cursorCol = col;
+}
+
+// `n` blanks (none for n below 1).
+std::string Blanks(int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), ' '); }
+
+// The first `width` characters of `text`, padded with blanks to `width`.
+std::string Padded(std::string_view text, int width) {
+  std::string shown(text.substr(0, static_cast<std::size_t>(std::max(width, 0))));
+  shown.resize(static_cast<std::size_t>(std::max(width, 0)), ' ');
+  return shown;
 }
 
 // The fixed-point display of a real field: width - 3 integer positions, the point and two
@@ -67,8 +78,7 @@ void EditReal(App& app, std::string_view exitKeys, int width, int col, int row, 
 
   // Draw for editing.
   if (value == 0) {
-    s.PutText(row, col, std::string(static_cast<std::size_t>(std::max(intCells, 0)), ' '),
-              HighlightColours);
+    s.PutText(row, col, Blanks(intCells), HighlightColours);
     s.PutText(row, pointCol, ".00", HighlightColours);
   } else {
     s.PutText(row, col, FixedPointText(value, width), HighlightColours);
@@ -158,9 +168,7 @@ void EditText(App& app, std::string_view exitKeys, int width, int col, int row, 
               char& lastKey, std::string_view refused) {
   Screen& s = app.screen;
   // Draw for editing: the text (as far as the width allows), then blanks.
-  std::string shown = text.substr(0, static_cast<std::size_t>(std::max(width, 0)));
-  shown.resize(static_cast<std::size_t>(std::max(width, 0)), ' ');
-  s.PutText(row, col, shown, HighlightColours);
+  s.PutText(row, col, Padded(text, width), HighlightColours);
   int t = static_cast<int>(text.size());
   Locate(app, row, col + t);
 
@@ -268,14 +276,12 @@ void EditChoiceField(App& app, std::string_view exitKeys, int col, int row, std:
 
 void DrawRealFieldPlain(App& app, int width, int col, int row, double value) {
   Screen& s = app.screen;
-  s.PutText(row, col, std::string(static_cast<std::size_t>(std::max(width, 0)), ' '), NormalColours);
+  s.PutText(row, col, Blanks(width), NormalColours);
   if (value != 0) s.PutText(row, col, FixedPointText(value, width), NormalColours);
 }
 
 void DrawTextFieldPlain(App& app, int width, int col, int row, std::string_view text) {
-  std::string shown(text.substr(0, static_cast<std::size_t>(std::max(width, 0))));
-  shown.resize(static_cast<std::size_t>(std::max(width, 0)), ' ');
-  app.screen.PutText(row, col, shown, NormalColours);
+  app.screen.PutText(row, col, Padded(text, width), NormalColours);
 }
 
 }  // namespace vorta
