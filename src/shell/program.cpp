@@ -9,7 +9,7 @@ namespace vorta {
 
 int RunProgram(Console& console, const RunOptions& options) {
   for (;;) {
-    // A fresh App is start-up step 1: every number 0, every text empty, trapping off.
+    // A fresh App is the start-up's reset: every number 0, every text empty, trapping off.
     auto app = std::make_unique<App>(console, options);
     try {
       Startup(*app);

@@ -5,7 +5,9 @@ namespace vorta {
 
 struct App;
 
-// Steps 2 to 11 of start-up on a fresh App (step 1, the reset, is creating the App).
+// Start-up on a fresh App (creating the App is the reset): the text colour, cursor, flags and
+// menu selection set, the screen cleared, the title screen, the heading window and the function
+// keys with their legend.
 void Startup(App& app);
 void ShowTitleScreen(App& app);
 // Shows the main menu again and again; leaves only by ProgramExit or ProgramRestart.

@@ -15,7 +15,7 @@ bool CompiledStructuresFit(const CompiledNetwork& net) {
          net.NonIoItemCount <= MaxEquipment && net.FirstIoItem >= 1;
 }
 
-// Step 4: the node records into compiled order. Returns the name of the first compiled node
+// The node records into compiled order. Returns the name of the first compiled node
 // without a record, or nothing.
 std::optional<std::string> OrderNodeRecords(NetworkModel& model, const CompiledNetwork& net) {
   for (int i = 1; i <= net.CompiledNodeCount; ++i) {
@@ -32,7 +32,7 @@ std::optional<std::string> OrderNodeRecords(NetworkModel& model, const CompiledN
   return std::nullopt;
 }
 
-// Step 5: the lowest elevation of the compiled nodes.
+// The lowest elevation of the compiled nodes.
 double LowestElevation(const NetworkModel& model, const CompiledNetwork& net) {
   double datum = model.NodeTable[1].NodeElev;
   for (int i = 2; i <= net.CompiledNodeCount; ++i)
@@ -40,7 +40,7 @@ double LowestElevation(const NetworkModel& model, const CompiledNetwork& net) {
   return datum;
 }
 
-// Step 6: every inlet/outlet node's head from the inlet/outlet that names it as DnNode.
+// Every inlet/outlet node's head from the inlet/outlet that names it as DnNode.
 void SetBoundaryHeads(const NetworkModel& model, const CompiledNetwork& net, SolverState& solver) {
   for (int n = net.InteriorNodeCount + 1; n <= net.CompiledNodeCount; ++n)
     for (int s = net.FirstIoItem; s <= model.EquipmentCount; ++s)
