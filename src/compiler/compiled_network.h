@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 
+#include "model/network_model.h"
+
 namespace vorta {
 
 inline constexpr int MaxCompiledNodes = 100;
@@ -33,8 +35,8 @@ struct CompiledNetwork {
   int InteriorNodeCount = 0;  // CompiledNodeCount - InOutCount: nodes 1..this are interior
   // Per equipment slot: the compiled numbers of its upstream and downstream node. An index whose
   // node no compile numbered (an inlet/outlet's upstream node) keeps its earlier value.
-  std::array<int, 101> UpIndex{};
-  std::array<int, 101> DownIndex{};
+  std::array<int, MaxEquipment + 1> UpIndex{};
+  std::array<int, MaxEquipment + 1> DownIndex{};
   // Per compiled node: how many item ends (UpNode or DnNode, any type) name it.
   std::array<int, MaxCompiledNodes + 1> NodeItemCount{};
   // Triples (neighbour node, equipment slot, LinkCode) from slot 1 on, node after node for the

@@ -5,21 +5,26 @@
 #include <array>
 #include <string>
 
+#include "compiler/compiled_network.h"
+#include "model/network_model.h"
+
 namespace vorta {
 
 struct SolverState {
   // Per equipment slot.
-  std::array<double, 101> ItemFlow{};         // gpm, + from UpNode to DnNode; in/out: + leaving
-  std::array<double, 101> FlowCoefficient{};  // K: flow^2 = K x pressure difference
-  std::array<double, 101> Conductance{};      // G = K / flow used for K
-  std::array<double, 101> Coef1{}, Coef2{}, Coef3{};
+  using PerSlot = std::array<double, MaxEquipment + 1>;
+  PerSlot ItemFlow{};         // gpm, + from UpNode to DnNode; in/out: + leaving
+  PerSlot FlowCoefficient{};  // K: flow^2 = K x pressure difference
+  PerSlot Conductance{};      // G = K / flow used for K
+  PerSlot Coef1{}, Coef2{}, Coef3{};
 
   // Per compiled node.
-  std::array<double, 101> NodeHead{};       // psi
-  std::array<double, 101> NodeImbalance{};  // gpm
-  std::array<double, 101> NodeRhs{};
+  using PerNode = std::array<double, MaxCompiledNodes + 1>;
+  PerNode NodeHead{};       // psi
+  PerNode NodeImbalance{};  // gpm
+  PerNode NodeRhs{};
   // The nodal matrix is single precision; indices 1..100 (index 0 holds nothing).
-  std::array<std::array<float, 101>, 101> NodeMatrix{};
+  std::array<std::array<float, MaxCompiledNodes + 1>, MaxCompiledNodes + 1> NodeMatrix{};
   int SingularFlag = 0;
   int SingularNode = 0;  // the interior node whose column had no usable pivot
   // Where an iteration produced a head or flow that is not a finite number (0 when none).
