@@ -13,6 +13,7 @@
 #include "batch/batch_commands.h"
 #include "platform/key_script.h"
 #include "platform/terminal_console.h"
+#include "reports/output_titles.h"
 #include "shell/program.h"
 
 namespace {
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
   batch.run = options;
 
   for (std::string* title : {&batch.engineer, &batch.project, &batch.network, &batch.other}) {
-    if (title->size() > 20) {
+    if (title->size() > static_cast<std::size_t>(vorta::TitleWidth)) {
       std::cerr << "vorta: a report title has at most 20 characters\n";
       return 2;
     }
