@@ -10,11 +10,8 @@
 #include "batch/batch_model.h"
 #include "batch/solve_json.h"
 #include "compiler/compile_model.h"
-#include "files/model_file.h"
 #include "model/number_text.h"
-#include "reports/output_titles.h"
 #include "reports/results_report.h"
-#include "shell/error_window.h"
 #include "solver/iteration_control.h"
 #include "solver/solve_setup.h"
 
@@ -48,28 +45,28 @@ struct BatchSolve {
 };
 
 // The solve itself, on the model the command has loaded and compiled.
-int SolveLoaded(BatchSolve& app, const BatchOptions& options, Failure& fail) {
-  SolverState& s = app.solver;
-  if (std::optional<SolveProblem> p = CheckSolveReady(app.model, app.net))
+int SolveLoaded(BatchSolve& solve, const BatchOptions& options, Failure& fail) {
+  SolverState& s = solve.solver;
+  if (std::optional<SolveProblem> p = CheckSolveReady(solve.model, solve.net))
     return fail.Report(StatusUnsolvable, p->text);
-  if (std::optional<SolveProblem> p = InitialiseSolve(app.model, app.net, s))
+  if (std::optional<SolveProblem> p = InitialiseSolve(solve.model, solve.net, s))
     return fail.Report(StatusUnsolvable, p->text);
   s.FlowTolerance = options.tolerance;
   s.IterationCount = 0;
   s.SolveActive = 1;
   bool converged = false;
   for (long done = 0; done < options.maxIterations && !converged; ++done) {
-    switch (RunIteration(app.model, app.net, s)) {
+    switch (RunIteration(solve.model, solve.net, s)) {
       case IterationOutcome::Singular: {
-        const std::string& node = app.net.CompiledNodes[s.SingularNode];
+        const std::string& node = solve.net.CompiledNodes[s.SingularNode];
         return fail.Report(StatusUnsolvable, "SINGULAR SYSTEM", "node", node, " AT NODE " + node);
       }
       case IterationOutcome::Invalid:
         if (s.InvalidItem != 0) {
-          const std::string& item = app.model.EquipmentTable[s.InvalidItem].EName;
+          const std::string& item = solve.model.EquipmentTable[s.InvalidItem].EName;
           return fail.Report(StatusUnsolvable, "CALCULATION FAILED", "item", item, " IN ITEM " + item);
         } else {
-          const std::string& node = app.net.CompiledNodes[s.InvalidNode];
+          const std::string& node = solve.net.CompiledNodes[s.InvalidNode];
           return fail.Report(StatusUnsolvable, "CALCULATION FAILED", "node", node, " AT NODE " + node);
         }
       case IterationOutcome::Done: break;
@@ -80,11 +77,11 @@ int SolveLoaded(BatchSolve& app, const BatchOptions& options, Failure& fail) {
   if (!converged)
     fail.err << "vorta: NOT CONVERGED IN " << options.maxIterations
              << " ITERATIONS, Maximum Flowrate Error = " << PlainNumberText(s.MaxImbalance)
-             << " GPM at Node " << app.net.CompiledNodes[s.MaxImbalanceNode] << "\n";
+             << " GPM at Node " << solve.net.CompiledNodes[s.MaxImbalanceNode] << "\n";
   if (options.json)
-    WriteSolveJson(app.model, app.net, s, converged, fail.out);
+    WriteSolveJson(solve.model, solve.net, s, converged, fail.out);
   else
-    WriteResultsReport(app.model, app.net, s, fail.out);
+    WriteResultsReport(solve.model, solve.net, s, fail.out);
   fail.out.flush();
   if (!fail.out) return StatusUsage;
   return converged ? StatusConverged : StatusNotConverged;
@@ -99,22 +96,22 @@ int RunSolveCommand(const BatchOptions& options, std::ostream& out, std::ostream
   if (options.maxIterations < 1)
     return fail.Report(StatusUsage, "THE ITERATION LIMIT MUST BE AT LEAST 1");
 
-  auto app = std::make_unique<BatchSolve>();
-  if (std::optional<std::string> reason = LoadBatchModel(options, app->model)) {
+  auto solve = std::make_unique<BatchSolve>();
+  if (std::optional<std::string> reason = LoadBatchModel(options, solve->model)) {
     err << "vorta: " << options.model << ": " << *reason << "\n";
     if (options.json) WriteSolveJsonError(*reason, {}, {}, out);
     return StatusUsage;
   }
 
   std::vector<CompileNote> notes;
-  const bool compiled = CompileNetwork(app->model, app->net, CollectNotes(notes));
+  const bool compiled = CompileNetwork(solve->model, solve->net, CollectNotes(notes));
   for (const CompileNote& note : notes)
     if (note.kind == CompileNoteKind::Warning) err << "vorta: " << CompileNoteText(note) << "\n";
   if (!compiled) {
     const std::string text = notes.empty() ? "MODEL NOT COMPILED" : CompileNoteText(notes.back());
     return fail.Report(StatusUnsolvable, text);
   }
-  return SolveLoaded(*app, options, fail);
+  return SolveLoaded(*solve, options, fail);
 }
 
 }  // namespace vorta
