@@ -43,18 +43,18 @@ bool ParseModelText(std::string_view text, NetworkModel& model, ModelFileError& 
 
 // Loads a file as ParseModelText does. `path` is a name as the user types it (see
 // TypedNamePath): when no file has exactly that name, a file whose name differs only in letter
-// case is read, and so for each directory on the way (MatchFileIgnoringCase). `err.number` is ErrFileNotFound (53) when the name
-// names no file, ErrBadFileName (64) when it cannot be a file name, otherwise the kind of
-// failure. `loadedPath`, when given, receives the path actually read.
+// case is read, and so for each directory on the way (MatchFileIgnoringCase). `err.number` is
+// ErrFileNotFound (53) when the name names no file, ErrBadFileName (64) when it cannot be a file
+// name, otherwise the kind of failure. `loadedPath`, when given, receives the path actually read.
 bool ReadModelFile(const std::string& path, NetworkModel& model, ModelFileError& err,
                    std::string* loadedPath = nullptr);
 
 // Saves `model` under `path`, whose parts are matched without regard to case as on loading (a
-// file whose name differs only in case is replaced). The text goes to a temporary file in the same directory, which
-// replaces the target only once everything was written, so a failed save leaves an earlier file
-// as it was. A target that exists and is not a regular file (a device) is written directly.
-// `err.number` is ErrBadFileName (64) for a name that cannot be a file name, ErrDiskFull (61)
-// when the disk is full, ErrPermissionDenied (70), or ErrDeviceIO (57).
+// file whose name differs only in case is replaced). The text goes to a temporary file in the
+// same directory, which replaces the target only once everything was written, so a failed save
+// leaves an earlier file as it was. A target that exists and is not a regular file (a device)
+// is written directly. `err.number` is ErrBadFileName (64) for a name that cannot be a file
+// name, ErrDiskFull (61) when the disk is full, ErrPermissionDenied (70), or ErrDeviceIO (57).
 bool WriteModelFile(const std::string& path, const NetworkModel& model, ModelFileError& err);
 
 }  // namespace vorta

@@ -16,12 +16,12 @@ double RoundedDownToTenth(double value);
 // The reported flowrate of equipment slot i [gpm].
 double ReportedFlow(const SolverState& solver, int slot);
 
-// The pressure of compiled node n [psig]: its head less the elevation term above the datum, not
-// rounded.
+// The pressure of compiled node n [psig], not rounded: its head less the elevation term above
+// the datum. The node records are in compiled order once a solve has run, so the elevation of
+// compiled node n is that of node record n. Node 0 (an item never compiled) has 0 head.
 double NodePressure(const NetworkModel& model, const SolverState& solver, int node);
 
-// The reported pressure of compiled node n [psig]: NodePressure rounded down to a tenth. The node records are in compiled order once a solve has run, so the elevation
-// of compiled node n is that of node record n. Node 0 (an item never compiled) reports 0 head.
+// The reported pressure of compiled node n [psig]: NodePressure rounded down to a tenth.
 double ReportedPressure(const NetworkModel& model, const SolverState& solver, int node);
 
 // The difference `from` - `to` of two shown values, computed from their number texts and shown
