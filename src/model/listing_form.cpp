@@ -32,10 +32,10 @@ char RunListingFormFields(App& app, std::span<const HelpPage> help, void (*showL
     edit(field, ListingFormExitKeys, lastKey);
     field = FieldAfterKey(lastKey, field, fieldCount);
     if (lastKey == KeyPgUp) {
-      ui.ListTop = std::max(ui.ListTop - 6, 1);
+      ui.ListTop = std::max(ui.ListTop - ListingRows, 1);
       showListing(app);
     } else if (lastKey == KeyPgDn) {
-      ui.ListTop = std::min(ui.ListTop + 6, LastListTop);
+      ui.ListTop = std::min(ui.ListTop + ListingRows, LastListTop);
       showListing(app);
     } else if (lastKey == KeyHome) {
       ui.DeleteRequested = 1;

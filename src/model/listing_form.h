@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include "model/form_fields.h"
+#include "model/listing_text.h"
+#include "model/network_model.h"
 #include "shell/ui_state.h"
 
 namespace vorta {
@@ -21,8 +23,9 @@ struct App;
 inline const std::string ListingFormExitKeys{KeyUp,  KeyDown,  KeyEnter, KeyEsc,
                                              KeyPgUp, KeyPgDn, KeyHome};
 
-// PGDN stops where the listing shows the last six of the 100 slots.
-inline constexpr int LastListTop = 95;
+// PGDN stops where the listing shows the last six of the 100 slots (both tables hold as many).
+static_assert(MaxNodes == MaxEquipment);
+inline constexpr int LastListTop = MaxEquipment - ListingRows + 1;
 
 // The passes of a listing screen. Each pass sets `current` to the slot a new record would take
 // (`count` + 1) and ListTop six slots back, so that this slot is the last row shown, then runs
@@ -34,7 +37,7 @@ template <class Pass>
 void RunListingPasses(UiState& ui, int& current, const int& count, int capacity, Pass pass) {
   do {
     current = count + 1;
-    ui.ListTop = current - 6;
+    ui.ListTop = current - ListingRows;
     if (!pass()) return;
   } while (count < capacity);
 }
