@@ -308,7 +308,18 @@ std::unique_ptr<Console> OpenTerminalConsole(std::string& error) {
   raw();  // Ctrl-C, Ctrl-Z and Ctrl-\ arrive as keys
   noecho();
   nonl();
-  meta(stdscr, TRUE);
+  // Eight-bit input for UTF-8, set in the line discipline only: meta() would also switch on the
+  // terminal's meta mode (xterm's smm), which then outlives the program and makes Alt+digit
+  // arrive as one 8-bit character instead of ESC and the digit.
+  {
+    termios eightBit{};
+    if (tcgetattr(fd, &eightBit) == 0) {
+      eightBit.c_iflag &= static_cast<tcflag_t>(~ISTRIP);
+      eightBit.c_cflag = (eightBit.c_cflag & static_cast<tcflag_t>(~CSIZE)) | CS8;
+      tcsetattr(fd, TCSANOW, &eightBit);
+      def_prog_mode();
+    }
+  }
   intrflush(stdscr, FALSE);
   typeahead(-1);  // always finish an update, even when keys are waiting
   if (has_colors()) {
