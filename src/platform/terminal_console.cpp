@@ -92,7 +92,12 @@ class TerminalConsole : public Console {
     refresh();
     napms(milliseconds);
   }
-  void Finish(const Screen&) override { Close(); }
+  // The last screen (cleared by the exit) is shown before the terminal is handed back: on a
+  // terminal without an alternate screen it is what the shell's prompt appears on.
+  void Finish(const Screen& screen) override {
+    Present(screen);
+    Close();
+  }
 
  private:
   void Close();
