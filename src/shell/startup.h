@@ -1,4 +1,4 @@
-// Start-up (and restart) sequence, the title screen, the main loop and the program's end.
+// Start-up (and restart) sequence, the main loop and the program's end.
 #pragma once
 
 namespace vorta {
@@ -9,7 +9,6 @@ struct App;
 // menu selection set, the screen cleared, the title screen, the heading window and the function
 // keys with their legend.
 void Startup(App& app);
-void ShowTitleScreen(App& app);
 // Shows the main menu again and again; leaves only by ProgramExit or ProgramRestart.
 [[noreturn]] void MainLoop(App& app);
 // Clears the screen in the current text colour and ends the program.
