@@ -31,8 +31,8 @@ void ReadFieldKey(App& app, char& exitKey, Key& key, int& isExit, std::string_vi
                   char type, int noPoint);
 
 // The general field operation; only the value belonging to `type` is read and written.
-// `refused` lists characters a text field turns away with a beep (a double quote cannot be
-// stored in a model file).
+// `refused` lists characters a text field turns away with a beep (a double quote or a Ctrl-Z
+// cannot be stored in a model file).
 void EditField(App& app, std::string_view exitKeys, int width, int col, int row,
                std::string_view mask, char type, std::string& text, double& value, char& lastKey,
                std::string_view refused = {});
@@ -46,9 +46,9 @@ void EditTextField(App& app, std::string_view exitKeys, int width, int col, int 
 void EditChoiceField(App& app, std::string_view exitKeys, int col, int row, std::string& text,
                      char& lastKey, std::string_view allowed, std::string_view refused = {});
 
-// The texts of a model file cannot hold a double quote: fields whose text goes into the file
-// pass this as `refused`.
-inline constexpr std::string_view ModelTextRefused = "\"";
+// The texts of a model file cannot hold a double quote, nor character 26 (Ctrl-Z), which ends
+// the file for its reader: fields whose text goes into the file pass this as `refused`.
+inline constexpr std::string_view ModelTextRefused = "\"\x1a";
 
 // Draws a real value plain (normal colours) the way a field shows it outside editing.
 void DrawRealFieldPlain(App& app, int width, int col, int row, double value);

@@ -211,7 +211,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "key PgUp\nkey Left\nkey F2\ntype b\nkey Up\n", "AB", KeyUp, 0},
         TextCase{"EscWithoutEscExitBecomesText", "", std::string{KeyEnter}, "key Esc\nkey Enter\n",
                  std::string(1, KeyEsc), KeyEnter, 0},
-        TextCase{"DoubleQuoteRefused", "", kFormKeys, "type a\"b\nkey Enter\n", "AB", KeyEnter, 1}),
+        TextCase{"DoubleQuoteRefused", "", kFormKeys, "type a\"b\nkey Enter\n", "AB", KeyEnter, 1},
+        // Ctrl-Z, character 26 (typed in a script as its glyph, the arrow U+2192), would end a
+        // saved model file for its reader.
+        TextCase{"CtrlZRefused", "", kFormKeys,
+                 "type a\xe2\x86\x92" "b\xe2\x86\x92\nkey Enter\n", "AB", KeyEnter, 2}),
     [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; });
 
 struct ChoiceCase {
