@@ -5,8 +5,8 @@
 namespace vorta {
 namespace {
 
-// Exponent of the Reynolds term of the Swamee-Jain friction factor, as the original program
-// wrote it (0.9000001, not 0.9): results stay identical to its figures.
+// Exponent of the Reynolds term of the Swamee-Jain friction factor. It is 0.9000001, not 0.9,
+// on purpose: results must be the same to the last bit wherever this model is solved.
 constexpr double ReynoldsExponent = 0.9000001;
 
 // A valve whose flow is exactly zero (a dead-end valve whose two heads came out equal) has no
@@ -87,7 +87,7 @@ double FlowFromDifference(double k, double delta, double floor) {
 PumpCurve PumpCurveOf(const Equipment& pump) {
   const double p0 = pump.D1, p50 = pump.D2, p100 = pump.D3, p150 = pump.D4, q = pump.D5;
   // The cubic through (0, P0), (Q/2, P50), (Q, P100), (3Q/2, P150); the exact factors -11/3,
-  // 2/3, -4/3 and 4/3 appear as the truncated decimals of the original program.
+  // 2/3, -4/3 and 4/3 are kept as these truncated decimals, which the results depend on.
   PumpCurve c;
   c.c1 = (-3.66666 * p0 + 6 * p50 - 3 * p100 + 0.666666 * p150) / q;
   c.c2 = (4 * p0 - 10 * p50 + 8 * p100 - 2 * p150) / (q * q);
