@@ -15,6 +15,8 @@ constexpr std::uint8_t kTextAttr = ColorAttr(15, 1);
 constexpr std::uint8_t kFrameAttr = ColorAttr(15, 2);
 constexpr std::uint8_t kTitleAttr = ColorAttr(15, 4);
 
+constexpr long kRoughnessLocation = 3103;
+
 // Opens a form's window below the equipment form, with its title and labels.
 void OpenFormWindow(App& app, int rows, const char* title,
                     std::initializer_list<const char*> labels) {
@@ -96,8 +98,9 @@ void PipeForm(App& app) {
   Equipment& e = Current(app);
   e.D1 = diameter;
   e.D2 = length;
-  e.D3 = NumericValue(app.ui.RoughnessText) / diameter;
   CloseFormWindows(app);
+  StoreFinite(app, e.D3, NumericValue(app.ui.RoughnessText) / diameter, kRoughnessLocation,
+              "ROUGHNESS TOO LARGE");
 }
 
 void ValveForm(App& app) {

@@ -13,6 +13,9 @@ namespace {
 constexpr std::uint8_t kTextAttr = ColorAttr(15, 1);
 constexpr std::uint8_t kFrameAttr = ColorAttr(15, 2);
 
+constexpr long kDensityLocation = 3101;
+constexpr long kViscosityLocation = 3102;
+
 void OpenReferenceWindow(WindowKit& w) {
   w.OpenWindow(16, 1, 9, 80, kTextAttr, kFrameAttr, 1, 0, 0, 0);
   w.WindowTitle(2, ColorAttr(14, 1), " Typical Fluid Information ");
@@ -58,9 +61,12 @@ void LiquidForm(App& app) {
   w.CloseWindow();
   w.CloseWindow();
 
-  m.LiquidDensity = NumericValue(ui.DensityText);
-  ui.KinematicViscosity = NumericValue(ui.ViscosityText);
-  m.LiquidViscosity = m.LiquidDensity * ui.KinematicViscosity / WaterDensity60F;
+  StoreFinite(app, m.LiquidDensity, NumericValue(ui.DensityText), kDensityLocation,
+              "DENSITY TOO LARGE");
+  StoreFinite(app, ui.KinematicViscosity, NumericValue(ui.ViscosityText), kViscosityLocation,
+              "VISCOSITY TOO LARGE");
+  StoreFinite(app, m.LiquidViscosity, m.LiquidDensity * ui.KinematicViscosity / WaterDensity60F,
+              kViscosityLocation, "VISCOSITY TOO LARGE");
   m.LiquidEntered = 1;
 }
 

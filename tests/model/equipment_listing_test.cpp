@@ -194,6 +194,22 @@ TEST(EquipmentListing, PipeFormRefusesAZeroDiameter) {
   EXPECT_EQ(run.console.seen[8].cursorRow, 11);
 }
 
+TEST(EquipmentListing, ARoughnessTooLargeIsAnOverflowAndKeepsTheOldRatio) {
+  // E1 replaced by a pipe of roughness 1E999: the program error window, one key, then the next
+  // pass of the listing; diameter and length are stored, the ratio stays as it was.
+  ListingRun r(Pipes(1), KeyList()
+                             .Type("E1").Enter().Type("1").Enter().Type("a").Enter().Type("b")
+                             .Esc()
+                             .Type("8").Enter().Type("20").Enter().Type("1E999").Esc()
+                             .Enter()
+                             .Esc());
+  EXPECT_EQ(r.model().EquipmentTable[1], Pipe("E1", 8, 20, 0.0001));
+  const Screen& error = r.run.console.seen[r.run.console.seen.size() - 2];
+  EXPECT_EQ(RowText(error, 6, 12, 19), "An Error of Type  6");
+  EXPECT_EQ(RowText(error, 8, 12, 19), "ROUGHNESS TOO LARGE");
+  EXPECT_EQ(RowText(error, 18, 2, 8), " 1   E1 ");  // over the listing, the forms closed
+}
+
 TEST(EquipmentListing, RoughnessTextAndPumpValuesCarryOverToTheNextForm) {
   RecordedApp run(KeyList()
                       .Type("P1").Enter().Type("1").Esc().Type("6").Enter(2).Type(".0003").Esc()
