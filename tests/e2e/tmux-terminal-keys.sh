@@ -16,6 +16,9 @@ fi
 case $1 in /*) vorta=$1 ;; *) vorta=$(pwd)/$1 ;; esac
 
 work=$(mktemp -d)
+# The servers' sockets go into the work directory, which is removed at the end.
+TMUX_TMPDIR=$work
+export TMUX_TMPDIR
 # Each run gets a server of its own: a new server on the socket of one just killed can fail.
 run=0
 tmx() { tmux -L "vorta-keys-$$-$run" -f /dev/null -u "$@"; }
