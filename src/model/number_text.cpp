@@ -48,16 +48,22 @@ std::string NumberText(double value) {
       if (len <= e + 1) {
         out += d.digits + std::string(static_cast<std::size_t>(e + 1 - len), '0');
       } else {
-        out += d.digits.substr(0, static_cast<std::size_t>(e + 1)) + "." +
-               d.digits.substr(static_cast<std::size_t>(e + 1));
+        out.append(d.digits, 0, static_cast<std::size_t>(e + 1));
+        out += '.';
+        out.append(d.digits, static_cast<std::size_t>(e + 1));
       }
     } else {
-      out += "." + std::string(static_cast<std::size_t>(-e - 1), '0') + d.digits;
+      out += '.';
+      out.append(static_cast<std::size_t>(-e - 1), '0');
+      out += d.digits;
     }
     return out;
   }
-  out += d.digits.substr(0, 1);
-  if (len > 1) out += "." + d.digits.substr(1);
+  out += d.digits.front();
+  if (len > 1) {
+    out += '.';
+    out.append(d.digits, 1);
+  }
   char exp[16];
   std::snprintf(exp, sizeof exp, "E%c%03d", e < 0 ? '-' : '+', std::abs(e));
   return out + exp;
