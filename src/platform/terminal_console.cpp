@@ -296,6 +296,12 @@ std::unique_ptr<Console> OpenTerminalConsole(std::string& error) {
                 : std::string("unknown terminal type \"") + name + "\"";
     return nullptr;
   }
+  if (!PlacesCursor(fd)) {
+    std::fclose(tty);
+    error = std::string("the terminal type \"") + std::getenv("TERM") +
+            "\" cannot place the cursor";
+    return nullptr;
+  }
   // Our handlers go in first: the screen library then leaves these signals alone.
   if (!InstallTerminalSignals()) {
     std::fclose(tty);

@@ -13,4 +13,13 @@ bool KnowsTerminalType(int fd) {
   return true;
 }
 
+bool PlacesCursor(int fd) {
+  int status = 0;
+  if (setupterm(nullptr, fd, &status) != OK) return false;
+  const char* cup = tigetstr(const_cast<char*>("cup"));
+  const bool places = cup != nullptr && cup != reinterpret_cast<char*>(-1) && *cup != '\0';
+  del_curterm(cur_term);
+  return places;
+}
+
 }  // namespace vorta

@@ -6,4 +6,8 @@ namespace vorta {
 
 bool KnowsTerminalType(int fd);
 
+// Whether that description can move the cursor to any cell (its "cup" capability). Without it
+// (TERM=dumb, as in an editor's shell buffer) every window would be drawn as a run of text.
+bool PlacesCursor(int fd);
+
 }  // namespace vorta
