@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "batch/batch_commands.h"
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
   solve->add_option("MODEL", batch.model, "Model file")->required();
   solve->add_option("--tolerance", batch.tolerance, "Flowrate error tolerance [gpm] (default 0.1)");
   solve->add_option("--max-iterations", batch.maxIterations, "Iteration limit (default 1000)")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Range(1L, std::numeric_limits<long>::max()));
   solve->add_flag("--json", batch.json, "Write the results as one JSON document");
   addTitles(solve);
   CLI::App* list = cli.add_subcommand("list", "Print the input data listing of a model file");

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -223,6 +224,12 @@ TEST(SolveCommand, AsAProcess) {
   EXPECT_TRUE(doc["converged"].get<bool>());
   EXPECT_EQ(doc["tolerance"].get<double>(), 0.01);
   EXPECT_EQ(run("'" + ModelPath("LOOP.DAT") + "' --max-iterations 0"), 2);
+  {
+    // The message names the lowest limit allowed, 1.
+    std::ifstream err(dir / "err.txt");
+    const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Value 0 not in range 1 to "), std::string::npos) << text;
+  }
   EXPECT_EQ(run("'" + ModelPath("LOOP.DAT") + "' --max-iterations 3"), 3);
   fs::remove_all(dir);
 }
