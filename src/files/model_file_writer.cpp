@@ -120,6 +120,12 @@ bool WriteModelFile(const std::string& typed, const NetworkModel& model, ModelFi
     }
     if (!S_ISREG(st.st_mode)) return WriteDirect(path, text, err);
     mode = st.st_mode & 07777;
+    // The new text goes in through a temporary file and a rename, which ask only the directory;
+    // a file that may not be written keeps its text, as writing it in place would.
+    if (::access(path.c_str(), W_OK) != 0) {
+      Fail(err, CreateErrorNumber(errno));
+      return false;
+    }
     if (char* real = ::realpath(path.c_str(), nullptr)) {
       path = real;
       std::free(real);

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -364,6 +365,31 @@ TEST_F(ModelFileOnDisk, SaveIntoAnUnwritableDirectoryFails) {
   ::chmod(dir_.c_str(), 0755);
   EXPECT_EQ(err.number, ErrPermissionDenied);
   EXPECT_EQ(Contents(Path("NET1")), "earlier");
+}
+
+TEST_F(ModelFileOnDisk, SaveOverAReadOnlyFileFails) {
+  // The directory may be written, the file may not. Root is not stopped by the file's mode, so
+  // the save then runs in a child process as an ordinary user that owns both.
+  constexpr uid_t kUser = 65534;
+  Put(Path("NET1"), "earlier");
+  ::chmod(Path("NET1").c_str(), 0444);
+  const bool root = ::geteuid() == 0;
+  if (root && (::chown(dir_.c_str(), kUser, kUser) != 0 ||
+               ::chown(Path("NET1").c_str(), kUser, kUser) != 0))
+    GTEST_SKIP() << "cannot hand the files to another user";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (root && (::setgid(kUser) != 0 || ::setuid(kUser) != 0)) ::_exit(100);
+    ModelFileError err;
+    ::_exit(WriteModelFile(Path("NET1"), EveryKindModel(), err) ? 0 : err.number);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), ErrPermissionDenied);
+  EXPECT_EQ(Contents(Path("NET1")), "earlier");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
 TEST_F(ModelFileOnDisk, SaveToAFullDeviceFails) {
