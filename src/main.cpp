@@ -6,6 +6,7 @@
 //   vorta list MODEL [titles]
 #include <CLI/CLI.hpp>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -22,7 +23,8 @@ namespace {
 int RunHeadless(const std::string& scriptPath, const std::string& snapshotPath, bool attrs,
                 const vorta::RunOptions& options) {
   std::ifstream in(scriptPath, std::ios::binary);
-  if (!in) {
+  std::error_code ec;
+  if (!in || std::filesystem::is_directory(scriptPath, ec)) {
     std::cerr << "vorta: cannot read key script " << scriptPath << "\n";
     return 2;
   }
@@ -47,6 +49,11 @@ int RunHeadless(const std::string& scriptPath, const std::string& snapshotPath, 
   vorta::ScriptConsole console(std::move(*script), *out, attrs);
   int status = vorta::RunProgram(console, options);
   out->flush();
+  if (!*out) {
+    std::cerr << "vorta: cannot write snapshots to "
+              << (snapshotPath.empty() ? std::string("standard output") : snapshotPath) << "\n";
+    return 2;
+  }
   return status;
 }
 

@@ -61,4 +61,18 @@ TEST_F(HeadlessCli, MissingScriptAndStrayOptionsAreUsageErrors) {
   EXPECT_EQ(RunVorta("--no-such-option", dir), 2);
 }
 
+TEST_F(HeadlessCli, ADirectoryIsNoKeyScript) {
+  fs::create_directory(dir / "scripts");
+  EXPECT_EQ(RunVorta("--keys scripts --snapshots snaps.txt", dir), 2);
+  EXPECT_NE(Read(dir / "err.txt").find("cannot read key script scripts"), std::string::npos);
+  EXPECT_EQ(Read(dir / "snaps.txt"), "");
+}
+
+TEST_F(HeadlessCli, SnapshotsThatCannotBeWrittenEndWithStatusTwo) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  Script("snap\nkey Enter\n");
+  EXPECT_EQ(RunVorta("--keys s.keys --snapshots /dev/full", dir), 2);
+  EXPECT_NE(Read(dir / "err.txt").find("cannot write snapshots to /dev/full"), std::string::npos);
+}
+
 }  // namespace
