@@ -147,6 +147,7 @@ int LinkCodeOf(int type, bool leaves, bool boundary) {
 
 bool CompileNetwork(NetworkModel& m, CompiledNetwork& net, const CompileSink& sink) {
   Notes notes(sink);
+  net.CompiledItemCount = -1;  // whatever this compile writes, only its success makes it valid
   const Counters c = ReadCounters(m);
   const int count = c.equipment;
   auto& table = m.EquipmentTable;
@@ -247,8 +248,23 @@ bool CompileNetwork(NetworkModel& m, CompiledNetwork& net, const CompileSink& si
     }
   }
 
+  for (int s = 1; s <= count; ++s)
+    net.CompiledItems[s] = {table[s].EType, table[s].UpNode, table[s].DnNode};
+  net.CompiledItemCount = count;
   m.NotCompiled = 0;
   notes.Success();
+  return true;
+}
+
+bool MatchesCompiledItems(const NetworkModel& model, const CompiledNetwork& net) {
+  if (net.CompiledItemCount < 0 || net.CompiledItemCount != model.EquipmentCount ||
+      net.CompiledItemCount > MaxEquipment)
+    return false;
+  for (int s = 1; s <= net.CompiledItemCount; ++s) {
+    const Equipment& e = model.EquipmentTable[s];
+    if (!(net.CompiledItems[s] == CompiledNetwork::ItemEnds{e.EType, e.UpNode, e.DnNode}))
+      return false;
+  }
   return true;
 }
 

@@ -44,7 +44,25 @@ struct CompiledNetwork {
   // position starting at 1 and advancing by 3.
   std::array<int, NodeItemListSize + 1> NodeItemList{};
 
+  // The items as they stood when the last compile succeeded: per slot 1..CompiledItemCount the
+  // type and the two node names every index above was built from. Details (diameters, curves,
+  // elevations) may change after a compile, but an item added, deleted, retyped or reconnected
+  // would leave the indices pointing at the wrong items and nodes. -1 while no compile has
+  // succeeded since the structures were last written.
+  struct ItemEnds {
+    int EType = 0;
+    std::string UpNode;
+    std::string DnNode;
+    bool operator==(const ItemEnds&) const = default;
+  };
+  int CompiledItemCount = -1;
+  std::array<ItemEnds, MaxEquipment + 1> CompiledItems{};
+
   bool operator==(const CompiledNetwork&) const = default;
 };
+
+// Whether the equipment table still has the items, types and end nodes of the last successful
+// compile, so that the compiled structures describe it.
+bool MatchesCompiledItems(const NetworkModel& model, const CompiledNetwork& net);
 
 }  // namespace vorta

@@ -51,7 +51,9 @@ void SetBoundaryHeads(const NetworkModel& model, const CompiledNetwork& net, Sol
 }  // namespace
 
 std::optional<SolveProblem> CheckSolveReady(const NetworkModel& model, const CompiledNetwork& net) {
-  if (model.NotCompiled == 1 || !CompiledStructuresFit(net)) return SolveProblem{"MODEL NOT COMPILED"};
+  // Items added, deleted, retyped or reconnected since the compile need a new one.
+  if (model.NotCompiled == 1 || !CompiledStructuresFit(net) || !MatchesCompiledItems(model, net))
+    return SolveProblem{"MODEL NOT COMPILED"};
   if (net.CompiledNodeCount > model.NodeCount) return SolveProblem{"INSUFFICIENT NODE DATA"};
   if (model.LiquidEntered == 0) return SolveProblem{"LIQUID DATA NOT ENTERED"};
   return std::nullopt;

@@ -58,6 +58,48 @@ TEST(CheckSolveReady, ChecksInOrder) {
   }
 }
 
+// Details may change after a compile; a change of the items the compile numbered needs a new
+// compile, because the node numbers and item lists would describe another network.
+TEST(CheckSolveReady, ChangedItemsNeedANewCompile) {
+  struct Case {
+    const char* name;
+    void (*edit)(SolverFixture&);
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"DetailsChanged", [](SolverFixture& f) {
+         f.model.EquipmentTable[FindEquipment(f.model, "P1")].D1 = 8;
+         f.model.EquipmentTable[FindEquipment(f.model, "PU1")].D5 = 250;
+         f.model.NodeTable[1].NodeElev = 70;
+         f.model.EquipmentTable[FindEquipment(f.model, "V1")].EName = "V9";
+       }, ""},
+      {"ItemDeleted", [](SolverFixture& f) { DeleteEquipment(f.model, FindEquipment(f.model, "P3")); },
+       "MODEL NOT COMPILED"},
+      {"ItemAdded", [](SolverFixture& f) { f.Pipe("P4", "B", "D", 4, 100); }, "MODEL NOT COMPILED"},
+      {"ItemReconnected", [](SolverFixture& f) {
+         f.model.EquipmentTable[FindEquipment(f.model, "P3")].DnNode = "D";
+       }, "MODEL NOT COMPILED"},
+      {"ItemRetyped", [](SolverFixture& f) {
+         f.model.EquipmentTable[FindEquipment(f.model, "V1")].EType = TypePipe;
+       }, "MODEL NOT COMPILED"},
+      {"LaterCompileFailed", [](SolverFixture& f) {
+         f.model.EquipmentTable[FindEquipment(f.model, "R2")].DnNode = "A";  // both on A
+         std::vector<CompileNote> notes;
+         EXPECT_FALSE(CompileNetwork(f.model, f.net, CollectNotes(notes)));
+         f.model.EquipmentTable[FindEquipment(f.model, "R2")].DnNode = "D";
+       }, "MODEL NOT COMPILED"},
+  };
+  for (const Case& c : cases) {
+    auto f = SmallNetwork();
+    f->Compile();
+    AddRecords(*f, {"A", "B", "C", "D", "E"});
+    c.edit(*f);
+    ASSERT_EQ(f->model.NotCompiled, 0) << c.name;
+    std::optional<SolveProblem> p = CheckSolveReady(f->model, f->net);
+    EXPECT_EQ(p ? p->text : "", c.problem) << c.name;
+  }
+}
+
 TEST(InitialiseSolve, PutsTheNodeRecordsIntoCompiledOrderForGood) {
   auto f = SmallNetwork();
   AddRecords(*f, {"Z", "E", "D", "C", "B", "A"});  // Z is named by no item
