@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "batch/batch_commands.h"
+#include "batch/solve_json.h"
 #include "platform/key_script.h"
 #include "platform/terminal_console.h"
 #include "reports/output_titles.h"
@@ -93,8 +94,13 @@ int main(int argc, char** argv) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    int status = cli.exit(e);
-    return status == 0 ? 0 : 2;
+    if (e.get_exit_code() == 0) return cli.exit(e);  // --help
+    // A usage error is worded like every other message; a solve asked for JSON still gets its
+    // one document.
+    std::cerr << "vorta: " << e.what() << " (vorta --help lists the options)\n";
+    if (solve->parsed() && solve->count("--json") > 0)
+      vorta::WriteSolveJsonError(e.what(), {}, {}, std::cout);
+    return 2;
   }
 
   vorta::RunOptions options;

@@ -234,5 +234,55 @@ TEST(SolveCommand, AsAProcess) {
   fs::remove_all(dir);
 }
 
+// Usage errors the option parser finds: status 2 and one message on standard error worded like
+// every other ("vorta: TEXT"); a solve asked for JSON still writes its one error document.
+TEST(SolveCommand, UsageErrorsAsAProcess) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("vorta-usage-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto slurp = [](const fs::path& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string model = "'" + ModelPath("LOOP.DAT") + "'";
+  struct Case {
+    std::string args;
+    std::string named;  // a word the message must contain
+    bool json;          // standard output must be {"error": ...}
+  };
+  const Case cases[] = {
+      {"solve " + model + " --bogus", "--bogus", false},
+      {"solve " + model + " --bogus --json", "--bogus", true},
+      {"solve --json", "MODEL", true},
+      {"solve " + model + " --json --tolerance abc", "--tolerance", true},
+      {"solve " + model + " --max-iterations 0", "--max-iterations", false},
+      {"solve " + model + " extra", "extra", false},
+      {"list", "MODEL", false},
+      {"list " + model + " --json", "--json", false},
+      {"bogus", "bogus", false},
+      {"--keys", "--keys", false},
+  };
+  for (const Case& c : cases) {
+    const std::string cmd = "cd '" + dir.string() + "' && '" VORTA_BINARY "' " + c.args +
+                            " >out.txt 2>err.txt";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.args;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << c.args;
+    const std::string err = slurp(dir / "err.txt");
+    EXPECT_EQ(err.rfind("vorta: ", 0), 0u) << c.args << ": " << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << c.args << ": " << err;
+    EXPECT_NE(err.find(c.named), std::string::npos) << c.args << ": " << err;
+    const std::string out = slurp(dir / "out.txt");
+    if (c.json) {
+      const json doc = json::parse(out);
+      ASSERT_TRUE(doc.contains("error")) << c.args << ": " << out;
+      EXPECT_NE(doc["error"].get<std::string>().find(c.named), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(out, "") << c.args;
+    }
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace vorta
