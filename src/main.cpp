@@ -14,6 +14,7 @@
 
 #include "batch/batch_commands.h"
 #include "batch/solve_json.h"
+#include "platform/cp437.h"
 #include "platform/key_script.h"
 #include "platform/terminal_console.h"
 #include "reports/output_titles.h"
@@ -111,7 +112,10 @@ int main(int argc, char** argv) {
   }
   batch.run = options;
 
+  // Titles come as UTF-8 and go into the report in the PC character set, as typed ones do; the
+  // limit counts characters, not bytes.
   for (std::string* title : {&batch.engineer, &batch.project, &batch.network, &batch.other}) {
+    *title = vorta::Utf8ToCp437(*title);
     if (title->size() > static_cast<std::size_t>(vorta::TitleWidth)) {
       std::cerr << "vorta: a report title has at most 20 characters\n";
       return 2;

@@ -284,5 +284,36 @@ TEST(SolveCommand, UsageErrorsAsAProcess) {
   fs::remove_all(dir);
 }
 
+// Report titles on the command line are UTF-8: at most 20 characters (not bytes), written into
+// the report in the PC character set and upper-cased like typed titles.
+TEST(SolveCommand, TitlesCountCharactersAndAreWrittenInThePcCharacterSet) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("vorta-titles-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  auto run = [&dir](const std::string& command, const std::string& title) {
+    const std::string cmd = "cd '" + dir.string() + "' && '" VORTA_BINARY "' " + command + " '" +
+                            ModelPath("LOOP.DAT") + "' --engineer '" + title +
+                            "' >out.txt 2>err.txt";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  auto out = [&dir] {
+    std::ifstream in(dir / "out.txt", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  std::string e20, e21;
+  for (int i = 0; i < 20; ++i) e20 += "\xC3\xA9";  // U+00E9, two bytes each
+  e21 = e20 + "\xC3\xA9";
+  const std::string upper20(20, '\x90');  // code page 437 capital E acute
+  for (const std::string command : {"solve", "list"}) {
+    EXPECT_EQ(run(command, e20), 0) << command;
+    EXPECT_NE(out().find("ENGINEER:           " + upper20 + "\r\n"), std::string::npos) << command;
+    EXPECT_EQ(out().find("\xC3"), std::string::npos) << command;
+    EXPECT_EQ(run(command, e21), 2) << command;
+    EXPECT_EQ(out(), "") << command;
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace vorta
