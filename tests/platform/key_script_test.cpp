@@ -40,6 +40,31 @@ TEST(KeyScript, TypeKeepsBlanksAndKeyRepeats) {
   EXPECT_EQ(s.steps[2].keys, std::vector<Key>{Extended(KeyPgDn)});
 }
 
+// Every key name a script may use, in any case, with the key it stands for.
+TEST(KeyScript, EveryKeyNameGivesItsKey) {
+  struct Case { const char* name; Key key; };
+  const Case cases[] = {
+      {"Enter", Ordinary(13)},       {"Esc", Ordinary(27)},       {"Backspace", Ordinary(8)},
+      {"Tab", Ordinary(9)},          {"Up", Extended('H')},       {"Down", Extended('P')},
+      {"Left", Extended('K')},       {"Right", Extended('M')},    {"Home", Extended('G')},
+      {"End", Extended('O')},        {"PgUp", Extended('I')},     {"PgDn", Extended('Q')},
+      {"Ins", Extended('R')},        {"Del", Extended('S')},      {"F1", Extended(';')},
+      {"F2", Extended('<')},         {"F3", Extended('=')},       {"F4", Extended('>')},
+      {"F5", Extended('?')},         {"F6", Extended('@')},       {"F7", Extended('A')},
+      {"F8", Extended('B')},         {"F9", Extended('C')},       {"F10", Extended('D')},
+      {"eNTER", Ordinary(13)},       {"pgdn", Extended('Q')},     {"f10", Extended('D')},
+  };
+  for (const Case& c : cases) {
+    KeyScript s = Parse(std::string("key ") + c.name + "\nkey " + c.name + " 3\n");
+    ASSERT_EQ(s.steps.size(), 2u) << c.name;
+    EXPECT_EQ(s.steps[0].keys, std::vector<Key>{c.key}) << c.name;
+    EXPECT_EQ(s.steps[1].keys, std::vector<Key>(3, c.key)) << c.name;
+  }
+  std::string error;
+  EXPECT_FALSE(ParseKeyScript("key F11\n", error).has_value());
+  EXPECT_EQ(error, "line 1: unknown key name 'F11'");
+}
+
 TEST(ScriptConsole, PollsSeeOnlyPollKeysAndWaitsTakeEverything) {
   std::ostringstream out;
   ScriptConsole c(Parse("poll hH\ntype x\npoll Q\n"), out, false);
