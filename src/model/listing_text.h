@@ -25,10 +25,17 @@ inline void PutListingText(WindowKit& w, int row, int col, std::string_view text
             ListingRowAttr);
 }
 
-// Blanks the six listing rows.
+// The listing windows' frame: single lines, bright white on green.
+inline constexpr std::uint8_t ListingFrameAttr = ColorAttr(15, 2);
+inline constexpr char ListingFrameLine = '\xB3';
+
+// Blanks the six listing rows. The right frame cell of each row is drawn again too: a pump's
+// rated flow may have covered it, and the page shown next may have no such row.
 inline void BlankListingRows(WindowKit& w) {
-  for (int r = ListingFirstRow; r < ListingFirstRow + ListingRows; ++r)
+  for (int r = ListingFirstRow; r < ListingFirstRow + ListingRows; ++r) {
     w.PutText(r, 2, std::string(78, ' '), ListingRowAttr);
+    w.PutText(r, ScreenCols, std::string(1, ListingFrameLine), ListingFrameAttr);
+  }
 }
 
 // Draws the six slots from `listTop` (raised to 1 first) of a table of `capacity` slots: the rows

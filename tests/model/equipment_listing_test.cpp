@@ -275,5 +275,23 @@ TEST(ShowEquipmentListing, EachTypeShowsItsOwnValues) {
   EXPECT_EQ(RowText(s, 23, 2, 78), " 6" + std::string(76, ' '));
 }
 
+// A pump's rated flow covers the frame's column; the next page, with no pump on that row, shows
+// the frame there again.
+TEST(ShowEquipmentListing, ThePageAfterARatedFlowHasItsFrameBack) {
+  test::RecordedApp run({});
+  NetworkModel& m = run.app.model;
+  AppendEquipment(m, Equipment{"PUMP", TypePump, "A", "B", 120, 110, 100, 80, 1234.5678});
+  run.app.ui.ListTop = 1;
+  ShowEquipmentListing(run.app);
+  const Screen& s = run.app.screen;
+  ASSERT_EQ(s.At(18, 80).ch, '5');
+  run.app.ui.ListTop = 7;
+  ShowEquipmentListing(run.app);
+  for (int row = 18; row <= 23; ++row) {
+    EXPECT_EQ(s.At(row, 80), (Cell{0xB3, ColorAttr(15, 2)})) << row;
+    EXPECT_EQ(RowText(s, row, 2, 78).substr(3), std::string(75, ' ')) << row;
+  }
+}
+
 }  // namespace
 }  // namespace vorta
