@@ -9,46 +9,11 @@
 #   terminal types described;
 # - a lone ESC is taken after 25 ms, or after ESCDELAY milliseconds when that is set.
 set -u
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux is not installed: test skipped"
-  exit 0
-fi
-case $1 in /*) vorta=$1 ;; *) vorta=$(pwd)/$1 ;; esac
+name=vorta-keys
+. "$(dirname "$0")/lib/tmux-session.sh"
 
-work=$(mktemp -d)
-# The servers' sockets go into the work directory, which is removed at the end.
-TMUX_TMPDIR=$work
-export TMUX_TMPDIR
-# Each run gets a server of its own: a new server on the socket of one just killed can fail.
-run=0
-tmx() { tmux -L "vorta-keys-$$-$run" -f /dev/null -u "$@"; }
-cleanup() {
-  tmx kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $1"
-  echo "--- screen:"
-  tmx capture-pane -p -t t 2>/dev/null
-  exit 1
-}
-
-screen() { tmx capture-pane -J -p -t t; }
 colours() { tmx capture-pane -e -p -t t; }
 esc=$(printf '\033')
-
-# Waits (up to about $2 tenths of a second, default 100) until the screen shows the text $1.
-wait_for() {
-  i=0
-  while [ $i -lt "${2:-100}" ]; do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-    i=$((i + 1))
-  done
-  fail "\"$1\" did not appear"
-}
 
 # The program under TERM=$1 with the extra environment $2, at its title screen.
 start() {

@@ -10,44 +10,8 @@
 # - in the C locale only ASCII reaches the terminal;
 # - SIGTERM and SIGHUP sent from outside end the program with the terminal restored.
 set -u
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux is not installed: test skipped"
-  exit 0
-fi
-case $1 in /*) vorta=$1 ;; *) vorta=$(pwd)/$1 ;; esac
-
-work=$(mktemp -d)
-# The servers' sockets go into the work directory, which is removed at the end.
-TMUX_TMPDIR=$work
-export TMUX_TMPDIR
-# Each run gets a server of its own: a new server on the socket of one just killed can fail.
-run=0
-tmx() { tmux -L "vorta-restore-$$-$run" -f /dev/null -u "$@"; }
-cleanup() {
-  tmx kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $1"
-  echo "--- screen:"
-  tmx capture-pane -p -t t 2>/dev/null
-  exit 1
-}
-
-screen() { tmx capture-pane -J -p -t t; }
-pane() { tmx display-message -p -t t "$1"; }
-
-wait_for() {
-  i=0
-  while [ $i -lt 100 ]; do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-    i=$((i + 1))
-  done
-  fail "\"$1\" did not appear"
-}
+name=vorta-restore
+. "$(dirname "$0")/lib/tmux-session.sh"
 
 # A fresh shell in a new tmux server with TERM=$1 and the locale $2. The command it runs writes
 # its process id to $work/pid and then becomes the program, so that signals can be sent to it.

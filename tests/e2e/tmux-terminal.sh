@@ -7,41 +7,8 @@
 # Also checks the message of a too small terminal and the redraw after a resize, and that
 # Ctrl-C arrives as a key instead of ending the program.
 set -u
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "tmux is not installed: test skipped"
-  exit 0
-fi
-case $1 in /*) vorta=$1 ;; *) vorta=$(pwd)/$1 ;; esac
-
-work=$(mktemp -d)
-# A private server (-L), no user configuration (-f), UTF-8 whatever the caller's locale (-u).
-tmx() { tmux -L "vorta-test-$$" -f /dev/null -u "$@"; }
-cleanup() {
-  tmx kill-server >/dev/null 2>&1
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $1"
-  echo "--- screen:"
-  tmx capture-pane -p -t t 2>/dev/null
-  exit 1
-}
-
-screen() { tmx capture-pane -J -p -t t; }
-pane() { tmx display-message -p -t t "$1"; }
-
-# Waits (up to about 10 s) until the screen shows the fixed text $1.
-wait_for() {
-  i=0
-  while [ $i -lt 100 ]; do
-    screen | grep -qF -- "$1" && return 0
-    sleep 0.1
-    i=$((i + 1))
-  done
-  fail "\"$1\" did not appear"
-}
+name=vorta-test
+. "$(dirname "$0")/lib/tmux-session.sh"
 
 # Waits until the attributes of the screen line holding $1 differ from $2.
 wait_line_changes() {
