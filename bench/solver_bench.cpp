@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "compiler/compile_model.h"
-#include "files/model_file.h"
-#include "solver/iteration_control.h"
-#include "solver/solve_setup.h"
+#include "core/compiler/compile_model.h"
+#include "core/files/model_file.h"
+#include "core/solver/iteration_control.h"
+#include "core/solver/solve_setup.h"
 
 namespace {
 

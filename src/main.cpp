@@ -17,7 +17,7 @@
 #include "platform/cp437.h"
 #include "platform/key_script.h"
 #include "platform/terminal_console.h"
-#include "reports/output_titles.h"
+#include "screens/output_titles.h"
 #include "shell/program.h"
 
 namespace {

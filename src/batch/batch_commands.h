@@ -4,7 +4,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "shell/app.h"
+#include "app/app.h"
 
 namespace vorta {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "files/file_names.h"
-#include "files/model_file.h"
-#include "reports/output_titles.h"
+#include "core/files/file_names.h"
+#include "core/files/model_file.h"
+#include "screens/output_titles.h"
 
 namespace vorta {
 namespace {

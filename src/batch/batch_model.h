@@ -5,7 +5,7 @@
 #include <string>
 
 #include "batch/batch_commands.h"
-#include "model/network_model.h"
+#include "core/model/network_model.h"
 
 namespace vorta {
 

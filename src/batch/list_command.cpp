@@ -2,7 +2,7 @@
 
 #include "batch/batch_commands.h"
 #include "batch/batch_model.h"
-#include "reports/input_listing.h"
+#include "core/reports/input_listing.h"
 
 namespace vorta {
 

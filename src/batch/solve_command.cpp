@@ -9,11 +9,11 @@
 #include "batch/batch_commands.h"
 #include "batch/batch_model.h"
 #include "batch/solve_json.h"
-#include "compiler/compile_model.h"
-#include "model/number_text.h"
-#include "reports/results_report.h"
-#include "solver/iteration_control.h"
-#include "solver/solve_setup.h"
+#include "core/compiler/compile_model.h"
+#include "core/model/number_text.h"
+#include "core/reports/results_report.h"
+#include "core/solver/iteration_control.h"
+#include "core/solver/solve_setup.h"
 
 namespace vorta {
 namespace {

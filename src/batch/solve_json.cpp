@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "platform/cp437.h"
-#include "reports/reported_values.h"
+#include "core/reports/reported_values.h"
 
 namespace vorta {
 namespace {

@@ -6,9 +6,9 @@
 #include <iosfwd>
 #include <string>
 
-#include "compiler/compiled_network.h"
-#include "model/network_model.h"
-#include "solver/solver_state.h"
+#include "core/compiler/compiled_network.h"
+#include "core/model/network_model.h"
+#include "core/solver/solver_state.h"
 
 namespace vorta {
 

@@ -1,16 +1,16 @@
 #include "shell/main_menu.h"
 
-#include "compiler/compile_screen.h"
-#include "files/model_dialogs.h"
-#include "model/equipment_listing.h"
-#include "model/liquid_form.h"
-#include "model/node_listing.h"
-#include "reports/input_listing.h"
-#include "reports/results_display.h"
-#include "shell/app.h"
-#include "shell/menu.h"
+#include "screens/compile_screen.h"
+#include "screens/model_dialogs.h"
+#include "screens/equipment_listing.h"
+#include "screens/liquid_form.h"
+#include "screens/node_listing.h"
+#include "core/reports/input_listing.h"
+#include "screens/results_display.h"
+#include "app/app.h"
+#include "ui/menu.h"
 #include "shell/startup.h"
-#include "solver/solve_screen.h"
+#include "screens/solve_screen.h"
 
 namespace vorta {
 namespace {

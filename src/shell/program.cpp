@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "shell/program_control.h"
+#include "app/program_control.h"
 #include "shell/startup.h"
 
 namespace vorta {

@@ -1,7 +1,7 @@
 // The top-level loop: one fresh App per start, started over on the F10 restart.
 #pragma once
 
-#include "shell/app.h"
+#include "app/app.h"
 
 namespace vorta {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "shell/app.h"
-#include "shell/failure_guard.h"
-#include "shell/function_keys.h"
+#include "app/app.h"
+#include "app/failure_guard.h"
+#include "app/function_keys.h"
 #include "shell/main_menu.h"
-#include "shell/program_control.h"
+#include "app/program_control.h"
 #include "shell/title_screen.h"
 
 namespace vorta {

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "model/number_text.h"
-#include "shell/app.h"
+#include "core/model/number_text.h"
+#include "app/app.h"
 
 namespace vorta {
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/line_input.h"
 
-#include "shell/app.h"
+#include "app/app.h"
 
 namespace vorta {
 

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "batch/batch_commands.h"
-#include "files/model_file.h"
-#include "reports/input_listing.h"
+#include "core/files/model_file.h"
+#include "core/reports/input_listing.h"
 
 namespace vorta {
 namespace {

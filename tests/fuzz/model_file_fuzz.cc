@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/model_file.h"
+#include "core/files/model_file.h"
 
 namespace {
 

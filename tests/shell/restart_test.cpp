@@ -1,7 +1,7 @@
 // The F10 restart from the top-level loop, and the state a start (or restart) leaves.
 #include <gtest/gtest.h>
 
-#include "recording_console.h"
+#include "support/recording_console.h"
 #include "shell/program.h"
 #include "shell/startup.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/key_script.h"
-#include "shell/app.h"
+#include "app/app.h"
 
 namespace vorta::test {
 

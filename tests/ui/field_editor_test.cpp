@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "../shell/recording_console.h"
-#include "../support/script_app.h"
+#include "support/recording_console.h"
+#include "support/script_app.h"
 
 namespace vorta {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "../shell/recording_console.h"
-#include "../support/script_app.h"
+#include "support/recording_console.h"
+#include "support/script_app.h"
 
 namespace vorta {
 namespace {

@@ -1,0 +1,43 @@
+// The whole state of one run of the program, gathered so that a test can create it fresh and the
+// F10 restart can throw it away: the screen and its windows, the keyboard, the model, the
+// compiled network, the solver results and what the screens remember.
+#pragma once
+
+#include <string>
+
+#include "core/compiler/compiled_network.h"
+#include "core/model/network_model.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "app/ui_state.h"
+#include "core/solver/solver_state.h"
+#include "ui/window_kit.h"
+
+namespace vorta {
+
+// Settings of the run that come from the command line or the environment, never from a file.
+struct RunOptions {
+  std::string printer = "VORTA.PRN";  // a file path, or "|COMMAND"
+};
+
+struct App {
+  App(Console& console, RunOptions options = {})
+      : console(console), keyboard(console, screen), windows(screen, &console),
+        options(std::move(options)) {}
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  Console& console;
+  Screen screen;
+  Keyboard keyboard;
+  WindowKit windows;
+  RunOptions options;
+
+  NetworkModel model;
+  CompiledNetwork net;
+  SolverState solver;
+  UiState ui;
+};
+
+}  // namespace vorta

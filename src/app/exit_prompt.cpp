@@ -1,0 +1,30 @@
+#include "app/exit_prompt.h"
+
+#include <string>
+
+#include "app/app.h"
+#include "app/program_control.h"
+#include "shell/startup.h"
+#include "ui/line_input.h"
+
+namespace vorta {
+
+void ExitPrompt(App& app) {
+  WindowKit& w = app.windows;
+  // Screen rows 18 to 21, columns 15 to 64, bright white on blue, the frame in light grey on red.
+  w.OpenWindow(18, 15, 4, 50, ColorAttr(15, 1), ColorAttr(7, 4), 3, ColorAttr(8, 0), 0, 0);
+  w.PrintCentered(1, "Enter 'X' to EXIT program, or ");
+  w.PrintCentered(2, "anything else to continue.");
+  w.LocateInWindow(2, 40);
+  const std::string answer = InputLine(app);
+  if (answer == "X" || answer == "x") {
+    w.CloseWindow();
+    ExitProgram(app);
+  }
+  // Starting over: close every window from the top down; the top-level loop then throws this
+  // App away and runs start-up on a fresh one.
+  w.CloseAll();
+  throw ProgramRestart{};
+}
+
+}  // namespace vorta

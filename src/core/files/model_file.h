@@ -1,0 +1,60 @@
+// The model file: one NetworkModel as comma-separated text lines ending in CR LF.
+//
+//   header    EquipmentCount,NodeCount,InOutCount,PipeCount,PumpCount,ValveCount,
+//             LiquidEntered,LiquidDensity,LiquidViscosity,"LiquidName"
+//   equipment "EName","UpNode","DnNode",D1,D2,D3,D4,D5,EType      (EquipmentCount lines)
+//   node      "NodeName",NodeElev,NetFlow                          (NodeCount lines)
+//
+// Numbers are number text without the sign blank (12, .5, -3, 1.5E+020); texts are quoted with
+// nothing escaped, so a text cannot hold a double quote. Report titles, the compiled network and
+// results are not part of the file.
+//
+// Reading follows the comma-separated rules: items are split by commas or line ends (CR LF, LF
+// or CR), a quoted item runs to its closing quote on the same line, blanks around unquoted items
+// are ignored, a text item may also be unquoted, and character 26 ends the file. The reader
+// checks the whole file before it changes anything: an item of the wrong kind, a file that ends
+// early, counters outside 0..100, type counters that disagree with the records' types, an EType
+// outside 0..4, a LiquidEntered other than 0 or 1, an unquoted text holding a double quote (it
+// could not be saved again), or data after the last node record refuse the file, and the model
+// stays exactly as it was.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/model/network_model.h"
+
+namespace vorta {
+
+struct ModelFileError {
+  int number = 0;      // an ErrorNumber of shell/error_window.h; 0 when nothing failed
+  int line = 0;        // line of the file where reading failed; 0 when not about a line
+  std::string reason;  // upper-case text for the error window, e.g. "LINE 4: NUMBER EXPECTED"
+};
+
+// The exact bytes of the file for `model`.
+std::string ModelFileText(const NetworkModel& model);
+
+// Reads the file contents `text`. On success the equipment and node tables (slots beyond the
+// loaded counts cleared), the counters, the liquid data and LiquidEntered are replaced,
+// NotCompiled becomes 1 and the report titles are kept. On failure `model` is untouched and
+// `err` says why.
+bool ParseModelText(std::string_view text, NetworkModel& model, ModelFileError& err);
+
+// Loads a file as ParseModelText does. `path` is a name as the user types it (see
+// TypedNamePath): when no file has exactly that name, a file whose name differs only in letter
+// case is read, and so for each directory on the way (MatchFileIgnoringCase). `err.number` is
+// ErrFileNotFound (53) when the name names no file, ErrBadFileName (64) when it cannot be a file
+// name, otherwise the kind of failure. `loadedPath`, when given, receives the path actually read.
+bool ReadModelFile(const std::string& path, NetworkModel& model, ModelFileError& err,
+                   std::string* loadedPath = nullptr);
+
+// Saves `model` under `path`, whose parts are matched without regard to case as on loading (a
+// file whose name differs only in case is replaced). The text goes to a temporary file in the
+// same directory, which replaces the target only once everything was written, so a failed save
+// leaves an earlier file as it was. A target that exists and is not a regular file (a device)
+// is written directly. `err.number` is ErrBadFileName (64) for a name that cannot be a file
+// name, ErrDiskFull (61) when the disk is full, ErrPermissionDenied (70), or ErrDeviceIO (57).
+bool WriteModelFile(const std::string& path, const NetworkModel& model, ModelFileError& err);
+
+}  // namespace vorta

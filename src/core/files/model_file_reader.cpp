@@ -1,0 +1,294 @@
+// Reading the model file: items by the comma-separated rules, then the whole model checked
+// before the one in memory is replaced.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <optional>
+
+#include "core/files/file_names.h"
+#include "core/files/model_file.h"
+#include "core/model/number_text.h"
+#include "app/error_window.h"
+
+namespace vorta {
+namespace {
+
+constexpr char EndOfFileMark = 26;
+// No model file comes near this size; it keeps a stray huge file from filling memory.
+constexpr std::size_t MaxFileBytes = 4u << 20;
+
+// A failure about line `line` of the file, e.g. "LINE 4: NUMBER EXPECTED".
+void SetLineError(ModelFileError& err, int number, int line, const char* what) {
+  err.number = number;
+  err.line = line;
+  err.reason = "LINE " + std::to_string(line) + ": " + what;
+}
+
+struct Item {
+  std::string text;
+  bool quoted = false;
+  int line = 0;
+};
+
+// Hands out the items of a file in order. A failure leaves its number, line and reason in `err`.
+class ItemReader {
+ public:
+  explicit ItemReader(std::string_view text) : s_(text.substr(0, text.find(EndOfFileMark))) {}
+
+  // The next item, or nothing (with `err` set) when the file ends or the item is malformed.
+  std::optional<Item> Next(ModelFileError& err) {
+    if (atEnd_) return Fail(err, ErrInputPastEnd, line_, "FILE ENDS EARLY");
+    if (lineStart_) SkipBlankLines();
+    SkipBlanks();
+    if (lineStart_ && pos_ >= s_.size()) return Fail(err, ErrInputPastEnd, line_, "FILE ENDS EARLY");
+    Item item;
+    item.line = line_;
+    if (pos_ < s_.size() && s_[pos_] == '"') {
+      item.quoted = true;
+      const std::size_t close = s_.find_first_of("\"\r\n", pos_ + 1);
+      if (close == std::string_view::npos || s_[close] != '"')
+        return Fail(err, ErrBadFileData, line_, "CLOSING QUOTE MISSING");
+      item.text.assign(s_.substr(pos_ + 1, close - pos_ - 1));
+      pos_ = close + 1;
+      SkipBlanks();
+      if (pos_ < s_.size() && !IsSeparator(s_[pos_]))
+        return Fail(err, ErrTypeMismatch, line_, "COMMA EXPECTED");
+    } else {
+      const std::size_t start = pos_;
+      while (pos_ < s_.size() && !IsSeparator(s_[pos_])) ++pos_;
+      std::string_view raw = s_.substr(start, pos_ - start);
+      while (!raw.empty() && IsBlank(raw.back())) raw.remove_suffix(1);
+      item.text.assign(raw);
+    }
+    TakeSeparator();
+    return item;
+  }
+
+  // True when nothing but blanks and line ends is left.
+  bool OnlyBlanksLeft() {
+    if (atEnd_) return true;
+    if (!lineStart_) return false;  // a comma after the last item starts one more item
+    SkipBlankLines();
+    SkipBlanks();
+    return pos_ >= s_.size();
+  }
+  int Line() const { return line_; }
+
+ private:
+  static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+  static bool IsSeparator(char c) { return c == ',' || c == '\r' || c == '\n'; }
+
+  static std::nullopt_t Fail(ModelFileError& err, int number, int line, const char* what) {
+    SetLineError(err, number, line, what);
+    return std::nullopt;
+  }
+
+  void SkipBlanks() {
+    while (pos_ < s_.size() && IsBlank(s_[pos_])) ++pos_;
+  }
+  // Skips lines holding nothing but blanks.
+  void SkipBlankLines() {
+    for (;;) {
+      std::size_t p = pos_;
+      while (p < s_.size() && IsBlank(s_[p])) ++p;
+      if (p < s_.size() && (s_[p] == '\r' || s_[p] == '\n')) {
+        pos_ = p;
+        TakeLineEnd();
+      } else {
+        return;
+      }
+    }
+  }
+  void TakeLineEnd() {
+    if (s_[pos_] == '\r' && pos_ + 1 < s_.size() && s_[pos_ + 1] == '\n') ++pos_;
+    ++pos_;
+    ++line_;
+  }
+  void TakeSeparator() {
+    if (pos_ >= s_.size()) {
+      atEnd_ = true;
+      lineStart_ = true;
+    } else if (s_[pos_] == ',') {
+      ++pos_;
+      lineStart_ = false;
+    } else {
+      TakeLineEnd();
+      lineStart_ = true;
+    }
+  }
+
+  std::string_view s_;
+  std::size_t pos_ = 0;
+  int line_ = 1;
+  bool lineStart_ = true;  // the last separator was a line end (or nothing was read yet)
+  bool atEnd_ = false;
+};
+
+// Reads the items of a file into a model, checking each on the way.
+class ModelParser {
+ public:
+  ModelParser(std::string_view text, ModelFileError& err) : items_(text), err_(err) {}
+
+  // A text item. An unquoted one may not hold a double quote: the model could not be saved
+  // again in a form that reads back.
+  bool Text(std::string& out) {
+    auto item = items_.Next(err_);
+    if (!item) return false;
+    line_ = item->line;
+    if (item->text.find('"') != std::string::npos)
+      return Refuse(ErrBadFileData, "DOUBLE QUOTE INSIDE A TEXT");
+    out = std::move(item->text);
+    return true;
+  }
+
+  // A number item; the writer's forms of the infinities and NaN read back as well.
+  bool Number(double& out) {
+    auto item = items_.Next(err_);
+    if (!item) return false;
+    line_ = item->line;
+    const std::string& t = item->text;
+    if (!item->quoted && !t.empty()) {
+      std::size_t used = 0;
+      const double v = NumericValue(t, &used);
+      if (used == t.size()) {
+        out = v;
+        return true;
+      }
+      if (SameIgnoringCase(t, "INF") || SameIgnoringCase(t, "+INF")) {
+        out = HUGE_VAL;
+        return true;
+      }
+      if (SameIgnoringCase(t, "-INF")) {
+        out = -HUGE_VAL;
+        return true;
+      }
+      if (SameIgnoringCase(t, "NAN")) {
+        out = std::nan("");
+        return true;
+      }
+    }
+    return Refuse(ErrTypeMismatch, "NUMBER EXPECTED");
+  }
+
+  // A number converted to the nearest integer, which must lie within lo..hi.
+  bool Whole(int& out, int lo, int hi, const char* what) {
+    double v = 0;
+    if (!Number(v)) return false;
+    const double r = std::nearbyint(v);
+    if (!(r >= lo && r <= hi)) return Refuse(ErrBadFileData, what);
+    out = static_cast<int>(r);
+    return true;
+  }
+
+  bool Refuse(int number, const char* what, int line = 0) {
+    SetLineError(err_, number, line == 0 ? line_ : line, what);
+    return false;
+  }
+
+  ItemReader& Items() { return items_; }
+
+ private:
+  ItemReader items_;
+  ModelFileError& err_;
+  int line_ = 1;  // line of the last item read
+};
+
+bool Parse(std::string_view text, NetworkModel& m, ModelFileError& err) {
+  ModelParser p(text, err);
+  constexpr const char* counterRange = "COUNTER OUT OF RANGE";
+  if (!p.Whole(m.EquipmentCount, 0, MaxEquipment, counterRange) ||
+      !p.Whole(m.NodeCount, 0, MaxNodes, counterRange) ||
+      !p.Whole(m.InOutCount, 0, MaxEquipment, counterRange) ||
+      !p.Whole(m.PipeCount, 0, MaxEquipment, counterRange) ||
+      !p.Whole(m.PumpCount, 0, MaxEquipment, counterRange) ||
+      !p.Whole(m.ValveCount, 0, MaxEquipment, counterRange) ||
+      !p.Whole(m.LiquidEntered, 0, 1, "LIQUIDENTERED NOT 0 OR 1") ||
+      !p.Number(m.LiquidDensity) || !p.Number(m.LiquidViscosity) || !p.Text(m.LiquidName))
+    return false;
+
+  int seen[5] = {0, 0, 0, 0, 0};
+  for (int i = 1; i <= m.EquipmentCount; ++i) {
+    Equipment& e = m.EquipmentTable[i];
+    if (!p.Text(e.EName) || !p.Text(e.UpNode) || !p.Text(e.DnNode) || !p.Number(e.D1) ||
+        !p.Number(e.D2) || !p.Number(e.D3) || !p.Number(e.D4) || !p.Number(e.D5) ||
+        !p.Whole(e.EType, TypeNone, TypeInOut, "ETYPE OUT OF RANGE"))
+      return false;
+    ++seen[e.EType];
+  }
+  for (int i = 1; i <= m.NodeCount; ++i) {
+    Node& n = m.NodeTable[i];
+    if (!p.Text(n.NodeName) || !p.Number(n.NodeElev) || !p.Number(n.NetFlow)) return false;
+  }
+  if (!p.Items().OnlyBlanksLeft())
+    return p.Refuse(ErrBadFileData, "DATA AFTER LAST RECORD", p.Items().Line());
+  if (seen[TypePipe] != m.PipeCount || seen[TypeValve] != m.ValveCount ||
+      seen[TypePump] != m.PumpCount || seen[TypeInOut] != m.InOutCount)
+    return p.Refuse(ErrBadFileData, "TYPE COUNTERS DISAGREE WITH RECORDS", 1);
+  return true;
+}
+
+}  // namespace
+
+bool ParseModelText(std::string_view text, NetworkModel& model, ModelFileError& err) {
+  err = {};
+  NetworkModel loaded;
+  if (!Parse(text, loaded, err)) return false;
+  loaded.EngineerTitle = model.EngineerTitle;
+  loaded.ProjectTitle = model.ProjectTitle;
+  loaded.NetworkTitle = model.NetworkTitle;
+  loaded.OtherTitle = model.OtherTitle;
+  loaded.NotCompiled = 1;
+  model = std::move(loaded);
+  return true;
+}
+
+bool ReadModelFile(const std::string& typed, NetworkModel& model, ModelFileError& err,
+                   std::string* loadedPath) {
+  err = {};
+  auto fail = [&err](int number) {
+    err.number = number;
+    err.line = 0;
+    err.reason = FileErrorText(number);
+    return false;
+  };
+  std::string path;
+  if (!TypedNamePath(typed, path)) return fail(ErrBadFileName);
+  path = MatchFileIgnoringCase(path);
+
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fail(FileErrorNumber(errno));
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return fail(ErrBadFileName);
+  }
+  std::string text;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int e = errno;
+      ::close(fd);
+      return fail(FileErrorNumber(e) == ErrFileNotFound ? ErrDeviceIO : FileErrorNumber(e));
+    }
+    if (n == 0) break;
+    text.append(buf, static_cast<std::size_t>(n));
+    if (text.find(EndOfFileMark, text.size() - static_cast<std::size_t>(n)) != std::string::npos)
+      break;
+    if (text.size() > MaxFileBytes) {
+      ::close(fd);
+      err.number = ErrBadFileData;
+      err.reason = "FILE TOO LARGE FOR A MODEL";
+      return false;
+    }
+  }
+  ::close(fd);
+  if (loadedPath) *loadedPath = path;
+  return ParseModelText(text, model, err);
+}
+
+}  // namespace vorta

@@ -1,0 +1,158 @@
+#include "core/solver/element_equations.h"
+
+#include <cmath>
+
+namespace vorta {
+namespace {
+
+// Exponent of the Reynolds term of the Swamee-Jain friction factor. It is 0.9000001, not 0.9,
+// on purpose: results must be the same to the last bit wherever this model is solved.
+constexpr double ReynoldsExponent = 0.9000001;
+
+// A valve whose flow is exactly zero (a dead-end valve whose two heads came out equal) has no
+// conductance K / q. It is linearised instead at the flow it would pass under this pressure
+// difference [psi]: small, so that the valve still acts as the open valve it is, and large enough
+// that its conductance stays within a few decades of its neighbours' in the 32-bit matrix.
+constexpr double ValveZeroFlowDrop = 0.0001;
+
+// Input: a pipe slot after PrepareItems. Output: the Reynolds-5000 flow held in D5, the lowest
+// flow used for friction.
+double PipeFloorFlow(const Equipment& pipe) { return pipe.D5; }
+
+void PreparePipe(Equipment& pipe, double density, double viscosity, SolverState& s, int slot) {
+  const double d = pipe.D1;
+  const double length = pipe.D2;
+  // Start flow of about 10 ft/s: v [ft/s] = 0.4085 Q / d^2, so Q = 24.4 d^2 gives 10 ft/s.
+  s.ItemFlow[slot] = 24.4 * (d * d);
+  // Relative roughness eps / (3.7 D) with eps [ft] and D = d / 12 [ft]: D3 holds eps / d [ft/in].
+  s.Coef1[slot] = 12 * pipe.D3 / 3.7;
+  // Re = 50.6 Q rho / (d mu) for Q [gpm], d [in], rho [lb/ft^3], mu [cP]; so
+  // Coef2 / Q^0.9 = 5.74 / Re^0.9, the viscous term of Swamee-Jain.
+  s.Coef2[slot] = 5.74 / std::pow(50.6 * density / (viscosity * d), ReynoldsExponent);
+  // Darcy: dp [psi] = 0.000216 f L rho Q^2 / d^5 (Crane). Swamee-Jain f = 0.25 / log10(x)^2
+  // = 0.25 (ln 10)^2 / ln(x)^2, and 0.000216 x 0.25 x (ln 10)^2 = 0.000286. Hence
+  // K = Q^2 / dp = ln(x)^2 x d^5 / (0.000286 L rho); D4 keeps the factor after ln(x)^2.
+  pipe.D4 = std::pow(d, 5.0) / (0.000286 * length * density);
+  // The flow at Re = 5000, the lower bound of Swamee-Jain (98.8 = 5000 / 50.6, rounded).
+  pipe.D5 = 98.8 * d * viscosity / density;
+}
+
+void PrepareValve(const Equipment& valve, double density, SolverState& s, int slot) {
+  const double cv = valve.D1;
+  s.ItemFlow[slot] = cv;
+  // Q = Cv sqrt(dp / SG) with SG = rho / 62.4, so Q^2 = (62.4 Cv^2 / rho) dp.
+  s.FlowCoefficient[slot] = 62.4 * (cv * cv) / density;
+}
+
+void PreparePump(const Equipment& pump, SolverState& s, int slot) {
+  s.ItemFlow[slot] = pump.D5;
+  const PumpCurve c = PumpCurveOf(pump);
+  s.Coef1[slot] = c.c1;
+  s.Coef2[slot] = c.c2;
+  s.Coef3[slot] = c.c3;
+}
+
+// Input: pipe slot and |flow|. Output: K of Darcy-Weisbach with the Swamee-Jain factor at the
+// flow, floored at the Reynolds-5000 flow. `q` receives the flow used.
+double PipeCoefficient(const Equipment& pipe, const SolverState& s, int slot, double& q) {
+  if (PipeFloorFlow(pipe) > q) q = PipeFloorFlow(pipe);
+  const double x = s.Coef2[slot] / std::pow(q, ReynoldsExponent) + s.Coef1[slot];
+  const double lnx = std::log(x);
+  return lnx * lnx * pipe.D4;
+}
+
+// Input: pump slot and |flow|. Output: K of the equivalent resistance that loses P0 - P(q) at
+// the flow, floored at a tenth of the rated flow. `q` receives the flow used.
+double PumpCoefficient(const Equipment& pump, const SolverState& s, int slot, double& q) {
+  if (PumpFloorFlow(pump.D5) > q) q = PumpFloorFlow(pump.D5);
+  const PumpCurve c{s.Coef1[slot], s.Coef2[slot], s.Coef3[slot]};
+  const double p = PumpPressure(pump.D1, c, q);
+  return std::fabs(q * q / (pump.D1 - p));
+}
+
+// Input: K, the difference the item's law is driven by, and the flow the item was linearised at
+// when it runs below it. Output: the flow. At or above the floor, flow = s sqrt(K |delta|) with
+// s = -1 for a negative difference and +1 otherwise. Below it, the linear law K / floor x delta
+// that the matrix was filled with: it meets the square-root law at the floor, and an item that
+// really carries less than its floor flow then settles where its nodes balance.
+double FlowFromDifference(double k, double delta, double floor) {
+  const double magnitude = std::sqrt(k * std::fabs(delta));
+  if (magnitude < floor) return k / floor * delta;
+  const double sign = delta < 0 ? -1 : 1;
+  return sign * magnitude;
+}
+
+}  // namespace
+
+PumpCurve PumpCurveOf(const Equipment& pump) {
+  const double p0 = pump.D1, p50 = pump.D2, p100 = pump.D3, p150 = pump.D4, q = pump.D5;
+  // The cubic through (0, P0), (Q/2, P50), (Q, P100), (3Q/2, P150); the exact factors -11/3,
+  // 2/3, -4/3 and 4/3 are kept as these truncated decimals, which the results depend on.
+  PumpCurve c;
+  c.c1 = (-3.66666 * p0 + 6 * p50 - 3 * p100 + 0.666666 * p150) / q;
+  c.c2 = (4 * p0 - 10 * p50 + 8 * p100 - 2 * p150) / (q * q);
+  c.c3 = (-1.33333 * p0 + 4 * p50 - 4 * p100 + 1.33333 * p150) / std::pow(q, 3.0);
+  return c;
+}
+
+double PumpPressure(double p0, const PumpCurve& curve, double q) {
+  return p0 + q * curve.c1 + q * curve.c2 * q + q * curve.c3 * q * q;
+}
+
+void PrepareItems(NetworkModel& model, const CompiledNetwork& net, SolverState& solver) {
+  for (int s = 1; s <= net.NonIoItemCount; ++s) {
+    Equipment& e = model.EquipmentTable[s];
+    switch (e.EType) {
+      case TypePipe: PreparePipe(e, model.LiquidDensity, model.LiquidViscosity, solver, s); break;
+      case TypeValve: PrepareValve(e, model.LiquidDensity, solver, s); break;
+      case TypePump: PreparePump(e, solver, s); break;
+      default: break;
+    }
+  }
+}
+
+void LineariseItems(const NetworkModel& model, const CompiledNetwork& net, SolverState& solver) {
+  for (int s = 1; s <= net.NonIoItemCount; ++s) {
+    const Equipment& e = model.EquipmentTable[s];
+    double q = std::fabs(solver.ItemFlow[s]);
+    switch (e.EType) {
+      case TypePipe: solver.FlowCoefficient[s] = PipeCoefficient(e, solver, s, q); break;
+      case TypeValve:
+        if (q == 0) q = std::sqrt(solver.FlowCoefficient[s] * ValveZeroFlowDrop);
+        break;
+      case TypePump: solver.FlowCoefficient[s] = PumpCoefficient(e, solver, s, q); break;
+      default:
+        // A slot without a pipe, valve or pump (an edit since the compile) carries nothing.
+        solver.FlowCoefficient[s] = 0;
+        solver.Conductance[s] = 0;
+        continue;
+    }
+    solver.Conductance[s] = solver.FlowCoefficient[s] / q;
+  }
+}
+
+double NewItemFlow(const NetworkModel& model, const CompiledNetwork& net,
+                   const SolverState& solver, int s) {
+  const Equipment& e = model.EquipmentTable[s];
+  const double hu = solver.NodeHead[net.UpIndex[s]];
+  const double hd = solver.NodeHead[net.DownIndex[s]];
+  const double k = solver.FlowCoefficient[s];
+  switch (e.EType) {
+    case TypePipe: return FlowFromDifference(k, hu - hd, PipeFloorFlow(e));
+    case TypeValve: return FlowFromDifference(k, hu - hd, 0);
+    case TypePump: return FlowFromDifference(k, e.D1 + hu - hd, PumpFloorFlow(e.D5));
+    default: return 0;
+  }
+}
+
+void ItemFlowFromHeads(const NetworkModel& model, const CompiledNetwork& net,
+                       SolverState& solver) {
+  for (int s = 1; s <= net.NonIoItemCount; ++s) solver.ItemFlow[s] = NewItemFlow(model, net, solver, s);
+}
+
+double BoundaryHead(const NetworkModel& model, const SolverState& solver, int s, int n) {
+  return model.EquipmentTable[s].D1 +
+         solver.PsiPerFoot * (model.NodeTable[n].NodeElev - solver.DatumElevation);
+}
+
+}  // namespace vorta

@@ -1,0 +1,117 @@
+#include "core/solver/network_matrix.h"
+
+#include <cmath>
+#include <utility>
+
+#include "core/solver/element_equations.h"
+
+namespace vorta {
+namespace {
+
+// Input: an equipment slot of a triple. Output: its conductance; inlets/outlets (and any slot
+// outside the pipes, valves and pumps) carry none, whatever an earlier solve left there.
+double SlotConductance(const CompiledNetwork& net, const SolverState& solver, int s) {
+  return s >= 1 && s <= net.NonIoItemCount ? solver.Conductance[s] : 0.0;
+}
+
+}  // namespace
+
+void FillNodeMatrix(const NetworkModel& model, const CompiledNetwork& net, SolverState& solver) {
+  const int n = net.InteriorNodeCount;
+  // Off-diagonal conductances of the row in progress, summed in 64-bit before being stored.
+  std::array<double, MaxCompiledNodes + 1> offDiagonal{};
+  std::array<bool, MaxCompiledNodes + 1> linked{};
+  int p = 1;  // running position in NodeItemList
+  for (int i = 1; i <= n; ++i) {
+    std::array<float, MaxCompiledNodes + 1>& row = solver.NodeMatrix[i];
+    for (int c = 1; c <= n; ++c) row[c] = 0.0f;
+    offDiagonal.fill(0.0);
+    linked.fill(false);
+
+    double a = 0;
+    double r = model.NodeTable[i].NetFlow;
+    solver.NodeImbalance[i] = -model.NodeTable[i].NetFlow;
+    for (int t = 0; t < net.NodeItemCount[i] && p + 2 <= NodeItemListSize; ++t, p += 3) {
+      const int j = net.NodeItemList[p];
+      const int s = net.NodeItemList[p + 1];
+      const int code = net.NodeItemList[p + 2];
+      if (j < 0 || j > MaxCompiledNodes || s < 0 || s > MaxEquipment) continue;
+      const double g = SlotConductance(net, solver, s);
+      const double p0 = model.EquipmentTable[s].D1;
+      a = a - g;
+      if (code >= LinkInterior && code <= LinkPumpDischarge && j <= n) {
+        offDiagonal[j] = offDiagonal[j] + g;
+        linked[j] = true;
+      }
+      switch (code) {
+        case LinkPumpSuction: r = r + p0 * g; break;
+        case LinkPumpDischarge: r = r - p0 * g; break;
+        case LinkBoundary: r = r - solver.NodeHead[j] * g; break;
+        case LinkPumpSuctionBoundary: r = r - (solver.NodeHead[j] - p0) * g; break;
+        case LinkPumpDischargeBoundary: r = r - (p0 + solver.NodeHead[j]) * g; break;
+        default: break;
+      }
+    }
+    for (int c = 1; c <= n; ++c)
+      if (linked[c]) row[c] = static_cast<float>(offDiagonal[c]);
+    row[i] = static_cast<float>(a);
+    solver.NodeRhs[i] = r;
+  }
+}
+
+void SolveLinearSystem(int n, SolverState& solver) {
+  auto& m = solver.NodeMatrix;
+  auto& rhs = solver.NodeRhs;
+  solver.SingularFlag = 0;
+  solver.SingularNode = 0;
+  for (int k = 1; k <= n; ++k) {
+    // Partial pivoting: only a strictly larger magnitude replaces the current row.
+    int pivotRow = k;
+    double magnitude = std::fabs(static_cast<double>(m[k][k]));
+    for (int r = k + 1; r <= n; ++r) {
+      const double candidate = std::fabs(static_cast<double>(m[r][k]));
+      if (candidate > magnitude) {
+        pivotRow = r;
+        magnitude = candidate;
+      }
+    }
+    if (!(magnitude > 0)) {
+      solver.SingularFlag = 1;
+      solver.SingularNode = k;
+      return;
+    }
+    const double pivot = m[pivotRow][k];
+    const double v = 1 / pivot;
+    if (pivotRow != k) {
+      for (int c = k; c <= n; ++c) std::swap(m[k][c], m[pivotRow][c]);
+      std::swap(rhs[k], rhs[pivotRow]);
+    }
+    for (int c = k; c <= n; ++c) m[k][c] = static_cast<float>(m[k][c] * v);
+    rhs[k] = rhs[k] * v;
+    for (int r = 1; r <= n; ++r) {
+      if (r == k) continue;
+      const double f = m[r][k];
+      if (f == 0) continue;
+      for (int c = k; c <= n; ++c) m[r][c] = static_cast<float>(m[r][c] - m[k][c] * f);
+      rhs[r] = rhs[r] - rhs[k] * f;
+    }
+  }
+}
+
+void UpdateFlows(const NetworkModel& model, const CompiledNetwork& net, SolverState& solver) {
+  const int n = net.InteriorNodeCount;
+  for (int i = 1; i <= n; ++i) solver.NodeHead[i] = solver.NodeRhs[i];
+  for (int k = n + 1; k <= net.CompiledNodeCount; ++k) solver.NodeImbalance[k] = 0;
+  ItemFlowFromHeads(model, net, solver);
+  for (int s = 1; s <= net.NonIoItemCount; ++s) {
+    const double q = solver.ItemFlow[s];
+    double& up = solver.NodeImbalance[net.UpIndex[s]];
+    double& down = solver.NodeImbalance[net.DownIndex[s]];
+    up = up - q;
+    down = q + down;
+  }
+  for (int s = net.FirstIoItem; s <= model.EquipmentCount; ++s)
+    solver.ItemFlow[s] = solver.NodeImbalance[net.DownIndex[s]];
+}
+
+}  // namespace vorta

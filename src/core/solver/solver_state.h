@@ -1,0 +1,44 @@
+// The solver's tables: per-item linearisation, node heads and imbalances, the nodal matrix, and
+// the iteration control values. Results stay here until the next solve.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "core/compiler/compiled_network.h"
+#include "core/model/network_model.h"
+
+namespace vorta {
+
+struct SolverState {
+  // Per equipment slot.
+  using PerSlot = std::array<double, MaxEquipment + 1>;
+  PerSlot ItemFlow{};         // gpm, + from UpNode to DnNode; in/out: + leaving
+  PerSlot FlowCoefficient{};  // K: flow^2 = K x pressure difference
+  PerSlot Conductance{};      // G = K / flow used for K
+  PerSlot Coef1{}, Coef2{}, Coef3{};
+
+  // Per compiled node.
+  using PerNode = std::array<double, MaxCompiledNodes + 1>;
+  PerNode NodeHead{};       // psi
+  PerNode NodeImbalance{};  // gpm
+  PerNode NodeRhs{};
+  // The nodal matrix is single precision; indices 1..100 (index 0 holds nothing).
+  std::array<std::array<float, MaxCompiledNodes + 1>, MaxCompiledNodes + 1> NodeMatrix{};
+  int SingularFlag = 0;
+  int SingularNode = 0;  // the interior node whose column had no usable pivot
+  // Where an iteration produced a head or flow that is not a finite number (0 when none).
+  int InvalidNode = 0;
+  int InvalidItem = 0;
+
+  double PsiPerFoot = 0;
+  double DatumElevation = 0;
+
+  double FlowTolerance = 0;
+  double MaxImbalance = 0;
+  int MaxImbalanceNode = 0;
+  int IterationCount = 0;
+  int SolveActive = 0;
+};
+
+}  // namespace vorta

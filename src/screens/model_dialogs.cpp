@@ -1,0 +1,101 @@
+// The "File Data" and "Load Data" dialogs: a file name typed into a 12-character field, then the
+// model written to or read from that file. File-name errors bring the dialog back with the name
+// still in its field; any other failure is shown in the program error window and the dialog
+// ends without having changed the model.
+#include "screens/model_dialogs.h"
+
+#include <string>
+#include <string_view>
+
+#include "core/files/model_file.h"
+#include "app/app.h"
+#include "app/error_window.h"
+#include "ui/field_editor.h"
+
+namespace vorta {
+namespace {
+
+// Where a failure happened, for the error window.
+constexpr long kSaveWriteLocation = 4101;
+constexpr long kLoadReadLocation = 4102;
+
+constexpr std::uint8_t kTextAttr = ColorAttr(15, 1);
+constexpr std::uint8_t kFrameAttr = ColorAttr(15, 2);
+constexpr const char* kDefaultFileName = "PipeNetw";
+
+struct DialogTexts {
+  const char* title;
+  const char* footer;
+  int promptCol;
+  const char* prompt;
+  const char* help1;
+  const char* help2;
+};
+
+constexpr DialogTexts kSaveTexts{" Save Data to File ", " Press [ESC] to Continue", 3,
+                                 "File Name to be Saved...", "Enter File Name for Data File for",
+                                 "Network Information."};
+constexpr DialogTexts kLoadTexts{" Load Data from File ", " Press [ESC] to Continue ", 2,
+                                 "File Name to be Loaded", "Enter name of data file from which",
+                                 "to load network information."};
+
+void OpenDialogWindow(App& app, const DialogTexts& t) {
+  WindowKit& w = app.windows;
+  w.OpenWindow(5, 1, 10, 40, kTextAttr, kFrameAttr, 4, 0, 0, 0);
+  w.WindowTitle(2, ColorAttr(15, 4), t.title);
+  w.WindowTitle(5, kTextAttr, t.footer);
+  w.PrintAt(2, t.promptCol, t.prompt);
+}
+
+// Edits the file name until ENTER or ESC, with the help window beside the field while it is
+// being edited.
+void AskFileName(App& app, const DialogTexts& t, std::string& name) {
+  const std::string exitKeys{KeyUp, KeyDown, KeyEnter, KeyEsc};
+  WindowKit& w = app.windows;
+  char lastKey = 0;
+  do {
+    w.OpenWindow(5, 41, 10, 40, kTextAttr, kFrameAttr, 4, 0, 0, 0);
+    w.WindowTitle(2, ColorAttr(14, 1), " Help Window ");
+    w.PrintAt(2, 2, t.help1);
+    w.PrintAt(3, 2, t.help2);
+    EditTextField(app, exitKeys, 12, 28, 7, "#", name, lastKey);
+    w.CloseWindow();
+  } while (lastKey != KeyEsc && lastKey != KeyEnter);
+}
+
+// The dialog's cycle: the dialog window, the name asked for, then `act(name, err)`, which saves
+// or loads and returns false (with `err` set) when that failed. A file-name error brings the
+// dialog back from its beginning with the name kept; any other failure has been shown when the
+// dialog window closes.
+template <class Act>
+void RunFileDialog(App& app, const DialogTexts& t, long location, Act act) {
+  std::string name;
+  for (;;) {
+    OpenDialogWindow(app, t);
+    AskFileName(app, t, name);
+    ModelFileError err;
+    const bool again = !act(name, err) &&
+                       HandleRunError(app, RunError{err.number, location, err.reason}) ==
+                           ErrorResume::RestartDialog;
+    app.windows.CloseWindow();
+    if (!again) return;
+  }
+}
+
+}  // namespace
+
+void SaveModel(App& app) {
+  RunFileDialog(app, kSaveTexts, kSaveWriteLocation, [&](std::string& name, ModelFileError& err) {
+    if (name.empty()) name = kDefaultFileName;
+    return WriteModelFile(name, app.model, err);
+  });
+}
+
+void LoadModel(App& app) {
+  // An empty name loads nothing.
+  RunFileDialog(app, kLoadTexts, kLoadReadLocation, [&](std::string& name, ModelFileError& err) {
+    return name.empty() || ReadModelFile(name, app.model, err);
+  });
+}
+
+}  // namespace vorta

@@ -1,0 +1,39 @@
+#include "screens/printed_report.h"
+
+#include "platform/printer.h"
+#include "screens/output_titles.h"
+#include "core/reports/report_page.h"
+#include "app/app.h"
+#include "app/error_window.h"
+
+namespace vorta {
+namespace {
+
+// Error locations of the printer steps.
+constexpr long kPrinterWriteLocation = 7101;
+constexpr long kPrinterCloseLocation = 7102;
+
+void ReportFault(App& app, const PrinterStatus& status, long location) {
+  if (status.ok()) return;
+  const int number =
+      status.fault == PrinterFault::NotReady ? ErrPrinterNotReady : ErrDeviceFault;
+  HandleRunError(app, RunError{number, location, status.reason});
+}
+
+}  // namespace
+
+void PrintReport(App& app, const std::function<void(ReportPage&)>& write) {
+  EditOutputTitles(app);
+  ShowPrintStartWindow(app);
+  {
+    PrinterJob job(app.options.printer);
+    ReportPage page(app.model, [&app, &job](std::string_view bytes) {
+      ReportFault(app, job.Write(bytes), kPrinterWriteLocation);
+    });
+    write(page);
+    ReportFault(app, job.Close(), kPrinterCloseLocation);
+  }
+  app.windows.CloseWindow();
+}
+
+}  // namespace vorta

@@ -1,0 +1,206 @@
+#include "screens/solve_screen.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include <string>
+
+#include "core/model/number_text.h"
+#include "platform/keys.h"
+#include "screens/results_display.h"
+#include "app/app.h"
+#include "ui/menu.h"
+#include "core/solver/iteration_control.h"
+#include "core/solver/solve_setup.h"
+#include "ui/field_editor.h"
+
+namespace vorta {
+namespace {
+
+constexpr std::uint8_t WindowAttr = ColorAttr(15, 1);
+constexpr std::uint8_t FrameAttr = ColorAttr(15, 2);
+constexpr std::uint8_t LabelAttr = ColorAttr(14, 1);
+constexpr char HaltKey = 'H';
+const std::string ToleranceExitKeys{KeyUp, KeyDown, KeyEnter, KeyEsc};
+
+void OpenSolveWindow(App& app) {
+  app.windows.OpenWindow(5, 1, 10, 40, WindowAttr, FrameAttr, 2, 0, 0, 0);
+  app.windows.WindowTitle(2, LabelAttr, " SOLVING MODEL ");
+}
+
+// A message on row 2 (centred, or from `column`), the bottom prompt, any key, window closed.
+void ShowProblemAndClose(App& app, const SolveProblem& problem) {
+  WindowKit& w = app.windows;
+  w.ClearWindow();
+  if (problem.column == 0)
+    w.PrintCentered(2, problem.text);
+  else
+    w.PrintAt(2, problem.column, problem.text);
+  w.WindowTitle(5, LabelAttr, " Press Any Key to Continue ");
+  WaitKey(app.keyboard);
+  w.CloseWindow();
+}
+
+// The tolerance field at screen column 24 of `screenRow`, until Enter or ESC; then the tolerance
+// is the numeric value of its text (an empty text gives 0).
+void EditTolerance(App& app, int screenRow) {
+  char lastKey = 0;
+  do {
+    EditTextField(app, ToleranceExitKeys, 6, 24, screenRow, "#", app.ui.ToleranceText, lastKey);
+  } while (!CharInSet(lastKey, std::string{KeyEsc, KeyEnter}));
+  app.solver.FlowTolerance = NumericValue(app.ui.ToleranceText);
+}
+
+// The first four characters of a number's text, its sign blank included. A magnitude below 1
+// whose number text takes the exponent form (0.07127315602988915 is " 7.127315602988915E-002")
+// would show its mantissa, " 7.1", as if the error were a hundred times larger; such a value is
+// cut from its fixed-point digits instead (" .07").
+std::string ShortNumber(double value) {
+  std::string text = NumberText(value);
+  if (text.find('E') != std::string::npos && std::fabs(value) < 1) {
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.20f", std::fabs(value));  // "0.0712..."
+    text = text.substr(0, 1) + (digits + 1);
+  }
+  return text.substr(0, 4);
+}
+
+const std::string& NodeName(const App& app, int node) {
+  return app.net.CompiledNodes[node];
+}
+
+void ShowPhase(App& app, IterationPhase phase) {
+  WindowKit& w = app.windows;
+  switch (phase) {
+    case IterationPhase::Linearising: w.PrintCentered(3, "CALCULATING  COEFFICIENTS"); break;
+    case IterationPhase::Filling: w.PrintCentered(4, "FILLING MATRIX"); break;
+    case IterationPhase::Solving: w.PrintCentered(5, "SOLVING MATRIX"); break;
+    case IterationPhase::Solved: w.PrintCentered(8, "HOLD DOWN <H> TO HALT"); break;
+  }
+}
+
+// Iterates until the stop rule or the halt key ends the run (true), or until a singular system
+// or a failed calculation has been reported and the window closed (false).
+bool Iterate(App& app) {
+  SolverState& s = app.solver;
+  WindowKit& w = app.windows;
+  for (;;) {
+    const IterationOutcome outcome =
+        RunIteration(app.model, app.net, s, [&app](IterationPhase p) { ShowPhase(app, p); });
+    if (outcome == IterationOutcome::Singular) {
+      w.ClearWindow();
+      w.PrintCentered(2, "SINGULAR SYSTEM");
+      WaitKey(app.keyboard);
+      s.SolveActive = 0;
+      w.CloseWindow();
+      return false;
+    }
+    if (outcome == IterationOutcome::Invalid) {
+      w.ClearWindow();
+      w.PrintCentered(2, "CALCULATION FAILED");
+      if (s.InvalidItem != 0)
+        w.PrintCentered(3, "IN ITEM " + app.model.EquipmentTable[s.InvalidItem].EName);
+      else
+        w.PrintCentered(3, "AT NODE " + NodeName(app, s.InvalidNode));
+      w.WindowTitle(5, LabelAttr, " Press Any Key to Continue ");
+      WaitKey(app.keyboard);
+      s.SolveActive = 0;
+      w.CloseWindow();
+      return false;
+    }
+    // The halt key is read without waiting; any other key is taken and ignored.
+    const std::optional<Key> key = app.keyboard.Poll();
+    if (key && !key->extended && key->code == HaltKey) return true;
+    switch (AfterIteration(s.MaxImbalance, s.FlowTolerance, s.IterationCount)) {
+      case StopDecision::ShowErrorAndContinue:
+        w.PrintAt(6, 9, "Flowrate Error = ");
+        w.PrintAt(6, 27, ShortNumber(s.MaxImbalance));
+        w.PrintCentered(7, "at Node " + NodeName(app, s.MaxImbalanceNode));
+        break;
+      case StopDecision::ContinueQuietly: break;
+      case StopDecision::Stop: return true;
+    }
+  }
+}
+
+void ShowEndOfRun(App& app) {
+  WindowKit& w = app.windows;
+  w.ClearWindow();
+  w.PrintAt(3, 2, "Maximum Flowrate Error = ");
+  w.PrintAt(3, 30, ShortNumber(app.solver.MaxImbalance));
+  w.PrintAt(4, 2, "GPM at Node " + NodeName(app, app.solver.MaxImbalanceNode));
+}
+
+// Revise Error Tolerance: the current value and a new entry; no iteration.
+void ReviseTolerance(App& app) {
+  WindowKit& w = app.windows;
+  w.ClearWindow();
+  w.PrintAt(2, 2, "The Flowrate Error Tolerance");
+  w.PrintAt(3, 2, "Is Currently Set at ");
+  w.PrintAt(3, 23, NumberText(app.solver.FlowTolerance));
+  w.PrintAt(5, 2, "Enter New Flowrate Error");
+  w.PrintAt(6, 2, "Tolerance...........");
+  EditTolerance(app, 11);
+  w.ClearWindow();
+}
+
+}  // namespace
+
+void SolveModel(App& app) {
+  WindowKit& w = app.windows;
+  SolverState& s = app.solver;
+  OpenSolveWindow(app);
+  if (std::optional<SolveProblem> p = CheckSolveReady(app.model, app.net)) {
+    ShowProblemAndClose(app, *p);
+    return;
+  }
+  w.PrintCentered(2, "INITIALIZING VARIABLES");
+  if (std::optional<SolveProblem> p = InitialiseSolve(app.model, app.net, s)) {
+    ShowProblemAndClose(app, *p);
+    return;
+  }
+
+  w.ClearWindow();
+  w.PrintAt(2, 2, "Enter Flowrate Error");
+  w.PrintAt(3, 2, "Tolerance...........");
+  EditTolerance(app, 8);
+  const std::string blanks(38, ' ');
+  w.PrintAt(2, 1, blanks);
+  w.PrintAt(3, 1, blanks);
+
+  s.IterationCount = 0;
+  s.SolveActive = 1;
+  bool iterate = true;
+  for (;;) {
+    if (iterate && !Iterate(app)) return;
+    iterate = false;
+    ShowEndOfRun(app);
+    w.OpenWindow(10, 1, 6, 40, WindowAttr, FrameAttr, 2, 0, 0, 0);
+    MenuSelect(app, SolutionMenuDef());
+    switch (app.ui.MenuChoice) {
+      case 1:  // Display Solution; the end-of-run screen comes back while the run stays open
+        w.CloseWindow();
+        w.CloseWindow();
+        ShowResults(app);
+        if (s.SolveActive != 1) return;
+        OpenSolveWindow(app);
+        break;
+      case 2:  // Continue Calcs from the current flows
+        w.CloseWindow();
+        iterate = true;
+        break;
+      case 3:
+        w.CloseWindow();
+        ReviseTolerance(app);
+        break;
+      default:  // Exit, or ESC (which leaves the shared selection on the first item)
+        if (app.ui.MenuChoice == 0) app.ui.MenuChoice = 1;
+        w.CloseWindow();
+        w.CloseWindow();
+        s.SolveActive = 0;
+        return;
+    }
+  }
+}
+
+}  // namespace vorta

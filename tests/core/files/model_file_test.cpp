@@ -1,0 +1,495 @@
+#include "core/files/model_file.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "support/model_difference.h"
+#include "app/error_window.h"
+
+namespace vorta {
+namespace {
+
+namespace fs = std::filesystem;
+
+Equipment Item(std::string name, int type, std::string up, std::string dn, double d1, double d2 = 0,
+               double d3 = 0, double d4 = 0, double d5 = 0) {
+  return Equipment{std::move(name), type, std::move(up), std::move(dn), d1, d2, d3, d4, d5};
+}
+
+// A model that uses every type, exponent-form numbers, negative values and awkward texts.
+NetworkModel EveryKindModel() {
+  NetworkModel m;
+  AppendEquipment(m, Item("PUMP1", TypePump, "SUCT", "DISCH", 95.5, 90, 80, 60, 250));
+  AppendEquipment(m, Item("P1", TypePipe, "DISCH", "J1", 6.07, 1200, 2.4711696869851e-05));
+  AppendEquipment(m, Item("V1", TypeValve, "J1", "J2", 150, 77, 1.5e20));
+  AppendEquipment(m, Item("OUT", TypeInOut, "J2", "TANK", -4.25, 0, 0, -2.5e-20));
+  AppendEquipment(m, Item("A,B", TypeNone, " LEAD", "TRAIL ", 0));
+  m.PipeCount = m.ValveCount = m.PumpCount = m.InOutCount = 1;
+  AppendNode(m, Node{"SUCT", 12.5, -250});
+  AppendNode(m, Node{"J1", -3, 0});
+  AppendNode(m, Node{"TANK", 1e-7, 1234567.89});
+  m.LiquidName = "WATER";
+  m.LiquidDensity = 62.37;
+  m.LiquidViscosity = 1.12;
+  m.LiquidEntered = 1;
+  return m;
+}
+
+// A model in memory before a load, recognisable field by field.
+NetworkModel Earlier() {
+  NetworkModel m;
+  AppendEquipment(m, Item("OLD", TypePipe, "X", "Y", 4, 50, 0.0001));
+  m.PipeCount = 1;
+  AppendNode(m, Node{"X", 1, 2});
+  m.LiquidName = "OIL";
+  m.EngineerTitle = "ENGINEER";
+  m.NotCompiled = 0;
+  return m;
+}
+
+TEST(ModelFileText, EmptyModelIsOneHeaderLine) {
+  EXPECT_EQ(ModelFileText(NetworkModel{}), "0,0,0,0,0,0,0,0,0,\"\"\r\n");
+}
+
+TEST(ModelFileText, PipeLineHasTheTypeLast) {
+  NetworkModel m;
+  AppendEquipment(m, Item("P1", TypePipe, "A", "B", 6, 100, 0.0001));
+  m.PipeCount = 1;
+  EXPECT_EQ(ModelFileText(m),
+            "1,0,0,1,0,0,0,0,0,\"\"\r\n"
+            "\"P1\",\"A\",\"B\",6,100,.0001,0,0,1\r\n");
+}
+
+TEST(ModelFileText, HeaderOrderAndNumberForms) {
+  NetworkModel m = EveryKindModel();
+  const std::string text = ModelFileText(m);
+  EXPECT_EQ(text.substr(0, text.find("\r\n")), "5,3,1,1,1,1,1,62.37,1.12,\"WATER\"");
+  EXPECT_NE(text.find("\"V1\",\"J1\",\"J2\",150,77,1.5E+020,0,0,2\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\"OUT\",\"J2\",\"TANK\",-4.25,0,0,-2.5E-020,0,4\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\"J1\",-3,0\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\"TANK\",.0000001,1234567.89\r\n"), std::string::npos);
+}
+
+TEST(ParseModelText, RoundTripGivesTheSameModel) {
+  const NetworkModel saved = EveryKindModel();
+  NetworkModel loaded = Earlier();
+  ModelFileError err;
+  ASSERT_TRUE(ParseModelText(ModelFileText(saved), loaded, err)) << err.reason;
+  EXPECT_EQ(loaded.EngineerTitle, "ENGINEER");  // titles are not in the file
+  EXPECT_EQ(loaded.NotCompiled, 1);
+  loaded.EngineerTitle.clear();
+  EXPECT_EQ(ModelDifference(loaded, saved), "");  // every slot, the cleared ones beyond the counts included
+}
+
+// Number text carries 16 significant digits: a computed ratio that needs 17 comes back as its
+// 16-digit rounding.
+TEST(ParseModelText, SeventeenDigitValuesComeBackRoundedTo16) {
+  NetworkModel m;
+  AppendEquipment(m, Item("P1", TypePipe, "A", "B", 6.07, 100, 0.00015 / 6.07));
+  m.PipeCount = 1;
+  const std::string text = ModelFileText(m);
+  EXPECT_NE(text.find(",2.471169686985173E-005,"), std::string::npos) << text;
+  NetworkModel loaded;
+  ModelFileError err;
+  ASSERT_TRUE(ParseModelText(text, loaded, err)) << err.reason;
+  EXPECT_EQ(loaded.EquipmentTable[1].D3, 2.471169686985173e-05);
+  EXPECT_NEAR(loaded.EquipmentTable[1].D3, 0.00015 / 6.07, 1e-20);
+}
+
+TEST(ParseModelText, InfinitiesAndNaNReadBack) {
+  NetworkModel m;
+  AppendEquipment(m, Item("P", TypePipe, "A", "B", 2, 3, HUGE_VAL, -HUGE_VAL, std::nan("")));
+  m.PipeCount = 1;
+  NetworkModel loaded;
+  ModelFileError err;
+  ASSERT_TRUE(ParseModelText(ModelFileText(m), loaded, err)) << err.reason;
+  EXPECT_EQ(loaded.EquipmentTable[1].D3, HUGE_VAL);
+  EXPECT_EQ(loaded.EquipmentTable[1].D4, -HUGE_VAL);
+  EXPECT_TRUE(std::isnan(loaded.EquipmentTable[1].D5));
+}
+
+// A file written by hand with a different value in every item: each one lands in its own field
+// (the four type counters in the order inlets/outlets, pipes, pumps, valves; the type code after
+// the five data values), and the writer gives back the same bytes.
+TEST(ParseModelText, ReadsEveryItemIntoItsOwnField) {
+  const int types[] = {TypeInOut, TypePipe, TypePipe, TypePump, TypePump,
+                       TypePump,  TypeValve, TypeValve, TypeValve, TypeValve};
+  std::string text = "10,2,1,2,3,4,1,50.5,2.25,\"OIL\"\r\n";
+  for (int i = 1; i <= 10; ++i) {
+    const std::string n = std::to_string(i);
+    text += "\"E" + n + "\",\"U" + n + "\",\"D" + n + "\"";
+    for (int k = 1; k <= 5; ++k) text += "," + std::to_string(10 * i + k);
+    text += "," + std::to_string(types[i - 1]) + "\r\n";
+  }
+  text += "\"N1\",7,-8\r\n\"N2\",-.5,.25\r\n";
+
+  // A larger model in memory before: none of its records may stay behind the loaded ones.
+  NetworkModel m = Earlier();
+  for (int i = 2; i <= 12; ++i) AppendEquipment(m, Item("OLD" + std::to_string(i), TypePipe, "X", "Y", 1));
+  AppendNode(m, Node{"Y", 3, 4});
+  AppendNode(m, Node{"Z", 5, 6});
+  m.PipeCount = 12;
+  ModelFileError err;
+  ASSERT_TRUE(ParseModelText(text, m, err)) << err.reason;
+  EXPECT_EQ(m.EquipmentCount, 10);
+  EXPECT_EQ(m.NodeCount, 2);
+  EXPECT_EQ(m.InOutCount, 1);
+  EXPECT_EQ(m.PipeCount, 2);
+  EXPECT_EQ(m.PumpCount, 3);
+  EXPECT_EQ(m.ValveCount, 4);
+  EXPECT_EQ(m.LiquidEntered, 1);
+  EXPECT_EQ(m.LiquidDensity, 50.5);
+  EXPECT_EQ(m.LiquidViscosity, 2.25);
+  EXPECT_EQ(m.LiquidName, "OIL");
+  for (int i = 1; i <= 10; ++i) {
+    const Equipment& e = m.EquipmentTable[i];
+    const std::string n = std::to_string(i);
+    EXPECT_EQ(e.EName, "E" + n);
+    EXPECT_EQ(e.UpNode, "U" + n);
+    EXPECT_EQ(e.DnNode, "D" + n);
+    EXPECT_EQ((std::vector<double>{e.D1, e.D2, e.D3, e.D4, e.D5}),
+              (std::vector<double>{10.0 * i + 1, 10.0 * i + 2, 10.0 * i + 3, 10.0 * i + 4, 10.0 * i + 5}))
+        << n;
+    EXPECT_EQ(e.EType, types[i - 1]) << n;
+  }
+  EXPECT_EQ(m.NodeTable[1], (Node{"N1", 7, -8}));
+  EXPECT_EQ(m.NodeTable[2], (Node{"N2", -0.5, 0.25}));
+  EXPECT_EQ(m.EquipmentTable[11], Equipment{});
+  EXPECT_EQ(m.EquipmentTable[12], Equipment{});
+  EXPECT_EQ(m.NodeTable[3], Node{});
+  EXPECT_EQ(ModelFileText(m), text);
+}
+
+struct Malformed {
+  const char* name;
+  std::string text;
+  int number;
+  const char* reason;
+};
+
+void PrintTo(const Malformed& m, std::ostream* os) { *os << m.name; }
+
+class RefusedFile : public testing::TestWithParam<Malformed> {};
+
+TEST_P(RefusedFile, LeavesTheModelUntouched) {
+  NetworkModel m = Earlier();
+  ModelFileError err;
+  EXPECT_FALSE(ParseModelText(GetParam().text, m, err));
+  EXPECT_EQ(err.number, GetParam().number);
+  EXPECT_EQ(err.reason, GetParam().reason);
+  EXPECT_EQ(ModelDifference(m, Earlier()), "");
+}
+
+const std::string kHeader1Pipe = "1,1,0,1,0,0,1,62.37,1.12,\"WATER\"\r\n";
+const std::string kPipe = "\"P1\",\"A\",\"B\",6,100,.0001,0,0,1\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    ModelFile, RefusedFile,
+    testing::Values(
+        Malformed{"Empty", "", ErrInputPastEnd, "LINE 1: FILE ENDS EARLY"},
+        Malformed{"TruncatedHeader", "1,1,0,1,0,0\r\n", ErrInputPastEnd, "LINE 2: FILE ENDS EARLY"},
+        Malformed{"TruncatedEquipmentLine", kHeader1Pipe + "\"P1\",\"A\",\"B\",6,100\r\n\"A\",0,0\r\n",
+                  ErrTypeMismatch, "LINE 3: NUMBER EXPECTED"},
+        Malformed{"TruncatedNodeLine", kHeader1Pipe + kPipe + "\"A\",5", ErrInputPastEnd,
+                  "LINE 3: FILE ENDS EARLY"},
+        Malformed{"TextForNumber", "0,0,0,0,0,0,0,\"HEAVY\",1,\"OIL\"\r\n", ErrTypeMismatch,
+                  "LINE 1: NUMBER EXPECTED"},
+        Malformed{"WordForNumber", kHeader1Pipe + "\"P1\",\"A\",\"B\",SIX,100,0,0,0,1\r\n",
+                  ErrTypeMismatch, "LINE 2: NUMBER EXPECTED"},
+        Malformed{"NumberWithTail", "0,0,0,0,0,0,0,62.4LB,1,\"OIL\"\r\n", ErrTypeMismatch,
+                  "LINE 1: NUMBER EXPECTED"},
+        Malformed{"EmptyNumber", "0,0,,0,0,0,0,0,0,\"\"\r\n", ErrTypeMismatch,
+                  "LINE 1: NUMBER EXPECTED"},
+        Malformed{"Counter101", "101,0,0,0,0,0,0,0,0,\"\"\r\n", ErrBadFileData,
+                  "LINE 1: COUNTER OUT OF RANGE"},
+        Malformed{"Counter30000", "0,30000,0,0,0,0,0,0,0,\"\"\r\n", ErrBadFileData,
+                  "LINE 1: COUNTER OUT OF RANGE"},
+        Malformed{"NegativeCounter", "0,0,0,-1,0,0,0,0,0,\"\"\r\n", ErrBadFileData,
+                  "LINE 1: COUNTER OUT OF RANGE"},
+        Malformed{"HugeCounter", "1E300,0,0,0,0,0,0,0,0,\"\"\r\n", ErrBadFileData,
+                  "LINE 1: COUNTER OUT OF RANGE"},
+        Malformed{"NaNCounter", "NaN,0,0,0,0,0,0,0,0,\"\"\r\n", ErrBadFileData,
+                  "LINE 1: COUNTER OUT OF RANGE"},
+        Malformed{"CountersDisagree", "1,1,0,0,1,0,1,62.37,1.12,\"WATER\"\r\n" + kPipe + "\"A\",0,0\r\n",
+                  ErrBadFileData, "LINE 1: TYPE COUNTERS DISAGREE WITH RECORDS"},
+        Malformed{"TypeOutOfRange", kHeader1Pipe + "\"P1\",\"A\",\"B\",6,100,0,0,0,5\r\n\"A\",0,0\r\n",
+                  ErrBadFileData, "LINE 2: ETYPE OUT OF RANGE"},
+        Malformed{"LiquidFlag2", "0,0,0,0,0,0,2,0,0,\"\"\r\n", ErrBadFileData,
+                  "LINE 1: LIQUIDENTERED NOT 0 OR 1"},
+        Malformed{"StrayEndMarkInRecord", kHeader1Pipe + "\"P1\",\"A\",\"B\",6\x1a,100,0,0,0,1\r\n",
+                  ErrInputPastEnd, "LINE 2: FILE ENDS EARLY"},
+        Malformed{"OpenQuote", "0,0,0,0,0,0,0,0,0,\"WATER\r\n", ErrBadFileData,
+                  "LINE 1: CLOSING QUOTE MISSING"},
+        Malformed{"QuoteInUnquotedText", kHeader1Pipe + "P1,A\"X,B,6,100,0,0,0,1\r\n\"A\",0,0\r\n",
+                  ErrBadFileData, "LINE 2: DOUBLE QUOTE INSIDE A TEXT"},
+        Malformed{"JunkAfterQuote", "0,0,0,0,0,0,0,0,0,\"WATER\"X\r\n", ErrTypeMismatch,
+                  "LINE 1: COMMA EXPECTED"},
+        Malformed{"MoreRecordsThanCounted", kHeader1Pipe + kPipe + "\"A\",0,0\r\n\"B\",0,0\r\n",
+                  ErrBadFileData, "LINE 4: DATA AFTER LAST RECORD"},
+        Malformed{"TrailingComma", "0,0,0,0,0,0,0,0,0,\"\",\r\n", ErrBadFileData,
+                  "LINE 1: DATA AFTER LAST RECORD"}),
+    [](const testing::TestParamInfo<Malformed>& info) { return std::string(info.param.name); });
+
+struct Readable {
+  const char* name;
+  std::string text;
+};
+
+void PrintTo(const Readable& r, std::ostream* os) { *os << r.name; }
+
+class ReadableFile : public testing::TestWithParam<Readable> {};
+
+// Files the program did not write but that the comma-separated rules read as the same model.
+TEST_P(ReadableFile, ReadsAsThePipeModel) {
+  NetworkModel expected;
+  AppendEquipment(expected, Item("P1", TypePipe, "A", "B", 6, 100, 0.0001));
+  AppendNode(expected, Node{"A", 0, 0});
+  expected.PipeCount = 1;
+  expected.LiquidEntered = 1;
+  expected.LiquidDensity = 62.37;
+  expected.LiquidViscosity = 1.12;
+  expected.LiquidName = "WATER";
+  NetworkModel m = Earlier();
+  ModelFileError err;
+  ASSERT_TRUE(ParseModelText(GetParam().text, m, err)) << err.reason;
+  m.EngineerTitle.clear();
+  EXPECT_EQ(ModelDifference(m, expected), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModelFile, ReadableFile,
+    testing::Values(
+        Readable{"Written", kHeader1Pipe + kPipe + "\"A\",0,0\r\n"},
+        Readable{"LfOnly", "1,1,0,1,0,0,1,62.37,1.12,\"WATER\"\n\"P1\",\"A\",\"B\",6,100,.0001,0,0,1\n\"A\",0,0\n"},
+        Readable{"NoFinalLineEnd", kHeader1Pipe + kPipe + "\"A\",0,0"},
+        Readable{"EndMarkAfterLastLine", kHeader1Pipe + kPipe + "\"A\",0,0\r\n\x1a" "GARBAGE"},
+        Readable{"BlanksAndBlankLines",
+                 " 1 , 1,0,1,0,0,1, 62.37 ,1.12 , \"WATER\" \r\n\r\n  \r\n" + kPipe + "\"A\",0,0\r\n\r\n"},
+        Readable{"UnquotedTexts", "1,1,0,1,0,0,1,62.37,1.12,WATER\r\nP1, A ,B,6,100,1E-4,0,0,1\r\nA,0,0\r\n"},
+        Readable{"SplitDifferently", "1,1,0,1,0\r\n0,1,62.37\r\n1.12,\"WATER\",\"P1\",\"A\",\"B\"\r\n6,100,.0001,0,0,1,\"A\",0,0\r\n"},
+        Readable{"RoundedCounters", "1.2,.9,0,1,0,0,1,62.37,1.12,\"WATER\"\r\n" + kPipe + "\"A\",0,0\r\n"}),
+    [](const testing::TestParamInfo<Readable>& info) { return std::string(info.param.name); });
+
+// A fresh directory for the file tests, removed afterwards.
+class ModelFileOnDisk : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vorta-files-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  static std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static void Put(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ModelFileOnDisk, SaveThenLoad) {
+  ModelFileError err;
+  ASSERT_TRUE(WriteModelFile(Path("NET1"), EveryKindModel(), err)) << err.reason;
+  EXPECT_EQ(Contents(Path("NET1")), ModelFileText(EveryKindModel()));
+  NetworkModel m;
+  ASSERT_TRUE(ReadModelFile(Path("NET1"), m, err)) << err.reason;
+  EXPECT_EQ(ModelDifference(m, EveryKindModel()), "");
+  // Only the file itself is left in the directory: no temporary file stays behind.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(ModelFileOnDisk, SaveReplacesAnEarlierFileAndKeepsItsPermissions) {
+  Put(Path("NET1"), "old contents that are longer than the new file will be...........");
+  ::chmod(Path("NET1").c_str(), 0640);
+  ModelFileError err;
+  ASSERT_TRUE(WriteModelFile(Path("NET1"), NetworkModel{}, err)) << err.reason;
+  EXPECT_EQ(Contents(Path("NET1")), ModelFileText(NetworkModel{}));
+  struct stat st;
+  ASSERT_EQ(::stat(Path("NET1").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(ModelFileOnDisk, SaveThroughASymbolicLinkKeepsTheLink) {
+  Put(Path("REAL"), "x");
+  fs::create_symlink(Path("REAL"), Path("LINK"));
+  ModelFileError err;
+  ASSERT_TRUE(WriteModelFile(Path("LINK"), NetworkModel{}, err)) << err.reason;
+  EXPECT_TRUE(fs::is_symlink(Path("LINK")));
+  EXPECT_EQ(Contents(Path("REAL")), ModelFileText(NetworkModel{}));
+}
+
+TEST_F(ModelFileOnDisk, FailedSaveLeavesTheEarlierFileAsItWas) {
+  const std::string earlier = ModelFileText(Earlier());
+  Put(Path("NET1"), earlier);
+  // A file-size limit below the new file's size makes the write fail like a full disk, even
+  // for a user whom permissions do not stop.
+  struct rlimit old;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 100;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  ModelFileError err;
+  const bool saved = WriteModelFile(Path("NET1"), EveryKindModel(), err);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(err.number, ErrDiskFull);
+  EXPECT_EQ(err.reason, "DISK FULL");
+  EXPECT_EQ(Contents(Path("NET1")), earlier);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(ModelFileOnDisk, SaveIntoAnUnwritableDirectoryFails) {
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
+  Put(Path("NET1"), "earlier");
+  ::chmod(dir_.c_str(), 0555);
+  ModelFileError err;
+  EXPECT_FALSE(WriteModelFile(Path("NET1"), EveryKindModel(), err));
+  ::chmod(dir_.c_str(), 0755);
+  EXPECT_EQ(err.number, ErrPermissionDenied);
+  EXPECT_EQ(Contents(Path("NET1")), "earlier");
+}
+
+TEST_F(ModelFileOnDisk, SaveOverAReadOnlyFileFails) {
+  // The directory may be written, the file may not. Root is not stopped by the file's mode, so
+  // the save then runs in a child process as an ordinary user that owns both.
+  constexpr uid_t kUser = 65534;
+  Put(Path("NET1"), "earlier");
+  ::chmod(Path("NET1").c_str(), 0444);
+  const bool root = ::geteuid() == 0;
+  if (root && (::chown(dir_.c_str(), kUser, kUser) != 0 ||
+               ::chown(Path("NET1").c_str(), kUser, kUser) != 0))
+    GTEST_SKIP() << "cannot hand the files to another user";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (root && (::setgid(kUser) != 0 || ::setuid(kUser) != 0)) ::_exit(100);
+    ModelFileError err;
+    ::_exit(WriteModelFile(Path("NET1"), EveryKindModel(), err) ? 0 : err.number);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), ErrPermissionDenied);
+  EXPECT_EQ(Contents(Path("NET1")), "earlier");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(ModelFileOnDisk, SaveToAFullDeviceFails) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  ModelFileError err;
+  EXPECT_FALSE(WriteModelFile("/dev/full", EveryKindModel(), err));
+  EXPECT_EQ(err.number, ErrDiskFull);
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST_F(ModelFileOnDisk, BadSaveNames) {
+  fs::create_directory(Path("SUBDIR"));
+  Put(Path("PLAIN"), "x");
+  for (const std::string& name : {std::string("   "), Path("SUBDIR"), Path("NODIR/NET1"),
+                                  Path("PLAIN/NET1"), Path("SUBDIR/"), Path(std::string(300, 'N'))}) {
+    ModelFileError err;
+    EXPECT_FALSE(WriteModelFile(name, NetworkModel{}, err)) << name;
+    EXPECT_EQ(err.number, ErrBadFileName) << name;
+  }
+}
+
+TEST_F(ModelFileOnDisk, LoadFindsANameThatDiffersInCase) {
+  Put(Path("LoopMain"), ModelFileText(EveryKindModel()));
+  NetworkModel m;
+  ModelFileError err;
+  std::string used;
+  ASSERT_TRUE(ReadModelFile(Path("LOOPMAIN"), m, err, &used)) << err.reason;
+  EXPECT_EQ(used, Path("LoopMain"));
+  EXPECT_EQ(ModelDifference(m, EveryKindModel()), "");
+}
+
+TEST_F(ModelFileOnDisk, DirectoriesOnTheWayAreMatchedIgnoringCaseToo) {
+  fs::create_directories(Path("models/loops"));
+  Put(Path("models/loops/net1"), ModelFileText(EveryKindModel()));
+  NetworkModel m;
+  ModelFileError err;
+  std::string used;
+  ASSERT_TRUE(ReadModelFile(Path("MODELS/LOOPS/NET1"), m, err, &used)) << err.reason;
+  EXPECT_EQ(used, Path("models/loops/net1"));
+  ASSERT_TRUE(WriteModelFile(Path("MODELS/LOOPS/NET2"), NetworkModel{}, err)) << err.reason;
+  EXPECT_TRUE(fs::exists(Path("models/loops/NET2")));
+}
+
+TEST_F(ModelFileOnDisk, SaveReplacesAFileWhoseNameDiffersOnlyInCase) {
+  Put(Path("net1"), "earlier");
+  ModelFileError err;
+  ASSERT_TRUE(WriteModelFile(Path("NET1"), NetworkModel{}, err)) << err.reason;
+  EXPECT_EQ(Contents(Path("net1")), ModelFileText(NetworkModel{}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(ModelFileOnDisk, LoadPrefersTheExactName) {
+  Put(Path("net1"), ModelFileText(NetworkModel{}));
+  Put(Path("NET1"), ModelFileText(EveryKindModel()));
+  NetworkModel m;
+  ModelFileError err;
+  ASSERT_TRUE(ReadModelFile(Path("NET1"), m, err)) << err.reason;
+  EXPECT_EQ(ModelDifference(m, EveryKindModel()), "");
+}
+
+TEST_F(ModelFileOnDisk, LoadFailuresLeaveTheModelUntouched) {
+  fs::create_directory(Path("SUBDIR"));
+  Put(Path("BROKEN"), "3,0,0,0,0,0,0,0,0,\"\"\r\n\"P1\"");
+  struct Case {
+    std::string name;
+    int number;
+  };
+  for (const Case& c : {Case{Path("MISSING"), ErrFileNotFound}, Case{Path("NODIR/NET1"), ErrFileNotFound},
+                        Case{"  ", ErrBadFileName}, Case{Path("SUBDIR"), ErrBadFileName},
+                        Case{Path(std::string(300, 'N')), ErrBadFileName},
+                        Case{Path("BROKEN"), ErrInputPastEnd}}) {
+    NetworkModel m = Earlier();
+    ModelFileError err;
+    EXPECT_FALSE(ReadModelFile(c.name, m, err)) << c.name;
+    EXPECT_EQ(err.number, c.number) << c.name;
+    EXPECT_EQ(ModelDifference(m, Earlier()), "") << c.name;
+  }
+}
+
+TEST_F(ModelFileOnDisk, NeitherAPipeNorAHugeFileIsRead) {
+  ASSERT_EQ(::mkfifo(Path("PIPE").c_str(), 0600), 0);
+  Put(Path("HUGE"), std::string(5u << 20, ' '));
+  NetworkModel m = Earlier();
+  ModelFileError err;
+  EXPECT_FALSE(ReadModelFile(Path("PIPE"), m, err));  // returns at once, nobody writes to it
+  EXPECT_EQ(err.number, ErrBadFileName);
+  EXPECT_FALSE(ReadModelFile(Path("HUGE"), m, err));
+  EXPECT_EQ(err.number, ErrBadFileData);
+  EXPECT_EQ(err.reason, "FILE TOO LARGE FOR A MODEL");
+  EXPECT_EQ(ModelDifference(m, Earlier()), "");
+}
+
+TEST_F(ModelFileOnDisk, TypedNamesAreTrimmedAndTakeDosSeparators) {
+  fs::create_directory(Path("DATA"));
+  Put(Path("DATA/NET1"), ModelFileText(EveryKindModel()));
+  NetworkModel m;
+  ModelFileError err;
+  ASSERT_TRUE(ReadModelFile("  " + dir_.string() + "\\DATA\\NET1 ", m, err)) << err.reason;
+  EXPECT_EQ(ModelDifference(m, EveryKindModel()), "");
+}
+
+}  // namespace
+}  // namespace vorta
