@@ -14,10 +14,10 @@
 
 #include "batch/batch_commands.h"
 #include "batch/solve_json.h"
+#include "core/model/network_model.h"
 #include "platform/cp437.h"
 #include "platform/key_script.h"
 #include "platform/terminal_console.h"
-#include "screens/output_titles.h"
 #include "shell/program.h"
 
 namespace {
@@ -110,7 +110,6 @@ int main(int argc, char** argv) {
   } else if (const char* env = std::getenv("VORTA_PRINTER"); env && *env) {
     options.printer = env;
   }
-  batch.run = options;
 
   // Titles come as UTF-8 and go into the report in the PC character set, as typed ones do; the
   // limit counts characters, not bytes.

@@ -7,12 +7,9 @@
 
 #include "core/compiler/compiled_network.h"
 #include "core/model/network_model.h"
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/screen.h"
 #include "app/ui_state.h"
 #include "core/solver/solver_state.h"
-#include "ui/window_kit.h"
+#include "ui/ui_context.h"
 
 namespace vorta {
 
@@ -21,17 +18,10 @@ struct RunOptions {
   std::string printer = "VORTA.PRN";  // a file path, or "|COMMAND"
 };
 
-struct App {
+struct App : UiContext {
   App(Console& console, RunOptions options = {})
-      : console(console), keyboard(console, screen), windows(screen, &console),
-        options(std::move(options)) {}
-  App(const App&) = delete;
-  App& operator=(const App&) = delete;
+      : UiContext(console), options(std::move(options)) {}
 
-  Console& console;
-  Screen screen;
-  Keyboard keyboard;
-  WindowKit windows;
   RunOptions options;
 
   NetworkModel model;

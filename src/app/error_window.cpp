@@ -1,7 +1,5 @@
 #include "app/error_window.h"
 
-#include <cerrno>
-
 #include "core/model/number_text.h"
 #include "app/app.h"
 
@@ -50,24 +48,6 @@ ErrorResume HandleRunError(App& app, const RunError& error) {
   }
   ShowProgramError(app, error);
   return ErrorResume::NextStep;
-}
-
-int FileErrorNumber(int errnoValue) {
-  switch (errnoValue) {
-    case ENOENT: return ErrFileNotFound;
-    case ENAMETOOLONG:
-    case EISDIR:
-    case ENOTDIR:
-    case EINVAL:
-    case EILSEQ: return ErrBadFileName;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return ErrDiskFull;
-    case EACCES:
-    case EPERM:
-    case EROFS: return ErrPermissionDenied;
-    default: return ErrDeviceIO;
-  }
 }
 
 }  // namespace vorta

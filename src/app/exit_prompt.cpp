@@ -4,7 +4,6 @@
 
 #include "app/app.h"
 #include "app/program_control.h"
-#include "shell/startup.h"
 #include "ui/line_input.h"
 
 namespace vorta {
@@ -25,6 +24,13 @@ void ExitPrompt(App& app) {
   // App away and runs start-up on a fresh one.
   w.CloseAll();
   throw ProgramRestart{};
+}
+
+void ExitProgram(App& app) {
+  app.windows.FillBox(1, 1, 25, 80, ' ', app.screen.textAttr);
+  app.screen.cursorRow = 1;
+  app.screen.cursorCol = 1;
+  throw ProgramExit{};
 }
 
 }  // namespace vorta

@@ -10,4 +10,7 @@ struct App;
 
 [[noreturn]] void ExitPrompt(App& app);
 
+// Clears the screen in the current text colour and ends the program (Exit, the F10 exit).
+[[noreturn]] void ExitProgram(App& app);
+
 }  // namespace vorta

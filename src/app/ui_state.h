@@ -6,12 +6,12 @@
 #include <array>
 #include <string>
 
+#include "ui/menu.h"
+
 namespace vorta {
 
-struct UiState {
+struct UiState : MenuSelection {
   int HelpContext = 0;
-  int MenuChoice = 1;
-  int MenuLastChoice = 1;
 
   // Equipment and node listings.
   int ListTop = 1;

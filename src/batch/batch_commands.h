@@ -4,7 +4,6 @@
 #include <iosfwd>
 #include <string>
 
-#include "app/app.h"
 
 namespace vorta {
 
@@ -15,7 +14,6 @@ struct BatchOptions {
   bool json = false;
   // Report titles, at most 20 characters each, upper-cased as typed titles would be.
   std::string engineer, project, network, other;
-  RunOptions run;
 };
 
 // Exit status: 0 converged; 1 the model cannot be compiled or solved; 2 usage error or a file

@@ -4,7 +4,7 @@
 
 #include "core/files/file_names.h"
 #include "core/files/model_file.h"
-#include "screens/output_titles.h"
+#include "platform/keys.h"
 
 namespace vorta {
 namespace {
@@ -15,6 +15,12 @@ std::string ReadFailure(const ModelFileError& e) {
 }
 
 }  // namespace
+
+std::string TypedTitle(std::string_view text) {
+  std::string title(text.substr(0, TitleWidth));
+  for (char& c : title) c = UpperCp437(c);
+  return title;
+}
 
 std::optional<std::string> LoadBatchModel(const BatchOptions& options, NetworkModel& model) {
   ModelFileError error;

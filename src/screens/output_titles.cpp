@@ -46,10 +46,4 @@ void ShowPrintStartWindow(App& app) {
   w.PrintCentered(4, "PRINTING...");
 }
 
-std::string TypedTitle(std::string_view text) {
-  std::string title(text.substr(0, TitleWidth));
-  for (char& c : title) c = UpperCp437(c);
-  return title;
-}
-
 }  // namespace vorta

@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/model/network_model.h"
+
 namespace vorta {
 
 struct App;
-
-inline constexpr int TitleWidth = 20;
 
 // The titles screen: the four report titles edited in 20-character fields until ESC.
 void EditOutputTitles(App& app);
@@ -17,8 +17,5 @@ void EditOutputTitles(App& app);
 // page; the window stays open (showing "PRINTING...") until the caller closes it.
 void ShowPrintStartWindow(App& app);
 
-// A title given other than by typing (the batch commands) as the titles screen would have
-// stored it: upper case, at most 20 characters.
-std::string TypedTitle(std::string_view text);
 
 }  // namespace vorta

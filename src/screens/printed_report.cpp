@@ -1,5 +1,7 @@
 #include "screens/printed_report.h"
 
+#include "core/reports/input_listing.h"
+#include "core/reports/results_report.h"
 #include "platform/printer.h"
 #include "screens/output_titles.h"
 #include "core/reports/report_page.h"
@@ -34,6 +36,16 @@ void PrintReport(App& app, const std::function<void(ReportPage&)>& write) {
     ReportFault(app, job.Close(), kPrinterCloseLocation);
   }
   app.windows.CloseWindow();
+}
+
+void PrintInputListing(App& app) {
+  PrintReport(app, [&app](ReportPage& page) { WriteInputListing(app.model, page); });
+}
+
+void PrintResults(App& app) {
+  PrintReport(app, [&app](ReportPage& page) {
+    WriteResultsReport(app.model, app.net, app.solver, page);
+  });
 }
 
 }  // namespace vorta

@@ -13,4 +13,9 @@ class ReportPage;
 
 void PrintReport(App& app, const std::function<void(ReportPage&)>& write);
 
+// "Print Data": the input data listing on the printer device.
+void PrintInputListing(App& app);
+// "Results Print": the results report of the last solve on the printer device.
+void PrintResults(App& app);
+
 }  // namespace vorta

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/keys.h"
-#include "core/reports/results_report.h"
+#include "screens/printed_report.h"
 #include "screens/results_tables.h"
 #include "app/app.h"
 #include "ui/menu.h"
@@ -46,7 +46,7 @@ void ResultsMenu(App& app) {
     w.OpenWindow(5, 1, 10, 40, ColorAttr(15, 1), ColorAttr(15, 2), 4, 0, 0, 0);
     w.WindowTitle(2, ColorAttr(15, 1), " DATA LISTING OUTPUT MENU ");
     const int remembered = app.ui.MenuChoice;
-    MenuSelect(app, ResultsMenuDef());
+    MenuSelect(app, app.ui, ResultsMenuDef());
     w.CloseWindow();
     switch (app.ui.MenuChoice) {
       case 1: ShowElementResults(app, TypePipe); break;

@@ -176,7 +176,7 @@ void SolveModel(App& app) {
     iterate = false;
     ShowEndOfRun(app);
     w.OpenWindow(10, 1, 6, 40, WindowAttr, FrameAttr, 2, 0, 0, 0);
-    MenuSelect(app, SolutionMenuDef());
+    MenuSelect(app, app.ui, SolutionMenuDef());
     switch (app.ui.MenuChoice) {
       case 1:  // Display Solution; the end-of-run screen comes back while the run stays open
         w.CloseWindow();

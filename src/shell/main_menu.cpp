@@ -5,9 +5,10 @@
 #include "screens/equipment_listing.h"
 #include "screens/liquid_form.h"
 #include "screens/node_listing.h"
-#include "core/reports/input_listing.h"
+#include "screens/printed_report.h"
 #include "screens/results_display.h"
 #include "app/app.h"
+#include "app/exit_prompt.h"
 #include "ui/menu.h"
 #include "shell/startup.h"
 #include "screens/solve_screen.h"
@@ -30,7 +31,7 @@ void MainMenu(App& app) {
     bool afresh = false;
     while (!afresh) {
       const int remembered = app.ui.MenuChoice;
-      MenuSelect(app, MainMenuDef());
+      MenuSelect(app, app.ui, MainMenuDef());
       switch (app.ui.MenuChoice) {
         case 1: app.windows.CloseWindow(); DataEntryMenu(app); afresh = true; break;
         case 2: app.windows.CloseWindow(); PrintInputListing(app); afresh = true; break;
@@ -53,7 +54,7 @@ void DataEntryMenu(App& app) {
   OpenMenuWindow(app, " DATA ENTRY / EDIT MENU ");
   for (;;) {
     const int remembered = app.ui.MenuChoice;
-    MenuSelect(app, DataEntryMenuDef());
+    MenuSelect(app, app.ui, DataEntryMenuDef());
     switch (app.ui.MenuChoice) {
       case 1: EquipmentListing(app); break;
       case 2: NodeListing(app); break;

@@ -36,11 +36,4 @@ void MainLoop(App& app) {
   }
 }
 
-void ExitProgram(App& app) {
-  app.windows.FillBox(1, 1, 25, 80, ' ', app.screen.textAttr);
-  app.screen.cursorRow = 1;
-  app.screen.cursorCol = 1;
-  throw ProgramExit{};
-}
-
 }  // namespace vorta

@@ -1,4 +1,4 @@
-// Start-up (and restart) sequence, the main loop and the program's end.
+// Start-up (and restart) sequence and the main loop.
 #pragma once
 
 namespace vorta {
@@ -11,7 +11,5 @@ struct App;
 void Startup(App& app);
 // Shows the main menu again and again; leaves only by ProgramExit or ProgramRestart.
 [[noreturn]] void MainLoop(App& app);
-// Clears the screen in the current text colour and ends the program.
-[[noreturn]] void ExitProgram(App& app);
 
 }  // namespace vorta

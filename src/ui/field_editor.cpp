@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/model/number_text.h"
-#include "app/app.h"
+#include "ui/ui_context.h"
 
 namespace vorta {
 namespace {
@@ -17,9 +17,9 @@ constexpr std::uint8_t NormalColours = ColorAttr(7, 1);
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-void Locate(App& app, int row, int col) {
-  app.screen.cursorRow = row;
-  app.screen.cursorCol = col;
+void Locate(UiContext& ui, int row, int col) {
+  ui.screen.cursorRow = row;
+  ui.screen.cursorCol = col;
 }
 
 // `n` blanks (none for n below 1).
@@ -67,9 +67,9 @@ void SplitReal(double value, std::string& intText, std::string& decText) {
   }
 }
 
-void EditReal(App& app, std::string_view exitKeys, int width, int col, int row, double& value,
+void EditReal(UiContext& ui, std::string_view exitKeys, int width, int col, int row, double& value,
               char& lastKey) {
-  Screen& s = app.screen;
+  Screen& s = ui.screen;
   const int intCells = width - 3;
   const int pointCol = col + width - 3;
   std::string intText, decText;
@@ -83,7 +83,7 @@ void EditReal(App& app, std::string_view exitKeys, int width, int col, int row, 
   } else {
     s.PutText(row, col, FixedPointText(value, width), HighlightColours);
   }
-  Locate(app, row, pointCol);
+  Locate(ui, row, pointCol);
 
   int p = pointCol - n;
   // The integer text drawn from p. A loaded value with more integer digits than the field has
@@ -100,7 +100,7 @@ void EditReal(App& app, std::string_view exitKeys, int width, int col, int row, 
   Key key;
   int isExit = 0;
   for (;;) {
-    ReadFieldKey(app, exitKey, key, isExit, exitKeys, 'R', 0);
+    ReadFieldKey(ui, exitKey, key, isExit, exitKeys, 'R', 0);
     if (isExit) break;
     typed = true;
     if (IsDigit(key.code)) {
@@ -109,7 +109,7 @@ void EditReal(App& app, std::string_view exitKeys, int width, int col, int row, 
         --p;
         drawInteger(p, intText);
         ++n;
-        Locate(app, row, pointCol);
+        Locate(ui, row, pointCol);
       }
     } else if (key.code == KeyBackspace) {
       if (n > 0) {
@@ -118,15 +118,15 @@ void EditReal(App& app, std::string_view exitKeys, int width, int col, int row, 
         intText.pop_back();
         --n;
         drawInteger(p, intText);
-        Locate(app, row, pointCol);
+        Locate(ui, row, pointCol);
       }
     } else if (key.code == '.') {
       // Decimal mode: the two decimal cells are overwritten from the left.
-      Locate(app, row, pointCol + 1);
+      Locate(ui, row, pointCol + 1);
       int d = 0;
       bool leftDecimalMode = false;
       for (;;) {
-        ReadFieldKey(app, exitKey, key, isExit, exitKeys, 'R', 1);
+        ReadFieldKey(ui, exitKey, key, isExit, exitKeys, 'R', 1);
         if (isExit) break;
         if (IsDigit(key.code)) {
           if (d < 2) {
@@ -144,12 +144,12 @@ void EditReal(App& app, std::string_view exitKeys, int width, int col, int row, 
             // the next digit. After the first decimal that is one cell left of the cursor; after
             // the second, whose digit left the cursor on its own cell, it is that cell, so the
             // point is never overwritten and the cells always show what will be stored.
-            Locate(app, row, pointCol + d);
+            Locate(ui, row, pointCol + d);
             --d;
             decText.resize(static_cast<std::size_t>(d));
             s.Put(row, s.cursorCol, '0', HighlightColours);
           } else {
-            Locate(app, row, pointCol);
+            Locate(ui, row, pointCol);
             leftDecimalMode = true;
             break;
           }
@@ -161,32 +161,32 @@ void EditReal(App& app, std::string_view exitKeys, int width, int col, int row, 
   lastKey = exitKey;
   if (typed) value = NumericValue(intText + "." + decText);
   s.textAttr = NormalColours;
-  DrawRealFieldPlain(app, width, col, row, value);
+  DrawRealFieldPlain(ui, width, col, row, value);
 }
 
-void EditText(App& app, std::string_view exitKeys, int width, int col, int row, std::string& text,
+void EditText(UiContext& ui, std::string_view exitKeys, int width, int col, int row, std::string& text,
               char& lastKey, std::string_view refused) {
-  Screen& s = app.screen;
+  Screen& s = ui.screen;
   // Draw for editing: the text (as far as the width allows), then blanks.
   s.PutText(row, col, Padded(text, width), HighlightColours);
   int t = static_cast<int>(text.size());
-  Locate(app, row, col + t);
+  Locate(ui, row, col + t);
 
   char exitKey = 0;
   Key key;
   int isExit = 0;
   for (;;) {
-    ReadFieldKey(app, exitKey, key, isExit, exitKeys, 'C', 0);
+    ReadFieldKey(ui, exitKey, key, isExit, exitKeys, 'C', 0);
     if (isExit) break;
     if (key.code == KeyBackspace) {
       if (t > 0) {
         --t;
         text.resize(static_cast<std::size_t>(t));
-        Locate(app, row, col + t);
+        Locate(ui, row, col + t);
         if (t < width) s.Put(row, col + t, ' ', HighlightColours);
       }
     } else if (t + 1 > width || CharInSet(key.code, refused)) {
-      app.keyboard.Beep();
+      ui.keyboard.Beep();
     } else {
       ++t;
       text += key.code;
@@ -196,7 +196,7 @@ void EditText(App& app, std::string_view exitKeys, int width, int col, int row, 
   }
   lastKey = exitKey;
   s.textAttr = NormalColours;
-  DrawTextFieldPlain(app, width, col, row, text);
+  DrawTextFieldPlain(ui, width, col, row, text);
 }
 
 }  // namespace
@@ -206,13 +206,13 @@ int CharInSet(std::string_view ch, std::string_view set) {
   return set.find(ch[0]) != std::string_view::npos ? 1 : 0;
 }
 
-void ReadFieldKey(App& app, char& exitKey, Key& key, int& isExit, std::string_view exitKeys,
+void ReadFieldKey(UiContext& ui, char& exitKey, Key& key, int& isExit, std::string_view exitKeys,
                   char type, int noPoint) {
   isExit = 0;
   key = Key{};
   exitKey = 0;
   for (;;) {
-    Key k = app.keyboard.Wait();
+    Key k = ui.keyboard.Wait();
     if (!k.extended) {
       const char c = UpperCp437(k.code);
       if ((c == KeyEsc || c == KeyEnter) && CharInSet(c, exitKeys)) {
@@ -240,48 +240,48 @@ void ReadFieldKey(App& app, char& exitKey, Key& key, int& isExit, std::string_vi
   }
 }
 
-void EditField(App& app, std::string_view exitKeys, int width, int col, int row,
+void EditField(UiContext& ui, std::string_view exitKeys, int width, int col, int row,
                std::string_view mask, char type, std::string& text, double& value, char& lastKey,
                std::string_view refused) {
   (void)mask;  // every field is "#": one typed character per cell
-  app.screen.textAttr = HighlightColours;
+  ui.screen.textAttr = HighlightColours;
   if (type == 'R')
-    EditReal(app, exitKeys, width, col, row, value, lastKey);
+    EditReal(ui, exitKeys, width, col, row, value, lastKey);
   else
-    EditText(app, exitKeys, width, col, row, text, lastKey, refused);
+    EditText(ui, exitKeys, width, col, row, text, lastKey, refused);
 }
 
-void EditRealField(App& app, std::string_view exitKeys, int width, int col, int row,
+void EditRealField(UiContext& ui, std::string_view exitKeys, int width, int col, int row,
                    double& value, char& lastKey) {
   std::string unused;
-  EditField(app, exitKeys, width, col, row, "#", 'R', unused, value, lastKey);
+  EditField(ui, exitKeys, width, col, row, "#", 'R', unused, value, lastKey);
 }
 
-void EditTextField(App& app, std::string_view exitKeys, int width, int col, int row,
+void EditTextField(UiContext& ui, std::string_view exitKeys, int width, int col, int row,
                    std::string_view mask, std::string& text, char& lastKey,
                    std::string_view refused) {
   double unused = 0;
-  EditField(app, exitKeys, width, col, row, mask, 'C', text, unused, lastKey, refused);
+  EditField(ui, exitKeys, width, col, row, mask, 'C', text, unused, lastKey, refused);
 }
 
-void EditChoiceField(App& app, std::string_view exitKeys, int col, int row, std::string& text,
+void EditChoiceField(UiContext& ui, std::string_view exitKeys, int col, int row, std::string& text,
                      char& lastKey, std::string_view allowed, std::string_view refused) {
   for (;;) {
-    EditTextField(app, exitKeys, 1, col, row, "#", text, lastKey, refused);
+    EditTextField(ui, exitKeys, 1, col, row, "#", text, lastKey, refused);
     if (text.empty() || CharInSet(text, allowed)) return;
     text.clear();
-    app.keyboard.Beep();
+    ui.keyboard.Beep();
   }
 }
 
-void DrawRealFieldPlain(App& app, int width, int col, int row, double value) {
-  Screen& s = app.screen;
+void DrawRealFieldPlain(UiContext& ui, int width, int col, int row, double value) {
+  Screen& s = ui.screen;
   s.PutText(row, col, Blanks(width), NormalColours);
   if (value != 0) s.PutText(row, col, FixedPointText(value, width), NormalColours);
 }
 
-void DrawTextFieldPlain(App& app, int width, int col, int row, std::string_view text) {
-  app.screen.PutText(row, col, Padded(text, width), NormalColours);
+void DrawTextFieldPlain(UiContext& ui, int width, int col, int row, std::string_view text) {
+  ui.screen.PutText(row, col, Padded(text, width), NormalColours);
 }
 
 }  // namespace vorta

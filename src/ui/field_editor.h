@@ -18,7 +18,7 @@
 
 namespace vorta {
 
-struct App;
+struct UiContext;
 
 // 1 when the first character of `ch` occurs in `set`, otherwise 0 (an empty ch matches nothing).
 int CharInSet(std::string_view ch, std::string_view set);
@@ -27,23 +27,23 @@ inline int CharInSet(char ch, std::string_view set) { return CharInSet(std::stri
 // Waits for one key acceptable to a field of `type`. `isExit` is 1 when the key is one of
 // `exitKeys` (then `exitKey` holds it); `key` holds the accepted key (an extended key as its scan
 // code). `noPoint` 1 refuses ".".
-void ReadFieldKey(App& app, char& exitKey, Key& key, int& isExit, std::string_view exitKeys,
+void ReadFieldKey(UiContext& ui, char& exitKey, Key& key, int& isExit, std::string_view exitKeys,
                   char type, int noPoint);
 
 // The general field operation; only the value belonging to `type` is read and written.
 // `refused` lists characters a text field turns away with a beep (a double quote or a Ctrl-Z
 // cannot be stored in a model file).
-void EditField(App& app, std::string_view exitKeys, int width, int col, int row,
+void EditField(UiContext& ui, std::string_view exitKeys, int width, int col, int row,
                std::string_view mask, char type, std::string& text, double& value, char& lastKey,
                std::string_view refused = {});
 
-void EditRealField(App& app, std::string_view exitKeys, int width, int col, int row,
+void EditRealField(UiContext& ui, std::string_view exitKeys, int width, int col, int row,
                    double& value, char& lastKey);
-void EditTextField(App& app, std::string_view exitKeys, int width, int col, int row,
+void EditTextField(UiContext& ui, std::string_view exitKeys, int width, int col, int row,
                    std::string_view mask, std::string& text, char& lastKey,
                    std::string_view refused = {});
 // A one-cell text field whose result is one of the characters of `allowed`, or empty.
-void EditChoiceField(App& app, std::string_view exitKeys, int col, int row, std::string& text,
+void EditChoiceField(UiContext& ui, std::string_view exitKeys, int col, int row, std::string& text,
                      char& lastKey, std::string_view allowed, std::string_view refused = {});
 
 // The texts of a model file cannot hold a double quote, nor character 26 (Ctrl-Z), which ends
@@ -51,8 +51,8 @@ void EditChoiceField(App& app, std::string_view exitKeys, int col, int row, std:
 inline constexpr std::string_view ModelTextRefused = "\"\x1a";
 
 // Draws a real value plain (normal colours) the way a field shows it outside editing.
-void DrawRealFieldPlain(App& app, int width, int col, int row, double value);
+void DrawRealFieldPlain(UiContext& ui, int width, int col, int row, double value);
 // Draws a text plain, padded with blanks to the width.
-void DrawTextFieldPlain(App& app, int width, int col, int row, std::string_view text);
+void DrawTextFieldPlain(UiContext& ui, int width, int col, int row, std::string_view text);
 
 }  // namespace vorta

@@ -1,18 +1,18 @@
 #include "ui/line_input.h"
 
-#include "app/app.h"
+#include "ui/ui_context.h"
 
 namespace vorta {
 
-std::string InputLine(App& app) {
-  Screen& s = app.screen;
+std::string InputLine(UiContext& ui) {
+  Screen& s = ui.screen;
   const std::uint8_t attr = s.textAttr;
   s.PutText(s.cursorRow, s.cursorCol, "? ", attr);
   s.cursorCol += 2;
 
   std::string line;
   for (;;) {
-    const Key k = app.keyboard.Wait();
+    const Key k = ui.keyboard.Wait();
     if (k.extended) continue;
     const unsigned char c = static_cast<unsigned char>(k.code);
     if (c == static_cast<unsigned char>(KeyEnter)) return line;
@@ -26,7 +26,7 @@ std::string InputLine(App& app) {
     if (c < 32 || c == 127) continue;
     // The cursor must stay on the screen: the last column takes no character.
     if (s.cursorCol >= ScreenCols) {
-      app.keyboard.Beep();
+      ui.keyboard.Beep();
       continue;
     }
     s.Put(s.cursorRow, s.cursorCol, c, attr);

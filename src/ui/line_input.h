@@ -10,8 +10,8 @@
 
 namespace vorta {
 
-struct App;
+struct UiContext;
 
-std::string InputLine(App& app);
+std::string InputLine(UiContext& ui);
 
 }  // namespace vorta

@@ -1,7 +1,7 @@
 #include "ui/menu.h"
 
 #include "platform/keys.h"
-#include "app/app.h"
+#include "ui/ui_context.h"
 
 namespace vorta {
 namespace {
@@ -64,15 +64,15 @@ const MenuDef& ResultsMenuDef() {
   return m;
 }
 
-void MenuSelect(App& app, const MenuDef& menu) {
-  WindowKit& w = app.windows;
+void MenuSelect(UiContext& ui, MenuSelection& selection, const MenuDef& menu) {
+  WindowKit& w = ui.windows;
   if (w.WindowDepth() == 0 || menu.Count() == 0) return;
   const Window& top = w.Top();
   const MenuGeometry g{top.row, top.col, top.width, top.attr};
   const int n = menu.Count();
-  int& choice = app.ui.MenuChoice;
+  int& choice = selection.MenuChoice;
 
-  if (choice == 0) choice = app.ui.MenuLastChoice != 0 ? app.ui.MenuLastChoice : 1;
+  if (choice == 0) choice = selection.MenuLastChoice != 0 ? selection.MenuLastChoice : 1;
   // A menu entered with a selection beyond its items (the solution menu after the results
   // menu's sixth item) starts on its first item.
   if (choice < 1 || choice > n) choice = 1;
@@ -93,7 +93,7 @@ void MenuSelect(App& app, const MenuDef& menu) {
 
   for (;;) {
     DrawBar(w, g, choice);
-    Key k = app.keyboard.Wait();
+    Key k = ui.keyboard.Wait();
     if (k.extended) {
       if (k.code == KeyUp || k.code == KeyDown || k.code == KeyHome || k.code == KeyEnd) {
         RemoveBar(w, g, menu, choice);
@@ -131,7 +131,7 @@ void MenuSelect(App& app, const MenuDef& menu) {
     if (match != 0) {
       RemoveBar(w, g, menu, choice);
       choice = match;
-      app.ui.MenuLastChoice = match;
+      selection.MenuLastChoice = match;
       DrawBar(w, g, choice);
       return;
     }

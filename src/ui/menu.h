@@ -7,7 +7,14 @@
 
 namespace vorta {
 
-struct App;
+struct UiContext;
+
+// The chosen item, shared by every menu: MenuChoice is the item chosen last (0 after ESC), where
+// the next menu's bar starts; MenuLastChoice the last item chosen by Enter or its letter.
+struct MenuSelection {
+  int MenuChoice = 1;
+  int MenuLastChoice = 1;
+};
 
 struct MenuDef {
   std::vector<std::string> items;  // padded to one common length
@@ -21,6 +28,6 @@ const MenuDef& SolutionMenuDef();
 const MenuDef& ResultsMenuDef();
 
 // Runs the menu in the top window (which the caller has opened); leaves the window open.
-void MenuSelect(App& app, const MenuDef& menu);
+void MenuSelect(UiContext& ui, MenuSelection& selection, const MenuDef& menu);
 
 }  // namespace vorta

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "batch/batch_commands.h"
+#include "batch/batch_model.h"
 #include "core/files/model_file.h"
 #include "core/reports/input_listing.h"
 
@@ -65,6 +66,11 @@ TEST_F(ListCommandTest, AFileThatCannotBeReadIsStatus2) {
   EXPECT_EQ(RunListCommand(options, out, err), 2);
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(err.str(), "vorta: " + options.model + ": FILE NOT FOUND\n");
+}
+
+TEST(BatchTitlesTest, TypedTitleIsUpperCaseAndCut) {
+  EXPECT_EQ(TypedTitle("plant 4"), "PLANT 4");
+  EXPECT_EQ(TypedTitle("abcdefghijklmnopqrstuvwxyz"), "ABCDEFGHIJKLMNOPQRST");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "support/recording_console.h"
 #include "screens/output_titles.h"
+#include "screens/printed_report.h"
 #include "core/reports/report_page.h"
 #include "screens/results_display.h"
 #include "core/reports/results_report.h"
@@ -317,11 +318,6 @@ TEST(OutputTitlesTest, ATwentyFirstCharacterIsRefusedWithABeep) {
   EditOutputTitles(r.app);
   EXPECT_EQ(r.app.model.EngineerTitle, "ABCDEFGHIJKLMNOPQRST");
   EXPECT_EQ(r.console.beeps, 1);
-}
-
-TEST(OutputTitlesTest, TypedTitleIsUpperCaseAndCut) {
-  EXPECT_EQ(TypedTitle("plant 4"), "PLANT 4");
-  EXPECT_EQ(TypedTitle("abcdefghijklmnopqrstuvwxyz"), "ABCDEFGHIJKLMNOPQRST");
 }
 
 }  // namespace

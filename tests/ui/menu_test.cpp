@@ -58,7 +58,7 @@ MenuRun RunMenu(const MenuDef& menu, int choice, int last, std::vector<Key> keys
   r.app.windows.OpenWindow(5, 1, 10, 40, kWindowAttr, ColorAttr(15, 2), 2, 0, 0, 0);
   r.app.ui.MenuChoice = choice;
   r.app.ui.MenuLastChoice = last;
-  MenuSelect(r.app, menu);
+  MenuSelect(r.app, r.app.ui, menu);
   return {r.app.ui.MenuChoice, r.app.ui.MenuLastChoice,
           static_cast<int>(r.console.KeysRead()), r.app.screen};
 }

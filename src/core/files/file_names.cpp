@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "app/error_window.h"
+#include "core/error_numbers.h"
 
 namespace vorta {
 namespace {

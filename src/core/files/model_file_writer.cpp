@@ -11,7 +11,7 @@
 #include "core/files/file_names.h"
 #include "core/files/model_file.h"
 #include "core/model/number_text.h"
-#include "app/error_window.h"
+#include "core/error_numbers.h"
 
 namespace vorta {
 namespace {

@@ -12,6 +12,7 @@ namespace vorta {
 inline constexpr int MaxEquipment = 100;
 inline constexpr int MaxNodes = 100;
 inline constexpr int MaxNameLength = 10;
+inline constexpr int TitleWidth = 20;  // characters of a report title
 
 enum EquipmentType : int { TypeNone = 0, TypePipe = 1, TypeValve = 2, TypePump = 3, TypeInOut = 4 };
 

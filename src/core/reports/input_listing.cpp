@@ -5,10 +5,8 @@
 
 #include "core/model/network_model.h"
 #include "core/reports/items_of_type.h"
-#include "screens/printed_report.h"
 #include "core/reports/report_page.h"
 #include "core/reports/report_section.h"
-#include "app/app.h"
 
 namespace vorta {
 namespace {
@@ -147,10 +145,6 @@ void WriteInputListing(const NetworkModel& model, ReportPage& page) {
 void WriteInputListing(const NetworkModel& model, std::ostream& out) {
   ReportPage page(model, StreamOutput(out));
   WriteInputListing(model, page);
-}
-
-void PrintInputListing(App& app) {
-  PrintReport(app, [&app](ReportPage& page) { WriteInputListing(app.model, page); });
 }
 
 }  // namespace vorta

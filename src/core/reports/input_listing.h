@@ -6,7 +6,6 @@
 
 namespace vorta {
 
-struct App;
 struct NetworkModel;
 class ReportPage;
 
@@ -15,8 +14,5 @@ class ReportPage;
 void WriteInputListing(const NetworkModel& model, ReportPage& page);
 // The same listing written to a stream (the batch `list` command), with the model's titles.
 void WriteInputListing(const NetworkModel& model, std::ostream& out);
-
-// The output titles screen, the print-start window, then the listing on the printer device.
-void PrintInputListing(App& app);
 
 }  // namespace vorta

@@ -7,11 +7,9 @@
 #include "core/compiler/compiled_network.h"
 #include "core/model/network_model.h"
 #include "core/reports/items_of_type.h"
-#include "screens/printed_report.h"
 #include "core/reports/report_page.h"
 #include "core/reports/report_section.h"
 #include "core/reports/reported_values.h"
-#include "app/app.h"
 #include "core/solver/solver_state.h"
 
 namespace vorta {
@@ -126,12 +124,6 @@ void WriteResultsReport(const NetworkModel& model, const CompiledNetwork& net,
                         const SolverState& solver, std::ostream& out) {
   ReportPage page(model, StreamOutput(out));
   WriteResultsReport(model, net, solver, page);
-}
-
-void PrintResults(App& app) {
-  PrintReport(app, [&app](ReportPage& page) {
-    WriteResultsReport(app.model, app.net, app.solver, page);
-  });
 }
 
 }  // namespace vorta

@@ -6,7 +6,6 @@
 
 namespace vorta {
 
-struct App;
 struct NetworkModel;
 struct CompiledNetwork;
 struct SolverState;
@@ -18,9 +17,5 @@ void WriteResultsReport(const NetworkModel& model, const CompiledNetwork& net,
 // The same report written to a stream (the batch `solve` command), with the model's titles.
 void WriteResultsReport(const NetworkModel& model, const CompiledNetwork& net,
                         const SolverState& solver, std::ostream& out);
-
-// "Results Print": the output titles screen, the print-start window, then the report on the
-// printer device.
-void PrintResults(App& app);
 
 }  // namespace vorta
