@@ -14,6 +14,7 @@
 #include "core/compiler/compile_model.h"
 #include "core/files/model_file.h"
 #include "core/solver/iteration_control.h"
+#include "core/solver/run_solve.h"
 #include "core/solver/solve_setup.h"
 
 namespace {
@@ -59,10 +60,8 @@ void WholeSolve(benchmark::State& state) {
     *t = Compiled();
     if (InitialiseSolve(t->model, t->net, t->solver)) std::abort();
     t->solver.IterationCount = 0;
-    for (;;) {
-      if (RunIteration(t->model, t->net, t->solver) != IterationOutcome::Done) std::abort();
-      if (AfterIteration(t->solver.MaxImbalance, 0.1, t->solver.IterationCount) == StopDecision::Stop) break;
-    }
+    if (RunSolve(t->model, t->net, t->solver, {.tolerance = 0.1}).outcome != SolveOutcome::Converged)
+      std::abort();
     iterations = t->solver.IterationCount;
   }
   state.counters["iterations"] = iterations;

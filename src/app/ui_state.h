@@ -32,6 +32,9 @@ struct UiState : MenuSelection {
   std::string ViscosityText;
   double KinematicViscosity = 0;
 
+  // 1 while a solve run is open: the results display returns to its end-of-run screen.
+  int SolveActive = 0;
+
   // Solver tolerance entry.
   std::string ToleranceText;
 

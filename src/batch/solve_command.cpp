@@ -12,7 +12,7 @@
 #include "core/compiler/compile_model.h"
 #include "core/model/number_text.h"
 #include "core/reports/results_report.h"
-#include "core/solver/iteration_control.h"
+#include "core/solver/run_solve.h"
 #include "core/solver/solve_setup.h"
 
 namespace vorta {
@@ -51,33 +51,19 @@ int SolveLoaded(BatchSolve& solve, const BatchOptions& options, Failure& fail) {
     return fail.Report(StatusUnsolvable, p->text);
   if (std::optional<SolveProblem> p = InitialiseSolve(solve.model, solve.net, s))
     return fail.Report(StatusUnsolvable, p->text);
-  s.FlowTolerance = options.tolerance;
   s.IterationCount = 0;
-  s.SolveActive = 1;
-  bool converged = false;
-  for (long done = 0; done < options.maxIterations && !converged; ++done) {
-    switch (RunIteration(solve.model, solve.net, s)) {
-      case IterationOutcome::Singular: {
-        const std::string& node = solve.net.CompiledNodes[s.SingularNode];
-        return fail.Report(StatusUnsolvable, "SINGULAR SYSTEM", "node", node, " AT NODE " + node);
-      }
-      case IterationOutcome::Invalid:
-        if (s.InvalidItem != 0) {
-          const std::string& item = solve.model.EquipmentTable[s.InvalidItem].EName;
-          return fail.Report(StatusUnsolvable, "CALCULATION FAILED", "item", item, " IN ITEM " + item);
-        } else {
-          const std::string& node = solve.net.CompiledNodes[s.InvalidNode];
-          return fail.Report(StatusUnsolvable, "CALCULATION FAILED", "node", node, " AT NODE " + node);
-        }
-      case IterationOutcome::Done: break;
-    }
-    converged = AfterIteration(s.MaxImbalance, s.FlowTolerance, s.IterationCount) == StopDecision::Stop;
-  }
-  s.SolveActive = 0;
+  const SolveSummary summary = RunSolve(
+      solve.model, solve.net, s,
+      {.tolerance = options.tolerance, .maxIterations = options.maxIterations});
+  const SolveMessage message = SolveOutcomeMessage(summary, solve.model, solve.net);
+  const bool converged = summary.outcome == SolveOutcome::Converged;
+  if (summary.outcome == SolveOutcome::Singular || summary.outcome == SolveOutcome::Invalid)
+    return fail.Report(StatusUnsolvable, message.text, message.kind, message.name,
+                       " " + message.where);
   if (!converged)
-    fail.err << "vorta: NOT CONVERGED IN " << options.maxIterations
+    fail.err << "vorta: " << message.text << " IN " << options.maxIterations
              << " ITERATIONS, Maximum Flowrate Error = " << PlainNumberText(s.MaxImbalance)
-             << " GPM at Node " << solve.net.CompiledNodes[s.MaxImbalanceNode] << "\n";
+             << " GPM at Node " << message.name << "\n";
   if (options.json)
     WriteSolveJson(solve.model, solve.net, s, converged, fail.out);
   else

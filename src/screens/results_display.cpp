@@ -15,7 +15,7 @@ namespace {
 
 // Leaving the results for the main menu closes the solve run the results came from, so that the
 // solver does not show its end-of-run screen again.
-void BackToMainMenu(App& app) { app.solver.SolveActive = 0; }
+void BackToMainMenu(App& app) { app.ui.SolveActive = 0; }
 
 }  // namespace
 

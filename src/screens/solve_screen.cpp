@@ -10,7 +10,7 @@
 #include "screens/results_display.h"
 #include "app/app.h"
 #include "ui/menu.h"
-#include "core/solver/iteration_control.h"
+#include "core/solver/run_solve.h"
 #include "core/solver/solve_setup.h"
 #include "ui/field_editor.h"
 
@@ -79,48 +79,52 @@ void ShowPhase(App& app, IterationPhase phase) {
   }
 }
 
+// The solve window's view of a run: the step lines, the halt key and the flowrate error.
+class SolveWindowObserver : public SolveObserver {
+ public:
+  explicit SolveWindowObserver(App& app) : app_(app) {}
+
+  void Phase(IterationPhase phase) override { ShowPhase(app_, phase); }
+
+  // The halt key is read without waiting; any other key is taken and ignored.
+  bool KeepGoing() override {
+    const std::optional<Key> key = app_.keyboard.Poll();
+    return !(key && !key->extended && key->code == HaltKey);
+  }
+
+  void Progress(const SolverState& s, StopDecision decision) override {
+    if (decision != StopDecision::ShowErrorAndContinue) return;
+    WindowKit& w = app_.windows;
+    w.PrintAt(6, 9, "Flowrate Error = ");
+    w.PrintAt(6, 27, ShortNumber(s.MaxImbalance));
+    w.PrintCentered(7, "at Node " + NodeName(app_, s.MaxImbalanceNode));
+  }
+
+ private:
+  App& app_;
+};
+
 // Iterates until the stop rule or the halt key ends the run (true), or until a singular system
 // or a failed calculation has been reported and the window closed (false).
 bool Iterate(App& app) {
-  SolverState& s = app.solver;
   WindowKit& w = app.windows;
-  for (;;) {
-    const IterationOutcome outcome =
-        RunIteration(app.model, app.net, s, [&app](IterationPhase p) { ShowPhase(app, p); });
-    if (outcome == IterationOutcome::Singular) {
-      w.ClearWindow();
-      w.PrintCentered(2, "SINGULAR SYSTEM");
-      WaitKey(app.keyboard);
-      s.SolveActive = 0;
-      w.CloseWindow();
-      return false;
-    }
-    if (outcome == IterationOutcome::Invalid) {
-      w.ClearWindow();
-      w.PrintCentered(2, "CALCULATION FAILED");
-      if (s.InvalidItem != 0)
-        w.PrintCentered(3, "IN ITEM " + app.model.EquipmentTable[s.InvalidItem].EName);
-      else
-        w.PrintCentered(3, "AT NODE " + NodeName(app, s.InvalidNode));
-      w.WindowTitle(5, LabelAttr, " Press Any Key to Continue ");
-      WaitKey(app.keyboard);
-      s.SolveActive = 0;
-      w.CloseWindow();
-      return false;
-    }
-    // The halt key is read without waiting; any other key is taken and ignored.
-    const std::optional<Key> key = app.keyboard.Poll();
-    if (key && !key->extended && key->code == HaltKey) return true;
-    switch (AfterIteration(s.MaxImbalance, s.FlowTolerance, s.IterationCount)) {
-      case StopDecision::ShowErrorAndContinue:
-        w.PrintAt(6, 9, "Flowrate Error = ");
-        w.PrintAt(6, 27, ShortNumber(s.MaxImbalance));
-        w.PrintCentered(7, "at Node " + NodeName(app, s.MaxImbalanceNode));
-        break;
-      case StopDecision::ContinueQuietly: break;
-      case StopDecision::Stop: return true;
-    }
+  SolveWindowObserver observer(app);
+  const SolveSummary summary =
+      RunSolve(app.model, app.net, app.solver, {.tolerance = app.solver.FlowTolerance}, &observer);
+  if (summary.outcome != SolveOutcome::Singular && summary.outcome != SolveOutcome::Invalid)
+    return true;
+  const SolveMessage message = SolveOutcomeMessage(summary, app.model, app.net);
+  w.ClearWindow();
+  w.PrintCentered(2, message.text);
+  // A singular system is shown alone; a failed calculation names its item or node.
+  if (summary.outcome == SolveOutcome::Invalid) {
+    w.PrintCentered(3, message.where);
+    w.WindowTitle(5, LabelAttr, " Press Any Key to Continue ");
   }
+  WaitKey(app.keyboard);
+  app.ui.SolveActive = 0;
+  w.CloseWindow();
+  return false;
 }
 
 void ShowEndOfRun(App& app) {
@@ -169,7 +173,7 @@ void SolveModel(App& app) {
   w.PrintAt(3, 1, blanks);
 
   s.IterationCount = 0;
-  s.SolveActive = 1;
+  app.ui.SolveActive = 1;
   bool iterate = true;
   for (;;) {
     if (iterate && !Iterate(app)) return;
@@ -182,7 +186,7 @@ void SolveModel(App& app) {
         w.CloseWindow();
         w.CloseWindow();
         ShowResults(app);
-        if (s.SolveActive != 1) return;
+        if (app.ui.SolveActive != 1) return;
         OpenSolveWindow(app);
         break;
       case 2:  // Continue Calcs from the current flows
@@ -197,7 +201,7 @@ void SolveModel(App& app) {
         if (app.ui.MenuChoice == 0) app.ui.MenuChoice = 1;
         w.CloseWindow();
         w.CloseWindow();
-        s.SolveActive = 0;
+        app.ui.SolveActive = 0;
         return;
     }
   }

@@ -182,7 +182,7 @@ TEST(NodeResultsTest, NeverCompiledShowsAnEmptyTable) {
 TEST(ShowResultsTest, VideoLeadsToTheResultsMenuAndEscForgetsTheAnswer) {
   RecordedApp r({Typed('v'), kEnter, kEsc});
   r.app.ui.MenuChoice = 5;
-  r.app.solver.SolveActive = 1;
+  r.app.ui.SolveActive = 1;
   ShowResults(r.app);
   const Screen& prompt = r.console.seen[0];
   EXPECT_EQ(RowText(prompt, 5, 9, 25), " DISPLAY / PRINT RESULTS ");
@@ -193,7 +193,7 @@ TEST(ShowResultsTest, VideoLeadsToTheResultsMenuAndEscForgetsTheAnswer) {
   EXPECT_EQ(RowText(menu, 10, 12, 18), "Node Net Flowrate ");  // the bar on the shared choice
   EXPECT_EQ(r.app.ui.MenuChoice, 5);
   EXPECT_EQ(r.app.ui.DeviceAnswer, "");
-  EXPECT_EQ(r.app.solver.SolveActive, 1);  // the solver shows its end-of-run screen again
+  EXPECT_EQ(r.app.ui.SolveActive, 1);  // the solver shows its end-of-run screen again
   EXPECT_EQ(r.app.windows.WindowDepth(), 0);
 }
 
@@ -208,9 +208,9 @@ TEST(ShowResultsTest, TheAnswerIsKeptForTheNextPrompt) {
 
 TEST(ShowResultsTest, GoToMainMenuEndsTheSolveRun) {
   RecordedApp r({Typed('v'), kEnter, Typed('G')});
-  r.app.solver.SolveActive = 1;
+  r.app.ui.SolveActive = 1;
   ShowResults(r.app);
-  EXPECT_EQ(r.app.solver.SolveActive, 0);
+  EXPECT_EQ(r.app.ui.SolveActive, 0);
 }
 
 TEST(ShowResultsTest, ResultsMenuShowsATableThenTheMenuAgain) {
@@ -238,14 +238,14 @@ TEST_P(PrintFromPromptTest, PrintsTheReportToThePrinter) {
   r.app.options.printer = dir.path + "/OUT.PRN";
   const ResultsFixture f = Pipes(3);
   Load(r.app, f);
-  r.app.solver.SolveActive = 1;
+  r.app.ui.SolveActive = 1;
   ShowResults(r.app);
   EXPECT_EQ(r.console.KeysRead(), keys.size()) << GetParam().what;
   std::string expected;
   ReportPage page(f.model, StringOutput(expected));
   WriteResultsReport(f.model, f.net, f.solver, page);
   EXPECT_EQ(Contents(dir.path + "/OUT.PRN"), expected) << GetParam().what;
-  EXPECT_EQ(r.app.solver.SolveActive, 0) << GetParam().what;  // printing ends at the main menu
+  EXPECT_EQ(r.app.ui.SolveActive, 0) << GetParam().what;  // printing ends at the main menu
   EXPECT_EQ(r.app.windows.WindowDepth(), 0);
 }
 

@@ -112,7 +112,7 @@ TEST_F(SolveScreen, StatusRowsWhileIteratingThenTheEndOfRunScreen) {
   EXPECT_LE(app->solver.MaxImbalance, 0.05);
   EXPECT_EQ(app->solver.FlowTolerance, 0.05);
   EXPECT_EQ(app->ui.ToleranceText, ".05");
-  EXPECT_EQ(app->solver.SolveActive, 0);
+  EXPECT_EQ(app->ui.SolveActive, 0);
   EXPECT_EQ(app->windows.WindowDepth(), 0);
   EXPECT_EQ(app->ui.MenuChoice, 4);
 }
@@ -163,7 +163,7 @@ TEST_F(SolveScreen, EscInTheSolutionMenuEndsTheRunOnTheFirstItem) {
   app->ui.MenuChoice = 4;
   SolveModel(*app);
   EXPECT_EQ(app->ui.MenuChoice, 1);
-  EXPECT_EQ(app->solver.SolveActive, 0);
+  EXPECT_EQ(app->ui.SolveActive, 0);
   EXPECT_EQ(app->windows.WindowDepth(), 0);
 }
 
@@ -197,7 +197,7 @@ TEST_F(SolveScreen, RefusalsCloseTheWindowAfterAKey) {
     for (int col = 8; col < 35; ++col) prompt += static_cast<char>(s.At(14, col).ch);
     EXPECT_EQ(prompt, " Press Any Key to Continue ") << c.text;
     EXPECT_EQ(a->windows.WindowDepth(), 0) << c.text;
-    EXPECT_EQ(a->solver.SolveActive, 0) << c.text;
+    EXPECT_EQ(a->ui.SolveActive, 0) << c.text;
   }
 }
 
@@ -213,7 +213,7 @@ TEST_F(SolveScreen, ValueThatIsNotANumberEndsTheRunNamingTheItem) {
   const Screen& s = console.atWait[4];
   EXPECT_EQ(WindowRow(s, 2), Centred("CALCULATION FAILED"));
   EXPECT_EQ(WindowRow(s, 3), Centred("IN ITEM P1"));
-  EXPECT_EQ(app->solver.SolveActive, 0);
+  EXPECT_EQ(app->ui.SolveActive, 0);
   EXPECT_EQ(app->windows.WindowDepth(), 0);
   EXPECT_EQ(app->solver.IterationCount, 1);
 }

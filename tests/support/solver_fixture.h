@@ -12,6 +12,7 @@
 #include "core/compiler/compiled_network.h"
 #include "core/model/network_model.h"
 #include "core/solver/iteration_control.h"
+#include "core/solver/run_solve.h"
 #include "core/solver/solve_setup.h"
 #include "core/solver/solver_state.h"
 
@@ -82,13 +83,8 @@ struct SolverFixture {
   // Iterates as a solve does until the stop rule ends the run or `limit` iterations are done.
   // True when the stop rule ended it.
   bool Iterate(double tolerance, int limit = 200) {
-    solver.FlowTolerance = tolerance;
-    for (int i = 0; i < limit; ++i) {
-      if (RunIteration(model, net, solver) != IterationOutcome::Done) return false;
-      if (AfterIteration(solver.MaxImbalance, tolerance, solver.IterationCount) == StopDecision::Stop)
-        return true;
-    }
-    return false;
+    return RunSolve(model, net, solver, {.tolerance = tolerance, .maxIterations = limit}).outcome ==
+           SolveOutcome::Converged;
   }
 
   int Slot(const std::string& name) const { return FindEquipment(model, name); }

@@ -38,7 +38,6 @@ struct SolverState {
   double MaxImbalance = 0;
   int MaxImbalanceNode = 0;
   int IterationCount = 0;
-  int SolveActive = 0;
 };
 
 }  // namespace vorta
