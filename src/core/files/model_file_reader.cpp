@@ -21,7 +21,7 @@ constexpr char EndOfFileMark = 26;
 constexpr std::size_t MaxFileBytes = 4u << 20;
 
 // A failure about line `line` of the file, e.g. "LINE 4: NUMBER EXPECTED".
-void SetLineError(ModelFileError& err, int number, int line, const char* what) {
+void SetLineError(ModelFileError& err, int number, int line, const std::string& what) {
   err.number = number;
   err.line = line;
   err.reason = "LINE " + std::to_string(line) + ": " + what;
@@ -132,20 +132,23 @@ class ModelParser {
  public:
   ModelParser(std::string_view text, ModelFileError& err) : items_(text), err_(err) {}
 
-  // A text item. An unquoted one may not hold a double quote: the model could not be saved
-  // again in a form that reads back.
-  bool Text(std::string& out) {
+  // A text item of at most MaxNameLength characters: the 10-character fields of the entry screens
+  // could neither address, edit nor delete a longer one. An unquoted one may not hold a double
+  // quote: the model could not be saved again in a form that reads back.
+  bool Text(std::string& out, const char* field) {
     auto item = items_.Next(err_);
     if (!item) return false;
     line_ = item->line;
     if (item->text.find('"') != std::string::npos)
       return Refuse(ErrBadFileData, "DOUBLE QUOTE INSIDE A TEXT");
+    if (item->text.size() > static_cast<std::size_t>(MaxNameLength))
+      return Refuse(ErrBadFileData, std::string(field) + " LONGER THAN 10 CHARACTERS");
     out = std::move(item->text);
     return true;
   }
 
-  // A number item; the writer's forms of the infinities and NaN read back as well.
-  bool Number(double& out) {
+  // A number item as written, the writer's forms of the infinities and NaN included.
+  bool AnyNumber(double& out) {
     auto item = items_.Next(err_);
     if (!item) return false;
     line_ = item->line;
@@ -173,17 +176,27 @@ class ModelParser {
     return Refuse(ErrTypeMismatch, "NUMBER EXPECTED");
   }
 
+  // A value of the model: only a finite number is one. An infinity, a NaN or a number too large
+  // for a double (1E+999) is refused with its field named.
+  bool Number(double& out, const char* field) {
+    double v = 0;
+    if (!AnyNumber(v)) return false;
+    if (!std::isfinite(v)) return Refuse(ErrBadFileData, std::string(field) + " NOT A FINITE NUMBER");
+    out = v;
+    return true;
+  }
+
   // A number converted to the nearest integer, which must lie within lo..hi.
   bool Whole(int& out, int lo, int hi, const char* what) {
     double v = 0;
-    if (!Number(v)) return false;
+    if (!AnyNumber(v)) return false;
     const double r = std::nearbyint(v);
     if (!(r >= lo && r <= hi)) return Refuse(ErrBadFileData, what);
     out = static_cast<int>(r);
     return true;
   }
 
-  bool Refuse(int number, const char* what, int line = 0) {
+  bool Refuse(int number, const std::string& what, int line = 0) {
     SetLineError(err_, number, line == 0 ? line_ : line, what);
     return false;
   }
@@ -206,21 +219,25 @@ bool Parse(std::string_view text, NetworkModel& m, ModelFileError& err) {
       !p.Whole(m.PumpCount, 0, MaxEquipment, counterRange) ||
       !p.Whole(m.ValveCount, 0, MaxEquipment, counterRange) ||
       !p.Whole(m.LiquidEntered, 0, 1, "LIQUIDENTERED NOT 0 OR 1") ||
-      !p.Number(m.LiquidDensity) || !p.Number(m.LiquidViscosity) || !p.Text(m.LiquidName))
+      !p.Number(m.LiquidDensity, "DENSITY") || !p.Number(m.LiquidViscosity, "VISCOSITY") ||
+      !p.Text(m.LiquidName, "LIQUID NAME"))
     return false;
 
   int seen[5] = {0, 0, 0, 0, 0};
   for (int i = 1; i <= m.EquipmentCount; ++i) {
     Equipment& e = m.EquipmentTable[i];
-    if (!p.Text(e.EName) || !p.Text(e.UpNode) || !p.Text(e.DnNode) || !p.Number(e.D1) ||
-        !p.Number(e.D2) || !p.Number(e.D3) || !p.Number(e.D4) || !p.Number(e.D5) ||
+    if (!p.Text(e.EName, "NAME") || !p.Text(e.UpNode, "UPSTREAM NODE") ||
+        !p.Text(e.DnNode, "DOWNSTREAM NODE") || !p.Number(e.D1, "D1") || !p.Number(e.D2, "D2") ||
+        !p.Number(e.D3, "D3") || !p.Number(e.D4, "D4") || !p.Number(e.D5, "D5") ||
         !p.Whole(e.EType, TypeNone, TypeInOut, "ETYPE OUT OF RANGE"))
       return false;
     ++seen[e.EType];
   }
   for (int i = 1; i <= m.NodeCount; ++i) {
     Node& n = m.NodeTable[i];
-    if (!p.Text(n.NodeName) || !p.Number(n.NodeElev) || !p.Number(n.NetFlow)) return false;
+    if (!p.Text(n.NodeName, "NODE NAME") || !p.Number(n.NodeElev, "ELEVATION") ||
+        !p.Number(n.NetFlow, "NET FLOW"))
+      return false;
   }
   if (!p.Items().OnlyBlanksLeft())
     return p.Refuse(ErrBadFileData, "DATA AFTER LAST RECORD", p.Items().Line());
