@@ -14,6 +14,7 @@
 
 #include "batch/batch_commands.h"
 #include "batch/solve_json.h"
+#include "core/files/recovery_files.h"
 #include "core/model/network_model.h"
 #include "platform/cp437.h"
 #include "platform/key_script.h"
@@ -49,14 +50,15 @@ int RunHeadless(const std::string& scriptPath, const std::string& snapshotPath, 
     out = &file;
   }
   vorta::ScriptConsole console(std::move(*script), *out, attrs);
-  int status = vorta::RunProgram(console, options);
+  vorta::RunEnd end;
+  int status = vorta::RunProgram(console, options, &end);
   out->flush();
   if (!*out) {
     std::cerr << "vorta: cannot write snapshots to "
               << (snapshotPath.empty() ? std::string("standard output") : snapshotPath) << "\n";
-    return 2;
+    status = 2;
   }
-  return status;
+  return vorta::ReportRunEnd(end, status);
 }
 
 }  // namespace
@@ -110,6 +112,8 @@ int main(int argc, char** argv) {
   } else if (const char* env = std::getenv("VORTA_PRINTER"); env && *env) {
     options.printer = env;
   }
+  options.recoveryFolder = vorta::RecoveryFolder(std::getenv("XDG_STATE_HOME"),
+                                                 std::getenv("HOME"), options.recoveryProblem);
 
   // Titles come as UTF-8 and go into the report in the PC character set, as typed ones do; the
   // limit counts characters, not bytes.
@@ -135,5 +139,8 @@ int main(int argc, char** argv) {
     std::cerr << "vorta: " << error << "\n";
     return 2;
   }
-  return vorta::RunProgram(*console, options);
+  vorta::RunEnd end;
+  const int status = vorta::RunProgram(*console, options, &end);
+  console.reset();  // the terminal is the shell's again before anything is said on it
+  return vorta::ReportRunEnd(end, status);
 }
