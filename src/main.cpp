@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "batch/batch_commands.h"
+#include "batch/recover_command.h"
 #include "batch/solve_json.h"
 #include "core/files/recovery_files.h"
 #include "core/model/network_model.h"
@@ -93,6 +94,8 @@ int main(int argc, char** argv) {
   CLI::App* list = cli.add_subcommand("list", "Print the input data listing of a model file");
   list->add_option("MODEL", batch.model, "Model file")->required();
   addTitles(list);
+  vorta::RecoverOptions recover;
+  CLI::App* recoverCommand = vorta::AddRecoverCommand(cli, recover);
 
   try {
     cli.parse(argc, argv);
@@ -127,6 +130,11 @@ int main(int argc, char** argv) {
 
   if (*solve) return vorta::RunSolveCommand(batch, std::cout, std::cerr);
   if (*list) return vorta::RunListCommand(batch, std::cout, std::cerr);
+  if (*recoverCommand) {
+    recover.folder = options.recoveryFolder;
+    recover.folderProblem = options.recoveryProblem;
+    return vorta::RunRecoverCommand(recover, std::cout, std::cerr);
+  }
   if (!keys.empty()) return RunHeadless(keys, snapshots, attrs, options);
   if (!snapshots.empty() || attrs) {
     std::cerr << "vorta: --snapshots and --attrs need --keys\n";
