@@ -2,8 +2,8 @@
 //
 //   vorta [--printer DEST]                           the interactive program in this terminal
 //   vorta --keys SCRIPT [--snapshots FILE] [--attrs] headless, driven by a key script
-//   vorta solve MODEL [--tolerance T] [--max-iterations N] [--json] [titles]
-//   vorta list MODEL [titles]
+//   vorta solve MODEL [--tolerance T] [--max-iterations N] [--json] [--set W=V] [titles]
+//   vorta list MODEL [--set W=V] [titles]
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "batch/batch_commands.h"
+#include "batch/model_settings.h"
 #include "batch/recover_command.h"
 #include "batch/solve_json.h"
 #include "core/files/recovery_files.h"
@@ -91,9 +92,11 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1L, std::numeric_limits<long>::max()));
   solve->add_flag("--json", batch.json, "Write the results as one JSON document");
   addTitles(solve);
+  vorta::AddSetOption(*solve, batch);
   CLI::App* list = cli.add_subcommand("list", "Print the input data listing of a model file");
   list->add_option("MODEL", batch.model, "Model file")->required();
   addTitles(list);
+  vorta::AddSetOption(*list, batch);
   vorta::RecoverOptions recover;
   CLI::App* recoverCommand = vorta::AddRecoverCommand(cli, recover);
 
