@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/files/model_content.h"
 #include "core/files/model_file.h"
 #include "app/app.h"
 #include "app/error_window.h"
@@ -100,14 +101,19 @@ void RunFileDialog(App& app, const DialogTexts& t, long location, Act act) {
 void SaveModel(App& app) {
   RunFileDialog(app, kSaveTexts, kSaveWriteLocation, [&](std::string& name, ModelFileError& err) {
     if (name.empty()) name = kDefaultFileName;
-    return WriteModelFile(name, app.model, err);
+    if (!WriteModelFile(name, app.model, err)) return false;
+    app.fileContent = ModelContentKey(app.model);
+    return true;
   });
 }
 
 void LoadModel(App& app) {
   // An empty name loads nothing.
   RunFileDialog(app, kLoadTexts, kLoadReadLocation, [&](std::string& name, ModelFileError& err) {
-    return name.empty() || ReadModelFile(name, app.model, err);
+    if (name.empty()) return true;
+    if (!ReadModelFile(name, app.model, err)) return false;
+    app.fileContent = ModelContentKey(app.model);
+    return true;
   });
 }
 
