@@ -4,6 +4,7 @@
 #include "batch/batch_commands.h"
 #include "batch/batch_model.h"
 #include "batch/batch_output.h"
+#include "batch/model_settings.h"
 #include "core/reports/input_listing.h"
 
 namespace vorta {
@@ -14,6 +15,10 @@ int RunListCommand(const BatchOptions& options, std::ostream& out, std::ostream&
   NetworkModel model;
   if (std::optional<std::string> reason = LoadBatchModel(options, model)) {
     err << "vorta: " << ArgumentText(options.model) << ": " << MessageText(*reason) << "\n";
+    return 2;
+  }
+  if (std::optional<std::string> message = ApplyBatchSettings(options, model)) {
+    err << "vorta: " << ArgumentText(*message) << "\n";
     return 2;
   }
   std::ostringstream listing;

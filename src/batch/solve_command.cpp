@@ -11,6 +11,7 @@
 #include "batch/batch_model.h"
 #include "batch/batch_options.h"
 #include "batch/batch_output.h"
+#include "batch/model_settings.h"
 #include "batch/solve_json.h"
 #include "core/compiler/compile_model.h"
 #include "core/model/number_text.h"
@@ -96,6 +97,8 @@ int RunSolveCommand(const BatchOptions& options, std::ostream& out, std::ostream
     WriteSolveJsonError(*reason, {}, {}, out);
     return FinishOutput(out, err, StatusUsage);
   }
+  if (std::optional<std::string> message = ApplyBatchSettings(options, solve->model))
+    return fail.Report(StatusUsage, *message);
 
   std::vector<CompileNote> notes;
   const bool compiled = CompileNetwork(solve->model, solve->net, CollectNotes(notes));
