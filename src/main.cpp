@@ -4,6 +4,7 @@
 //   vorta --keys SCRIPT [--snapshots FILE] [--attrs] headless, driven by a key script
 //   vorta solve MODEL [--tolerance T] [--max-iterations N] [--json] [titles]
 //   vorta list MODEL [titles]
+//   vorta check MODEL [--json] [--solve] [--min-pressure P] [--max-velocity V]
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <sstream>
 
 #include "batch/batch_commands.h"
+#include "batch/check_command.h"
 #include "batch/solve_json.h"
 #include "core/model/network_model.h"
 #include "platform/cp437.h"
@@ -91,6 +93,8 @@ int main(int argc, char** argv) {
   CLI::App* list = cli.add_subcommand("list", "Print the input data listing of a model file");
   list->add_option("MODEL", batch.model, "Model file")->required();
   addTitles(list);
+  vorta::CheckCommandOptions checkOptions;
+  CLI::App* check = vorta::AddCheckCommand(cli, checkOptions);
 
   try {
     cli.parse(argc, argv);
@@ -99,7 +103,8 @@ int main(int argc, char** argv) {
     // A usage error is worded like every other message; a solve asked for JSON still gets its
     // one document.
     std::cerr << "vorta: " << e.what() << " (vorta --help lists the options)\n";
-    if (solve->parsed() && solve->count("--json") > 0)
+    if ((solve->parsed() && solve->count("--json") > 0) ||
+        (check->parsed() && check->count("--json") > 0))
       vorta::WriteSolveJsonError(e.what(), {}, {}, std::cout);
     return 2;
   }
@@ -123,6 +128,7 @@ int main(int argc, char** argv) {
 
   if (*solve) return vorta::RunSolveCommand(batch, std::cout, std::cerr);
   if (*list) return vorta::RunListCommand(batch, std::cout, std::cerr);
+  if (*check) return vorta::RunCheckCommand(checkOptions, std::cout, std::cerr);
   if (!keys.empty()) return RunHeadless(keys, snapshots, attrs, options);
   if (!snapshots.empty() || attrs) {
     std::cerr << "vorta: --snapshots and --attrs need --keys\n";
