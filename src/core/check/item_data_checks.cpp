@@ -75,6 +75,8 @@ std::optional<Rise> LargestRise(const Equipment& pump) {
   for (std::size_t i = 0; i + 1 < flows.size(); ++i) {
     const Rise r{flows[i], flows[i + 1], PumpPressure(pump.D1, c, flows[i]),
                  PumpPressure(pump.D1, c, flows[i + 1])};
+    // A curve out of the range of numbers says nothing about its shape.
+    if (!std::isfinite(r.fromPressure) || !std::isfinite(r.toPressure)) return std::nullopt;
     if (r.toPressure - r.fromPressure <= noise) continue;
     if (!largest || r.toPressure - r.fromPressure > largest->toPressure - largest->fromPressure)
       largest = r;

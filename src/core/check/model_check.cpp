@@ -5,6 +5,7 @@
 #include "core/check/item_data_checks.h"
 #include "core/check/liquid_checks.h"
 #include "core/check/network_shape_checks.h"
+#include "core/check/solve_review.h"
 
 namespace vorta {
 
@@ -13,7 +14,8 @@ std::vector<Finding> CheckModel(const NetworkModel& model, const CheckOptions& o
   CheckNetworkShape(model, findings);
   CheckItemData(model, findings);
   CheckLiquid(model, findings);
-  (void)options;
+  if (options.solve && CountFindings(findings, Severity::Error) == 0)
+    ReviewSolve(model, options, findings);
   std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
     return static_cast<int>(a.severity) < static_cast<int>(b.severity);
   });

@@ -94,7 +94,8 @@ void CheckInOutFields(const NetworkModel& m, std::vector<Finding>& out) {
       out.push_back(ItemNodeFinding(
           Severity::Note, "inlet-upstream-unused", e.EName, e.UpNode,
           "inlet/outlet " + e.EName + " stands on its downstream node " + Shown(e.DnNode) +
-              "; its upstream node " + e.UpNode + " is not used: clear the field"));
+              "; its upstream node " + e.UpNode + " takes no part in the solve: nothing to do "
+              "if it is only a label, otherwise clear the field"));
       continue;
     }
     if (e.EType != TypeInOut && e.UpNode.empty())

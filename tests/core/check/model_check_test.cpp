@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/check/figure_text.h"
+#include "core/check/solve_review.h"
 #include "core/compiler/compile_model.h"
 #include "core/files/model_file.h"
 #include "core/solver/run_solve.h"
@@ -73,6 +74,9 @@ const CodeCase kCodeCases[] = {
     {"inlet-upstream-unused", N, false, "R1", "X", 1, {}},
     {"blank-node", W, false, "P3", "", 2, {}},
     {"pump-curve-rises", W, false, "PU1", nullptr, 1, {}},
+    {"not-converged", E, true, nullptr, "B1", NotConvergedNodes, {}},
+    {"singular", E, true, nullptr, "B", 1, {}},
+    {"calculation-failed", E, true, "PU1", nullptr, 1, {}},
 };
 
 class FindingCode : public testing::TestWithParam<CodeCase> {};
@@ -168,7 +172,7 @@ TEST(FindingCodes, TheReadmeListsEveryCode) {
   for (auto it = std::sregex_iterator(readme.begin(), readme.end(), row); it != std::sregex_iterator(); ++it)
     listed.insert((*it)[1]);
   std::set<std::string> expected = TableCodes();
-  for (const char* code : {"not-converged", "singular", "calculation-failed", "not-solved"})
+  for (const char* code : {"not-solved"})
     expected.insert(code);
   EXPECT_EQ(listed, expected);
 }
