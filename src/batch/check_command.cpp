@@ -7,11 +7,11 @@
 #include <memory>
 #include <ostream>
 
+#include "batch/batch_model.h"
 #include "batch/check_output.h"
+#include "batch/model_settings.h"
 #include "batch/solve_json.h"
 #include "core/check/model_check.h"
-#include "core/files/file_names.h"
-#include "core/files/model_file.h"
 
 namespace vorta {
 namespace {
@@ -23,7 +23,7 @@ constexpr int StatusUsage = 2;
 int Refuse(const CheckCommandOptions& options, const std::string& text, std::ostream& out,
            std::ostream& err) {
   err << "vorta: " << text << "\n";
-  if (options.json) WriteSolveJsonError(text, {}, {}, out);
+  if (options.batch.json) WriteSolveJsonError(text, {}, {}, out);
   return StatusUsage;
 }
 
@@ -32,8 +32,8 @@ int Refuse(const CheckCommandOptions& options, const std::string& text, std::ost
 CLI::App* AddCheckCommand(CLI::App& cli, CheckCommandOptions& options) {
   CLI::App* check = cli.add_subcommand(
       "check", "Review a model file: every fault, naming its item and node, and what to do");
-  check->add_option("MODEL", options.model, "Model file")->required();
-  check->add_flag("--json", options.json, "Write the findings as one JSON document");
+  check->add_option("MODEL", options.batch.model, "Model file")->required();
+  check->add_flag("--json", options.batch.json, "Write the findings as one JSON document");
   check->add_flag("--solve", options.solve, "Also solve the model and review the solution");
   auto limit = [&options](double& target) {
     return [&options, &target](double value) {
@@ -45,6 +45,7 @@ CLI::App* AddCheckCommand(CLI::App& cli, CheckCommandOptions& options) {
                                      "With --solve: lowest node pressure [psig] (default 0)");
   check->add_option_function<double>("--max-velocity", limit(options.maxVelocity),
                                      "With --solve: highest pipe velocity [ft/s] (default 10)");
+  AddSetOption(*check, options.batch);
   return check;
 }
 
@@ -55,20 +56,20 @@ int RunCheckCommand(const CheckCommandOptions& options, std::ostream& out, std::
     return Refuse(options, "THE PRESSURE AND VELOCITY LIMITS MUST BE NUMBERS", out, err);
 
   auto model = std::make_unique<NetworkModel>();
-  ModelFileError error;
-  if (!ReadModelFile(options.model, *model, error)) {
-    const std::string reason = error.reason.empty() ? FileErrorText(error.number) : error.reason;
-    err << "vorta: " << options.model << ": " << reason << "\n";
-    if (options.json) WriteSolveJsonError(reason, {}, {}, out);
+  if (std::optional<std::string> reason = LoadBatchModel(options.batch, *model)) {
+    err << "vorta: " << options.batch.model << ": " << *reason << "\n";
+    if (options.batch.json) WriteSolveJsonError(*reason, {}, {}, out);
     return StatusUsage;
   }
+  if (std::optional<std::string> problem = ApplyBatchSettings(options.batch, *model))
+    return Refuse(options, *problem, out, err);
 
   CheckOptions check;
   check.solve = options.solve;
   check.minPressure = options.minPressure;
   check.maxVelocity = options.maxVelocity;
   const std::vector<Finding> findings = CheckModel(*model, check);
-  if (options.json)
+  if (options.batch.json)
     WriteFindingsJson(findings, out);
   else
     WriteFindingLines(findings, out);

@@ -1,9 +1,11 @@
-// `vorta check MODEL [--json] [--solve] [--min-pressure P] [--max-velocity V]`: the model
-// review (core/check) of a model file, one finding a line or one JSON document.
+// `vorta check MODEL [--json] [--solve] [--min-pressure P] [--max-velocity V] [--set W=V]`:
+// the model review (core/check) of a model file, one finding a line or one JSON document.
 #pragma once
 
 #include <iosfwd>
 #include <string>
+
+#include "batch/batch_commands.h"
 
 namespace CLI {
 class App;
@@ -12,8 +14,7 @@ class App;
 namespace vorta {
 
 struct CheckCommandOptions {
-  std::string model;
-  bool json = false;
+  BatchOptions batch;  // the model file, --json and --set
   bool solve = false;
   double minPressure = 0;  // psig
   double maxVelocity = 10; // ft/s

@@ -32,8 +32,8 @@ struct CheckRun {
 
 CheckRun Check(const std::string& path, bool asJson, bool solve = false) {
   CheckCommandOptions o;
-  o.model = path;
-  o.json = asJson;
+  o.batch.model = path;
+  o.batch.json = asJson;
   o.solve = solve;
   std::ostringstream out, err;
   CheckRun r;
@@ -145,6 +145,9 @@ TEST(CheckCommand, AsAProcess) {
       {"check " + loop + " --solve --max-velocity abc", 2, "--max-velocity", false},
       {"check --json", 2, "MODEL", true},
       {"check " + loop + " --bogus", 2, "--bogus", false},
+      // --set changes the loaded model before the review; the file keeps its values.
+      {"check " + loop + " --set P1.length=0", 1, "", false},
+      {"check " + loop + " --set NOSUCH.diameter=0 --json", 2, "NOSUCH", true},
   };
   for (const Case& c : cases) {
     const std::string cmd = "cd '" + dir.string() + "' && '" VORTA_BINARY "' " + c.args +
