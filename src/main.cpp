@@ -4,6 +4,7 @@
 //   vorta --keys SCRIPT [--snapshots FILE] [--attrs] headless, driven by a key script
 //   vorta solve MODEL [--tolerance T] [--max-iterations N] [--json] [--set W=V] [titles]
 //   vorta list MODEL [--set W=V] [titles]
+//   vorta check MODEL [--json] [--solve] [--min-pressure P] [--max-velocity V] [--set W=V]
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "batch/batch_commands.h"
 #include "batch/batch_options.h"
+#include "batch/check_command.h"
 #include "batch/model_settings.h"
 #include "batch/recover_command.h"
 #include "batch/solve_json.h"
@@ -99,6 +101,8 @@ int main(int argc, char** argv) {
   CLI::App* list = cli.add_subcommand("list", "Print the input data listing of a model file");
   list->add_option("MODEL", batch.model, "Model file")->required();
   addTitles(list);
+  vorta::CheckCommandOptions checkOptions;
+  CLI::App* check = vorta::AddCheckCommand(cli, checkOptions);
   vorta::AddSetOption(*list, batch);
   vorta::RecoverOptions recover;
   CLI::App* recoverCommand = vorta::AddRecoverCommand(cli, recover);
@@ -110,7 +114,8 @@ int main(int argc, char** argv) {
     // A usage error is worded like every other message; a solve asked for JSON still gets its
     // one document.
     std::cerr << "vorta: " << vorta::Utf8ForTerminal(e.what()) << " (vorta --help lists the options)\n";
-    if (solve->parsed() && solve->count("--json") > 0)
+    if ((solve->parsed() && solve->count("--json") > 0) ||
+        (check->parsed() && check->count("--json") > 0))
       vorta::WriteSolveJsonError(e.what(), {}, {}, std::cout);
     return 2;
   }
@@ -146,6 +151,7 @@ int main(int argc, char** argv) {
 
   if (*solve) return vorta::RunSolveCommand(batch, std::cout, std::cerr);
   if (*list) return vorta::RunListCommand(batch, std::cout, std::cerr);
+  if (*check) return vorta::RunCheckCommand(checkOptions, std::cout, std::cerr);
   if (*recoverCommand) {
     recover.folder = options.recoveryFolder;
     recover.folderProblem = options.recoveryProblem;
