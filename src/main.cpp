@@ -4,6 +4,8 @@
 //   vorta --keys SCRIPT [--snapshots FILE] [--attrs] headless, driven by a key script
 //   vorta solve MODEL [--tolerance T] [--max-iterations N] [--json] [titles]
 //   vorta list MODEL [titles]
+//   vorta export MODEL [-o FILE.inp] [titles]       the model as an EPANET input file
+//   vorta import FILE.inp [-o MODEL] [--rename]      an EPANET input file as a model
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +15,7 @@
 #include <sstream>
 
 #include "batch/batch_commands.h"
+#include "batch/interop_commands.h"
 #include "batch/solve_json.h"
 #include "core/model/network_model.h"
 #include "platform/cp437.h"
@@ -91,6 +94,16 @@ int main(int argc, char** argv) {
   CLI::App* list = cli.add_subcommand("list", "Print the input data listing of a model file");
   list->add_option("MODEL", batch.model, "Model file")->required();
   addTitles(list);
+  std::string exportOutput;
+  CLI::App* exportCmd = cli.add_subcommand("export", "Write a model file as an EPANET input file");
+  exportCmd->add_option("MODEL", batch.model, "Model file")->required();
+  exportCmd->add_option("-o,--output", exportOutput, "The .inp file to write (default stdout)");
+  addTitles(exportCmd);
+  vorta::ImportOptions import;
+  CLI::App* importCmd = cli.add_subcommand("import", "Read an EPANET input file into a model file");
+  importCmd->add_option("FILE", import.input, "EPANET input file (.inp)")->required();
+  importCmd->add_option("-o,--output", import.output, "The model file to write (default stdout)");
+  importCmd->add_flag("--rename", import.rename, "Shorten IDs longer than 10 characters");
 
   try {
     cli.parse(argc, argv);
@@ -123,6 +136,8 @@ int main(int argc, char** argv) {
 
   if (*solve) return vorta::RunSolveCommand(batch, std::cout, std::cerr);
   if (*list) return vorta::RunListCommand(batch, std::cout, std::cerr);
+  if (*exportCmd) return vorta::RunExportCommand(batch, exportOutput, std::cout, std::cerr);
+  if (*importCmd) return vorta::RunImportCommand(import, std::cout, std::cerr);
   if (!keys.empty()) return RunHeadless(keys, snapshots, attrs, options);
   if (!snapshots.empty() || attrs) {
     std::cerr << "vorta: --snapshots and --attrs need --keys\n";
