@@ -2,9 +2,9 @@
 //
 //   vorta [--printer DEST]                           the interactive program in this terminal
 //   vorta --keys SCRIPT [--snapshots FILE] [--attrs] headless, driven by a key script
-//   vorta solve MODEL [--tolerance T] [--max-iterations N] [--json] [titles]
-//   vorta list MODEL [titles]
-//   vorta export MODEL [-o FILE.inp] [titles]       the model as an EPANET input file
+//   vorta solve MODEL [--tolerance T] [--max-iterations N] [--json] [--set W=V] [titles]
+//   vorta list MODEL [--set W=V] [titles]
+//   vorta export MODEL [-o FILE.inp] [--set W=V] [titles]  the model as an EPANET input file
 //   vorta import FILE.inp [-o MODEL] [--rename]      an EPANET input file as a model
 #include <CLI/CLI.hpp>
 #include <cstdlib>
@@ -16,7 +16,10 @@
 
 #include "batch/batch_commands.h"
 #include "batch/interop_commands.h"
+#include "batch/model_settings.h"
+#include "batch/recover_command.h"
 #include "batch/solve_json.h"
+#include "core/files/recovery_files.h"
 #include "core/model/network_model.h"
 #include "platform/cp437.h"
 #include "platform/key_script.h"
@@ -52,14 +55,15 @@ int RunHeadless(const std::string& scriptPath, const std::string& snapshotPath, 
     out = &file;
   }
   vorta::ScriptConsole console(std::move(*script), *out, attrs);
-  int status = vorta::RunProgram(console, options);
+  vorta::RunEnd end;
+  int status = vorta::RunProgram(console, options, &end);
   out->flush();
   if (!*out) {
     std::cerr << "vorta: cannot write snapshots to "
               << (snapshotPath.empty() ? std::string("standard output") : snapshotPath) << "\n";
-    return 2;
+    status = 2;
   }
-  return status;
+  return vorta::ReportRunEnd(end, status);
 }
 
 }  // namespace
@@ -91,14 +95,19 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1L, std::numeric_limits<long>::max()));
   solve->add_flag("--json", batch.json, "Write the results as one JSON document");
   addTitles(solve);
+  vorta::AddSetOption(*solve, batch);
   CLI::App* list = cli.add_subcommand("list", "Print the input data listing of a model file");
   list->add_option("MODEL", batch.model, "Model file")->required();
   addTitles(list);
+  vorta::AddSetOption(*list, batch);
+  vorta::RecoverOptions recover;
+  CLI::App* recoverCommand = vorta::AddRecoverCommand(cli, recover);
   std::string exportOutput;
   CLI::App* exportCmd = cli.add_subcommand("export", "Write a model file as an EPANET input file");
   exportCmd->add_option("MODEL", batch.model, "Model file")->required();
   exportCmd->add_option("-o,--output", exportOutput, "The .inp file to write (default stdout)");
   addTitles(exportCmd);
+  vorta::AddSetOption(*exportCmd, batch);
   vorta::ImportOptions import;
   CLI::App* importCmd = cli.add_subcommand("import", "Read an EPANET input file into a model file");
   importCmd->add_option("FILE", import.input, "EPANET input file (.inp)")->required();
@@ -123,6 +132,8 @@ int main(int argc, char** argv) {
   } else if (const char* env = std::getenv("VORTA_PRINTER"); env && *env) {
     options.printer = env;
   }
+  options.recoveryFolder = vorta::RecoveryFolder(std::getenv("XDG_STATE_HOME"),
+                                                 std::getenv("HOME"), options.recoveryProblem);
 
   // Titles come as UTF-8 and go into the report in the PC character set, as typed ones do; the
   // limit counts characters, not bytes.
@@ -138,6 +149,11 @@ int main(int argc, char** argv) {
   if (*list) return vorta::RunListCommand(batch, std::cout, std::cerr);
   if (*exportCmd) return vorta::RunExportCommand(batch, exportOutput, std::cout, std::cerr);
   if (*importCmd) return vorta::RunImportCommand(import, std::cout, std::cerr);
+  if (*recoverCommand) {
+    recover.folder = options.recoveryFolder;
+    recover.folderProblem = options.recoveryProblem;
+    return vorta::RunRecoverCommand(recover, std::cout, std::cerr);
+  }
   if (!keys.empty()) return RunHeadless(keys, snapshots, attrs, options);
   if (!snapshots.empty() || attrs) {
     std::cerr << "vorta: --snapshots and --attrs need --keys\n";
@@ -150,5 +166,8 @@ int main(int argc, char** argv) {
     std::cerr << "vorta: " << error << "\n";
     return 2;
   }
-  return vorta::RunProgram(*console, options);
+  vorta::RunEnd end;
+  const int status = vorta::RunProgram(*console, options, &end);
+  console.reset();  // the terminal is the shell's again before anything is said on it
+  return vorta::ReportRunEnd(end, status);
 }

@@ -7,6 +7,7 @@
 
 #include "batch/batch_model.h"
 #include "batch/interop_commands.h"
+#include "batch/model_settings.h"
 #include "core/compiler/compile_model.h"
 #include "core/files/text_file.h"
 #include "core/interop/epanet_export.h"
@@ -46,6 +47,10 @@ int RunExportCommand(const BatchOptions& options, const std::string& output, std
   auto run = std::make_unique<ExportRun>();
   if (std::optional<std::string> reason = LoadBatchModel(options, run->model)) {
     err << "vorta: " << options.model << ": " << *reason << "\n";
+    return StatusUsage;
+  }
+  if (std::optional<std::string> message = ApplyBatchSettings(options, run->model)) {
+    err << "vorta: " << *message << "\n";
     return StatusUsage;
   }
   std::vector<CompileNote> notes;

@@ -9,6 +9,8 @@
 #include "ui/menu.h"
 #include "screens/solve_screen.h"
 #include "ui/field_editor.h"
+#include "ui/color_roles.h"
+#include "ui/window_places.h"
 
 namespace vorta {
 namespace {
@@ -21,8 +23,12 @@ void BackToMainMenu(App& app) { app.ui.SolveActive = 0; }
 
 void ShowResults(App& app) {
   WindowKit& w = app.windows;
-  w.OpenWindow(5, 1, 10, 40, ColorAttr(15, 1), ColorAttr(15, 2), 4, 0, 0, 0);
-  w.WindowTitle(2, ColorAttr(15, 1), " DISPLAY / PRINT RESULTS ");
+  if (!w.OpenWindow({.place = place::LeftPane,
+                     .attr = color::Pane,
+                     .frameAttr = color::PaneFrame,
+                     .frame = FrameStyle::SingleTopDoubleSide}))
+    return;
+  w.WindowTitle(2, color::PlainTitle, " DISPLAY / PRINT RESULTS ");
   w.PrintAt(2, 2, "Select Output Device");
   w.PrintAt(3, 2, "Video or Printer [V/P]");
   const std::string exitKeys = {KeyUp, KeyDown, KeyEnter, KeyEsc};
@@ -43,8 +49,12 @@ void ShowResults(App& app) {
 void ResultsMenu(App& app) {
   WindowKit& w = app.windows;
   for (;;) {
-    w.OpenWindow(5, 1, 10, 40, ColorAttr(15, 1), ColorAttr(15, 2), 4, 0, 0, 0);
-    w.WindowTitle(2, ColorAttr(15, 1), " DATA LISTING OUTPUT MENU ");
+    if (!w.OpenWindow({.place = place::LeftPane,
+                       .attr = color::Pane,
+                       .frameAttr = color::PaneFrame,
+                       .frame = FrameStyle::SingleTopDoubleSide}))
+      return;
+    w.WindowTitle(2, color::PlainTitle, " DATA LISTING OUTPUT MENU ");
     const int remembered = app.ui.MenuChoice;
     MenuSelect(app, app.ui, ResultsMenuDef());
     w.CloseWindow();

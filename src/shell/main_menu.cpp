@@ -12,14 +12,18 @@
 #include "ui/menu.h"
 #include "shell/startup.h"
 #include "screens/solve_screen.h"
+#include "ui/color_roles.h"
+#include "ui/window_places.h"
 
 namespace vorta {
 namespace {
 
-void OpenMenuWindow(App& app, const char* title) {
+[[nodiscard]] bool OpenMenuWindow(App& app, const char* title) {
   WindowKit& w = app.windows;
-  w.OpenWindow(5, 1, 10, 40, ColorAttr(15, 1), ColorAttr(15, 2), 2, 0, 0, 0);
-  w.WindowTitle(2, ColorAttr(14, 1), title);
+  if (!w.OpenWindow({.place = place::LeftPane, .attr = color::Pane, .frameAttr = color::PaneFrame}))
+    return false;
+  w.WindowTitle(2, color::PaneTitle, title);
+  return true;
 }
 
 }  // namespace
@@ -27,7 +31,7 @@ void OpenMenuWindow(App& app, const char* title) {
 void MainMenu(App& app) {
   for (;;) {  // each pass shows the menu afresh
     app.ui.HelpContext = 1;
-    OpenMenuWindow(app, " MAIN MENU ");
+    if (!OpenMenuWindow(app, " MAIN MENU ")) return;
     bool afresh = false;
     while (!afresh) {
       const int remembered = app.ui.MenuChoice;
@@ -51,7 +55,7 @@ void MainMenu(App& app) {
 
 void DataEntryMenu(App& app) {
   app.ui.HelpContext = 2;
-  OpenMenuWindow(app, " DATA ENTRY / EDIT MENU ");
+  if (!OpenMenuWindow(app, " DATA ENTRY / EDIT MENU ")) return;
   for (;;) {
     const int remembered = app.ui.MenuChoice;
     MenuSelect(app, app.ui, DataEntryMenuDef());

@@ -55,7 +55,8 @@ struct MenuRun {
 // Opens the main menu's window and runs the menu on `keys` from the given selection.
 MenuRun RunMenu(const MenuDef& menu, int choice, int last, std::vector<Key> keys) {
   RecordedApp r(std::move(keys));
-  r.app.windows.OpenWindow(5, 1, 10, 40, kWindowAttr, ColorAttr(15, 2), 2, 0, 0, 0);
+  EXPECT_TRUE(r.app.windows.OpenWindow(
+      {.place = {5, 1, 10, 40}, .attr = kWindowAttr, .frameAttr = ColorAttr(15, 2)}));
   r.app.ui.MenuChoice = choice;
   r.app.ui.MenuLastChoice = last;
   MenuSelect(r.app, r.app.ui, menu);
