@@ -6,6 +6,7 @@
 //   vorta list MODEL [--set W=V] [titles]
 //   vorta export MODEL [-o FILE.inp] [--set W=V] [titles]  the model as an EPANET input file
 //   vorta import FILE.inp [-o MODEL] [--rename]      an EPANET input file as a model
+//   vorta check MODEL [--json] [--solve] [--min-pressure P] [--max-velocity V] [--set W=V]
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 
 #include "batch/batch_commands.h"
 #include "batch/interop_commands.h"
+#include "batch/check_command.h"
 #include "batch/model_settings.h"
 #include "batch/recover_command.h"
 #include "batch/solve_json.h"
@@ -99,6 +101,8 @@ int main(int argc, char** argv) {
   CLI::App* list = cli.add_subcommand("list", "Print the input data listing of a model file");
   list->add_option("MODEL", batch.model, "Model file")->required();
   addTitles(list);
+  vorta::CheckCommandOptions checkOptions;
+  CLI::App* check = vorta::AddCheckCommand(cli, checkOptions);
   vorta::AddSetOption(*list, batch);
   vorta::RecoverOptions recover;
   CLI::App* recoverCommand = vorta::AddRecoverCommand(cli, recover);
@@ -121,7 +125,8 @@ int main(int argc, char** argv) {
     // A usage error is worded like every other message; a solve asked for JSON still gets its
     // one document.
     std::cerr << "vorta: " << e.what() << " (vorta --help lists the options)\n";
-    if (solve->parsed() && solve->count("--json") > 0)
+    if ((solve->parsed() && solve->count("--json") > 0) ||
+        (check->parsed() && check->count("--json") > 0))
       vorta::WriteSolveJsonError(e.what(), {}, {}, std::cout);
     return 2;
   }
@@ -149,6 +154,7 @@ int main(int argc, char** argv) {
   if (*list) return vorta::RunListCommand(batch, std::cout, std::cerr);
   if (*exportCmd) return vorta::RunExportCommand(batch, exportOutput, std::cout, std::cerr);
   if (*importCmd) return vorta::RunImportCommand(import, std::cout, std::cerr);
+  if (*check) return vorta::RunCheckCommand(checkOptions, std::cout, std::cerr);
   if (*recoverCommand) {
     recover.folder = options.recoveryFolder;
     recover.folderProblem = options.recoveryProblem;
