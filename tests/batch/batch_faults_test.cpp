@@ -2,6 +2,7 @@
 // model texts that hold control characters: status 2 with one message, nothing raw reaching the
 // terminal, UTF-8 text out.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,10 +31,11 @@ class BatchProcess : public testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  // Runs `vorta ARGS` in the test's directory, standard output to `stdoutTo`.
+  // Runs `vorta ARGS` in the test's directory, standard output to `stdoutTo`; `timeout` ends
+  // a run that waits for more than ten seconds (status 124).
   int Run(const std::string& args, const std::string& stdoutTo = "out.txt") {
-    const std::string cmd = "cd '" + dir_.string() + "' && '" VORTA_BINARY "' " + args + " >" +
-                            stdoutTo + " 2>err.txt";
+    const std::string cmd = "cd '" + dir_.string() + "' && timeout 10 '" VORTA_BINARY "' " + args +
+                            " >" + stdoutTo + " 2>err.txt";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -105,6 +107,21 @@ TEST_F(BatchProcess, AStandardOutputThatCannotBeWrittenIsSaid) {
               std::string::npos)
         << args << ": " << Slurp("err.txt");
   }
+}
+
+// A batch command that writes a file opened a FIFO without a reader and waited there for ever,
+// and wrote a device in place: such a target is refused at once, status 2, and stays as it was.
+TEST_F(BatchProcess, FilesAreNeverWrittenIntoAFifoOrADevice) {
+  ASSERT_EQ(::mkfifo((dir_ / "FIFO").c_str(), 0600), 0);
+  const std::string model = "'" + std::string(VORTA_SOURCE_DIR) + "/examples/VALVES'";
+  for (const std::string& target : {std::string("FIFO"), std::string("/dev/full"), std::string("/dev/null")}) {
+    if (target[0] == '/' && !fs::exists(target)) continue;
+    EXPECT_EQ(Run("export " + model + " -o " + target), 2) << target;
+    EXPECT_NE(Slurp("err.txt").find("cannot write " + target + ": not a regular file"),
+              std::string::npos)
+        << target << ": " << Slurp("err.txt");
+  }
+  EXPECT_TRUE(fs::is_fifo(dir_ / "FIFO"));
 }
 
 // True when `text` holds a control character a terminal would obey: C0 other than the page

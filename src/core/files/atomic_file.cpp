@@ -16,7 +16,15 @@ namespace {
 
 bool Fail(FileWriteFailure& failure, int number, std::string reason = {}) {
   failure.number = number;
+  failure.cause = 0;
   failure.reason = reason.empty() ? FileErrorText(number) : std::move(reason);
+  return false;
+}
+
+// A failed system call with errno `cause`.
+bool FailWith(FileWriteFailure& failure, int cause) {
+  Fail(failure, CreateErrorNumber(cause));
+  failure.cause = cause;
   return false;
 }
 
@@ -63,13 +71,13 @@ bool WriteFileAtomically(const std::string& target, std::string_view text,
     mode = st.st_mode & 07777;
     // The new text goes in through a temporary file and a rename, which ask only the directory;
     // a file that may not be written keeps its text, as writing it in place would.
-    if (::access(path.c_str(), W_OK) != 0) return Fail(failure, CreateErrorNumber(errno));
+    if (::access(path.c_str(), W_OK) != 0) return FailWith(failure, errno);
     if (char* real = ::realpath(path.c_str(), nullptr)) {
       path = real;
       std::free(real);
     }
   } else if (errno != ENOENT) {
-    return Fail(failure, CreateErrorNumber(errno));  // a link loop, a file as a directory ...
+    return FailWith(failure, errno);  // a link loop, a file as a directory ...
   }
 
   const auto slash = path.find_last_of('/');
@@ -77,7 +85,7 @@ bool WriteFileAtomically(const std::string& target, std::string_view text,
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   std::string temp = dir + "." + base + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return Fail(failure, CreateErrorNumber(errno));
+  if (fd < 0) return FailWith(failure, errno);
   bool ok = WriteAll(fd, text);
   // The owner first: changing it may clear set-id bits that the mode then puts back. Only root
   // may give a file away; for anyone else the new file stays their own.
@@ -95,7 +103,7 @@ bool WriteFileAtomically(const std::string& target, std::string_view text,
   }
   if (!ok) {
     ::unlink(temp.c_str());
-    return Fail(failure, CreateErrorNumber(e));
+    return FailWith(failure, e);
   }
   return true;
 }

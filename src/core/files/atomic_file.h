@@ -12,6 +12,7 @@ namespace vorta {
 struct FileWriteFailure {
   int number = 0;      // an ErrorNumber of core/error_numbers.h
   std::string reason;  // upper-case text, e.g. "NOT A REGULAR FILE"
+  int cause = 0;       // errno of the system call that failed; 0 when the target was refused
 };
 
 // Replaces the file `path` by `text`. Symbolic links are followed, so a link keeps pointing at
