@@ -4,7 +4,10 @@
 //   vorta --keys SCRIPT [--snapshots FILE] [--attrs] headless, driven by a key script
 //   vorta solve MODEL [--tolerance T] [--max-iterations N] [--json] [--set W=V] [titles]
 //   vorta list MODEL [--set W=V] [titles]
+//   vorta sweep MODEL --vary W=FROM:TO:N … | --cases FILE [--report WHAT,…] [--threads N] …
 #include <CLI/CLI.hpp>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include "batch/model_settings.h"
 #include "batch/recover_command.h"
 #include "batch/solve_json.h"
+#include "batch/sweep_command.h"
 #include "core/files/recovery_files.h"
 #include "core/model/network_model.h"
 #include "platform/cp437.h"
@@ -97,6 +101,8 @@ int main(int argc, char** argv) {
   list->add_option("MODEL", batch.model, "Model file")->required();
   addTitles(list);
   vorta::AddSetOption(*list, batch);
+  vorta::SweepOptions sweep;
+  CLI::App* sweepCommand = vorta::AddSweepCommand(cli, sweep);
   vorta::RecoverOptions recover;
   CLI::App* recoverCommand = vorta::AddRecoverCommand(cli, recover);
 
@@ -133,6 +139,10 @@ int main(int argc, char** argv) {
 
   if (*solve) return vorta::RunSolveCommand(batch, std::cout, std::cerr);
   if (*list) return vorta::RunListCommand(batch, std::cout, std::cerr);
+  if (*sweepCommand) {
+    sweep.progress = ::isatty(STDERR_FILENO) != 0;
+    return vorta::RunSweepCommand(sweep, std::cout, std::cerr);
+  }
   if (*recoverCommand) {
     recover.folder = options.recoveryFolder;
     recover.folderProblem = options.recoveryProblem;
