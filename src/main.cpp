@@ -4,6 +4,7 @@
 //   vorta --keys SCRIPT [--snapshots FILE] [--attrs] headless, driven by a key script
 //   vorta solve MODEL [--tolerance T] [--max-iterations N] [--json] [--set W=V] [titles]
 //   vorta list MODEL [--set W=V] [titles]
+//   vorta check MODEL [--json] [--solve] [--min-pressure P] [--max-velocity V] [--set W=V]
 //   vorta sweep MODEL --vary W=FROM:TO:N … | --cases FILE [--report WHAT,…] [--threads N] …
 #include <CLI/CLI.hpp>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <sstream>
 
 #include "batch/batch_commands.h"
+#include "batch/check_command.h"
 #include "batch/model_settings.h"
 #include "batch/recover_command.h"
 #include "batch/solve_json.h"
@@ -100,6 +102,8 @@ int main(int argc, char** argv) {
   CLI::App* list = cli.add_subcommand("list", "Print the input data listing of a model file");
   list->add_option("MODEL", batch.model, "Model file")->required();
   addTitles(list);
+  vorta::CheckCommandOptions checkOptions;
+  CLI::App* check = vorta::AddCheckCommand(cli, checkOptions);
   vorta::AddSetOption(*list, batch);
   vorta::SweepOptions sweep;
   CLI::App* sweepCommand = vorta::AddSweepCommand(cli, sweep);
@@ -113,7 +117,8 @@ int main(int argc, char** argv) {
     // A usage error is worded like every other message; a solve asked for JSON still gets its
     // one document.
     std::cerr << "vorta: " << e.what() << " (vorta --help lists the options)\n";
-    if (solve->parsed() && solve->count("--json") > 0)
+    if ((solve->parsed() && solve->count("--json") > 0) ||
+        (check->parsed() && check->count("--json") > 0))
       vorta::WriteSolveJsonError(e.what(), {}, {}, std::cout);
     return 2;
   }
@@ -139,6 +144,7 @@ int main(int argc, char** argv) {
 
   if (*solve) return vorta::RunSolveCommand(batch, std::cout, std::cerr);
   if (*list) return vorta::RunListCommand(batch, std::cout, std::cerr);
+  if (*check) return vorta::RunCheckCommand(checkOptions, std::cout, std::cerr);
   if (*sweepCommand) {
     sweep.progress = ::isatty(STDERR_FILENO) != 0;
     return vorta::RunSweepCommand(sweep, std::cout, std::cerr);

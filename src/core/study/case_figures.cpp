@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "core/reports/reported_values.h"
+#include "core/results/derived_figures.h"
 #include "core/study/csv_fields.h"
 #include "core/study/model_edit.h"
 
@@ -60,14 +60,8 @@ std::string_view Unit(FigureKind kind) {
   return "";
 }
 
-// Mean velocity [ft/s] of `flow` [gpm] in a pipe of inside diameter `diameter` [in]:
-// v = Q / A with Q = flow x 231 / 1728 / 60 ft^3/s (231 in^3 to the US gallon) and
-// A = pi / 4 x (diameter / 12)^2 ft^2.
-double PipeVelocity(double flow, double diameter) {
-  const double cubicFeetPerSecond = flow * 231.0 / 1728.0 / 60.0;
-  const double area = std::numbers::pi / 4.0 * (diameter / 12.0) * (diameter / 12.0);
-  return std::fabs(cubicFeetPerSecond) / area;
-}
+// Speed [ft/s] of a pipe's flow, whichever way it runs.
+double PipeSpeed(double flow, double diameter) { return std::fabs(PipeVelocity(flow, diameter)); }
 
 int CompiledNodeOf(const CompiledNetwork& net, const std::string& name) {
   for (int k = 1; k <= net.CompiledNodeCount; ++k)
@@ -168,7 +162,7 @@ void FigureReader::Append(std::string& row, const std::vector<Figure>& figures, 
         if (at == 0) break;
         AppendCsvNumber(row, f.kind == FigureKind::ItemFlow
                                  ? ws.solver.ItemFlow[at]
-                                 : PipeVelocity(ws.solver.ItemFlow[at], m.EquipmentTable[at].D1));
+                                 : PipeSpeed(ws.solver.ItemFlow[at], m.EquipmentTable[at].D1));
         break;
       case FigureKind::MinPressure:
       case FigureKind::MaxPressure: {
@@ -185,7 +179,7 @@ void FigureReader::Append(std::string& row, const std::vector<Figure>& figures, 
         double fastest = 0;
         for (int s = 1; s <= m.EquipmentCount; ++s)
           if (m.EquipmentTable[s].EType == TypePipe)
-            fastest = std::max(fastest, PipeVelocity(ws.solver.ItemFlow[s], m.EquipmentTable[s].D1));
+            fastest = std::max(fastest, PipeSpeed(ws.solver.ItemFlow[s], m.EquipmentTable[s].D1));
         AppendCsvNumber(row, fastest);
         break;
       }

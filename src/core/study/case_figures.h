@@ -12,7 +12,8 @@
 //   max-velocity   ft/s, over every pipe
 //
 // Figures of flows and pressures are left empty for a case that did not converge. Numbers are
-// those of `vorta solve --json` (unrounded, shortest text).
+// those of `vorta solve --json` (unrounded, shortest text); velocities are the results' derived
+// figures (core/results/derived_figures.h), as speeds whichever way the flow runs.
 #pragma once
 
 #include <optional>
