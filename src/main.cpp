@@ -5,6 +5,9 @@
 //   vorta solve MODEL [--tolerance T] [--max-iterations N] [--json] [--csv PREFIX] [--set W=V]
 //               [--units us|si] [--flow-unit U] [--pressure-unit U] [titles]
 //   vorta list MODEL [--set W=V] [titles]
+//   vorta export MODEL [-o FILE.inp] [--set W=V] [titles]  the model as an EPANET input file
+//   vorta import FILE.inp [-o MODEL] [--rename]      an EPANET input file as a model
+//   vorta check MODEL [--json] [--solve] [--min-pressure P] [--max-velocity V] [--set W=V]
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +17,8 @@
 #include <sstream>
 
 #include "batch/batch_commands.h"
+#include "batch/interop_commands.h"
+#include "batch/check_command.h"
 #include "batch/model_settings.h"
 #include "batch/unit_options.h"
 #include "batch/recover_command.h"
@@ -101,9 +106,22 @@ int main(int argc, char** argv) {
   CLI::App* list = cli.add_subcommand("list", "Print the input data listing of a model file");
   list->add_option("MODEL", batch.model, "Model file")->required();
   addTitles(list);
+  vorta::CheckCommandOptions checkOptions;
+  CLI::App* check = vorta::AddCheckCommand(cli, checkOptions);
   vorta::AddSetOption(*list, batch);
   vorta::RecoverOptions recover;
   CLI::App* recoverCommand = vorta::AddRecoverCommand(cli, recover);
+  std::string exportOutput;
+  CLI::App* exportCmd = cli.add_subcommand("export", "Write a model file as an EPANET input file");
+  exportCmd->add_option("MODEL", batch.model, "Model file")->required();
+  exportCmd->add_option("-o,--output", exportOutput, "The .inp file to write (default stdout)");
+  addTitles(exportCmd);
+  vorta::AddSetOption(*exportCmd, batch);
+  vorta::ImportOptions import;
+  CLI::App* importCmd = cli.add_subcommand("import", "Read an EPANET input file into a model file");
+  importCmd->add_option("FILE", import.input, "EPANET input file (.inp)")->required();
+  importCmd->add_option("-o,--output", import.output, "The model file to write (default stdout)");
+  importCmd->add_flag("--rename", import.rename, "Shorten IDs longer than 10 characters");
 
   try {
     cli.parse(argc, argv);
@@ -112,7 +130,8 @@ int main(int argc, char** argv) {
     // A usage error is worded like every other message; a solve asked for JSON still gets its
     // one document.
     std::cerr << "vorta: " << e.what() << " (vorta --help lists the options)\n";
-    if (solve->parsed() && solve->count("--json") > 0)
+    if ((solve->parsed() && solve->count("--json") > 0) ||
+        (check->parsed() && check->count("--json") > 0))
       vorta::WriteSolveJsonError(e.what(), {}, {}, std::cout);
     return 2;
   }
@@ -138,6 +157,9 @@ int main(int argc, char** argv) {
 
   if (*solve) return vorta::RunSolveCommand(batch, std::cout, std::cerr);
   if (*list) return vorta::RunListCommand(batch, std::cout, std::cerr);
+  if (*exportCmd) return vorta::RunExportCommand(batch, exportOutput, std::cout, std::cerr);
+  if (*importCmd) return vorta::RunImportCommand(import, std::cout, std::cerr);
+  if (*check) return vorta::RunCheckCommand(checkOptions, std::cout, std::cerr);
   if (*recoverCommand) {
     recover.folder = options.recoveryFolder;
     recover.folderProblem = options.recoveryProblem;

@@ -150,6 +150,55 @@ void ReviseTolerance(App& app) {
   w.ClearWindow();
 }
 
+// The solution menu, shown over the end-of-run screen when an iteration run stops. Each item
+// closes the menu's window and says how the run goes on.
+enum class AfterChoice { ShowMenu, Iterate, EndRun };
+
+struct SolutionMenuItem {
+  const char* label;
+  AfterChoice (*action)(App&);
+};
+
+// The end-of-run screen comes back afterwards while the run stays open.
+AfterChoice DisplaySolution(App& app) {
+  app.windows.CloseWindow();
+  app.windows.CloseWindow();
+  ShowResults(app);
+  if (app.ui.SolveActive != 1) return AfterChoice::EndRun;
+  if (!OpenSolveWindow(app)) {
+    app.ui.SolveActive = 0;
+    return AfterChoice::EndRun;
+  }
+  return AfterChoice::ShowMenu;
+}
+
+// Iterates on from the current flows.
+AfterChoice ContinueCalcs(App& app) {
+  app.windows.CloseWindow();
+  return AfterChoice::Iterate;
+}
+
+AfterChoice ReviseErrorTolerance(App& app) {
+  app.windows.CloseWindow();
+  ReviseTolerance(app);
+  return AfterChoice::ShowMenu;
+}
+
+// The menu's and the solve window close; the run is over.
+AfterChoice ExitRun(App& app) {
+  app.windows.CloseWindow();
+  app.windows.CloseWindow();
+  app.ui.SolveActive = 0;
+  return AfterChoice::EndRun;
+}
+
+constexpr SolutionMenuItem kSolutionMenuItems[] = {
+    {"Display Solution      ", DisplaySolution},
+    {"Continue Calcs        ", ContinueCalcs},
+    {"Revise Error Tolerance", ReviseErrorTolerance},
+    {"Exit                  ", ExitRun},
+};
+
 }  // namespace
 
 void SolveModel(App& app) {
@@ -190,33 +239,24 @@ void SolveModel(App& app) {
       return;
     }
     MenuSelect(app, app.ui, SolutionMenuDef());
-    switch (app.ui.MenuChoice) {
-      case 1:  // Display Solution; the end-of-run screen comes back while the run stays open
-        w.CloseWindow();
-        w.CloseWindow();
-        ShowResults(app);
-        if (app.ui.SolveActive != 1) return;
-        if (!OpenSolveWindow(app)) {
-          app.ui.SolveActive = 0;
-          return;
-        }
+    const SolutionMenuItem* item = ChosenItem(app.ui, kSolutionMenuItems);
+    // ESC ends the run as Exit does, leaving the shared selection on the first item.
+    if (item == nullptr) app.ui.MenuChoice = 1;
+    switch (item != nullptr ? item->action(app) : ExitRun(app)) {
+      case AfterChoice::ShowMenu:
         break;
-      case 2:  // Continue Calcs from the current flows
-        w.CloseWindow();
+      case AfterChoice::Iterate:
         iterate = true;
         break;
-      case 3:
-        w.CloseWindow();
-        ReviseTolerance(app);
-        break;
-      default:  // Exit, or ESC (which leaves the shared selection on the first item)
-        if (app.ui.MenuChoice == 0) app.ui.MenuChoice = 1;
-        w.CloseWindow();
-        w.CloseWindow();
-        app.ui.SolveActive = 0;
+      case AfterChoice::EndRun:
         return;
     }
   }
+}
+
+const MenuDef& SolutionMenuDef() {
+  static const MenuDef menu = MenuOf(kSolutionMenuItems);
+  return menu;
 }
 
 }  // namespace vorta

@@ -32,35 +32,6 @@ void RemoveBar(WindowKit& w, const MenuGeometry& g, const MenuDef& m, int choice
 
 }  // namespace
 
-const MenuDef& MainMenuDef() {
-  static const MenuDef m{{"Data Entry/Edit  ", "Print Data       ", "Compile Model    ",
-                          "Solve System     ", "Results Print    ", "File Data        ",
-                          "Load Data        ", "Exit             "},
-                         "11111111"};
-  return m;
-}
-
-const MenuDef& DataEntryMenuDef() {
-  static const MenuDef m{
-      {"Equipment Data   ", "Node Data        ", "Liquid Data      ", "Go to Main Menu  "}, "1111"};
-  return m;
-}
-
-const MenuDef& SolutionMenuDef() {
-  static const MenuDef m{{"Display Solution      ", "Continue Calcs        ",
-                          "Revise Error Tolerance", "Exit                  "},
-                         "1111"};
-  return m;
-}
-
-const MenuDef& ResultsMenuDef() {
-  static const MenuDef m{{"List Pipe         ", "Valve Listing     ", "Pump Listing      ",
-                          "Inlet/Outlet      ", "Node Net Flowrate ", "Continue Solution ",
-                          "Results Print     ", "Go to Main Menu   "},
-                         "11111111"};
-  return m;
-}
-
 void MenuSelect(UiContext& ui, MenuSelection& selection, const MenuDef& menu) {
   WindowKit& w = ui.windows;
   if (w.WindowDepth() == 0 || menu.Count() == 0) return;

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "screens/results_display.h"
+#include "screens/solve_screen.h"
+#include "shell/main_menu.h"
 #include "support/recording_console.h"
 
 namespace vorta {
