@@ -121,6 +121,13 @@ TEST_F(BatchProcess, FilesAreNeverWrittenIntoAFifoOrADevice) {
               std::string::npos)
         << target << ": " << Slurp("err.txt");
   }
+  // `--csv PREFIX` writes PREFIX-items.csv and PREFIX-nodes.csv.
+  ASSERT_EQ(::mkfifo((dir_ / "R-nodes.csv").c_str(), 0600), 0);
+  EXPECT_EQ(Run("solve " + model + " --csv R"), 2);
+  EXPECT_NE(Slurp("err.txt").find("cannot write R-nodes.csv: not a regular file"), std::string::npos)
+      << Slurp("err.txt");
+  EXPECT_FALSE(fs::exists(dir_ / "R-items.csv"));
+  EXPECT_TRUE(fs::is_fifo(dir_ / "R-nodes.csv"));
   EXPECT_TRUE(fs::is_fifo(dir_ / "FIFO"));
 }
 
