@@ -7,7 +7,10 @@
 //   vorta export MODEL [-o FILE.inp] [--set W=V] [titles]  the model as an EPANET input file
 //   vorta import FILE.inp [-o MODEL] [--rename]      an EPANET input file as a model
 //   vorta check MODEL [--json] [--solve] [--min-pressure P] [--max-velocity V] [--set W=V]
+//   vorta sweep MODEL --vary W=FROM:TO:N … | --cases FILE [--report WHAT,…] [--threads N] …
 #include <CLI/CLI.hpp>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +24,7 @@
 #include "batch/model_settings.h"
 #include "batch/recover_command.h"
 #include "batch/solve_json.h"
+#include "batch/sweep_command.h"
 #include "core/files/recovery_files.h"
 #include "core/model/network_model.h"
 #include "platform/cp437.h"
@@ -104,6 +108,8 @@ int main(int argc, char** argv) {
   vorta::CheckCommandOptions checkOptions;
   CLI::App* check = vorta::AddCheckCommand(cli, checkOptions);
   vorta::AddSetOption(*list, batch);
+  vorta::SweepOptions sweep;
+  CLI::App* sweepCommand = vorta::AddSweepCommand(cli, sweep);
   vorta::RecoverOptions recover;
   CLI::App* recoverCommand = vorta::AddRecoverCommand(cli, recover);
   std::string exportOutput;
@@ -155,6 +161,10 @@ int main(int argc, char** argv) {
   if (*exportCmd) return vorta::RunExportCommand(batch, exportOutput, std::cout, std::cerr);
   if (*importCmd) return vorta::RunImportCommand(import, std::cout, std::cerr);
   if (*check) return vorta::RunCheckCommand(checkOptions, std::cout, std::cerr);
+  if (*sweepCommand) {
+    sweep.progress = ::isatty(STDERR_FILENO) != 0;
+    return vorta::RunSweepCommand(sweep, std::cout, std::cerr);
+  }
   if (*recoverCommand) {
     recover.folder = options.recoveryFolder;
     recover.folderProblem = options.recoveryProblem;
