@@ -95,7 +95,8 @@ int SolveLoaded(BatchSolve& solve, const BatchOptions& options, const Outputs& o
                     : DerivedFigures{};
   if (!options.csvPrefix.empty()) {
     std::string error;
-    if (!WriteSolveCsv(options.csvPrefix, figures, outputs.units.units, outputs.csvSeparator, error))
+    if (!WriteSolveCsv(options.csvPrefix, figures, outputs.units.units, outputs.csvSeparator,
+                       error))
       return fail.Report(StatusUsage, error);
   }
   if (options.json && outputs.units.asked) {
