@@ -4,8 +4,13 @@
 //   vorta --keys SCRIPT [--snapshots FILE] [--attrs] headless, driven by a key script
 //   vorta solve MODEL [--tolerance T] [--max-iterations N] [--json] [--set W=V] [titles]
 //   vorta list MODEL [--set W=V] [titles]
+//   vorta export MODEL [-o FILE.inp] [--set W=V] [titles]  the model as an EPANET input file
+//   vorta import FILE.inp [-o MODEL] [--rename]      an EPANET input file as a model
 //   vorta check MODEL [--json] [--solve] [--min-pressure P] [--max-velocity V] [--set W=V]
+//   vorta sweep MODEL --vary W=FROM:TO:N … | --cases FILE [--report WHAT,…] [--threads N] …
 #include <CLI/CLI.hpp>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,10 +19,12 @@
 #include <sstream>
 
 #include "batch/batch_commands.h"
+#include "batch/interop_commands.h"
 #include "batch/check_command.h"
 #include "batch/model_settings.h"
 #include "batch/recover_command.h"
 #include "batch/solve_json.h"
+#include "batch/sweep_command.h"
 #include "core/files/recovery_files.h"
 #include "core/model/network_model.h"
 #include "platform/cp437.h"
@@ -101,8 +108,21 @@ int main(int argc, char** argv) {
   vorta::CheckCommandOptions checkOptions;
   CLI::App* check = vorta::AddCheckCommand(cli, checkOptions);
   vorta::AddSetOption(*list, batch);
+  vorta::SweepOptions sweep;
+  CLI::App* sweepCommand = vorta::AddSweepCommand(cli, sweep);
   vorta::RecoverOptions recover;
   CLI::App* recoverCommand = vorta::AddRecoverCommand(cli, recover);
+  std::string exportOutput;
+  CLI::App* exportCmd = cli.add_subcommand("export", "Write a model file as an EPANET input file");
+  exportCmd->add_option("MODEL", batch.model, "Model file")->required();
+  exportCmd->add_option("-o,--output", exportOutput, "The .inp file to write (default stdout)");
+  addTitles(exportCmd);
+  vorta::AddSetOption(*exportCmd, batch);
+  vorta::ImportOptions import;
+  CLI::App* importCmd = cli.add_subcommand("import", "Read an EPANET input file into a model file");
+  importCmd->add_option("FILE", import.input, "EPANET input file (.inp)")->required();
+  importCmd->add_option("-o,--output", import.output, "The model file to write (default stdout)");
+  importCmd->add_flag("--rename", import.rename, "Shorten IDs longer than 10 characters");
 
   try {
     cli.parse(argc, argv);
@@ -138,7 +158,13 @@ int main(int argc, char** argv) {
 
   if (*solve) return vorta::RunSolveCommand(batch, std::cout, std::cerr);
   if (*list) return vorta::RunListCommand(batch, std::cout, std::cerr);
+  if (*exportCmd) return vorta::RunExportCommand(batch, exportOutput, std::cout, std::cerr);
+  if (*importCmd) return vorta::RunImportCommand(import, std::cout, std::cerr);
   if (*check) return vorta::RunCheckCommand(checkOptions, std::cout, std::cerr);
+  if (*sweepCommand) {
+    sweep.progress = ::isatty(STDERR_FILENO) != 0;
+    return vorta::RunSweepCommand(sweep, std::cout, std::cerr);
+  }
   if (*recoverCommand) {
     recover.folder = options.recoveryFolder;
     recover.folderProblem = options.recoveryProblem;
