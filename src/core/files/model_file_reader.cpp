@@ -21,10 +21,14 @@ constexpr char EndOfFileMark = 26;
 constexpr std::size_t MaxFileBytes = 4u << 20;
 
 // A failure about line `line` of the file, e.g. "LINE 4: NUMBER EXPECTED".
-void SetLineError(ModelFileError& err, int number, int line, const std::string& what) {
+void SetLineError(ModelFileError& err, int number, int line, FileProblem problem,
+                  const char* field = nullptr) {
   err.number = number;
+  err.problem = problem;
   err.line = line;
-  err.reason = "LINE " + std::to_string(line) + ": " + what;
+  err.field = field ? field : "";
+  err.reason = "LINE " + std::to_string(line) + ": " + (field ? err.field + " " : std::string()) +
+               FileProblemText(problem);
 }
 
 struct Item {
@@ -40,22 +44,23 @@ class ItemReader {
 
   // The next item, or nothing (with `err` set) when the file ends or the item is malformed.
   std::optional<Item> Next(ModelFileError& err) {
-    if (atEnd_) return Fail(err, ErrInputPastEnd, line_, "FILE ENDS EARLY");
+    if (atEnd_) return Fail(err, ErrInputPastEnd, line_, FileProblem::FileEndsEarly);
     if (lineStart_) SkipBlankLines();
     SkipBlanks();
-    if (lineStart_ && pos_ >= s_.size()) return Fail(err, ErrInputPastEnd, line_, "FILE ENDS EARLY");
+    if (lineStart_ && pos_ >= s_.size())
+      return Fail(err, ErrInputPastEnd, line_, FileProblem::FileEndsEarly);
     Item item;
     item.line = line_;
     if (pos_ < s_.size() && s_[pos_] == '"') {
       item.quoted = true;
       const std::size_t close = s_.find_first_of("\"\r\n", pos_ + 1);
       if (close == std::string_view::npos || s_[close] != '"')
-        return Fail(err, ErrBadFileData, line_, "CLOSING QUOTE MISSING");
+        return Fail(err, ErrBadFileData, line_, FileProblem::ClosingQuoteMissing);
       item.text.assign(s_.substr(pos_ + 1, close - pos_ - 1));
       pos_ = close + 1;
       SkipBlanks();
       if (pos_ < s_.size() && !IsSeparator(s_[pos_]))
-        return Fail(err, ErrTypeMismatch, line_, "COMMA EXPECTED");
+        return Fail(err, ErrTypeMismatch, line_, FileProblem::CommaExpected);
     } else {
       const std::size_t start = pos_;
       while (pos_ < s_.size() && !IsSeparator(s_[pos_])) ++pos_;
@@ -81,8 +86,8 @@ class ItemReader {
   static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
   static bool IsSeparator(char c) { return c == ',' || c == '\r' || c == '\n'; }
 
-  static std::nullopt_t Fail(ModelFileError& err, int number, int line, const char* what) {
-    SetLineError(err, number, line, what);
+  static std::nullopt_t Fail(ModelFileError& err, int number, int line, FileProblem problem) {
+    SetLineError(err, number, line, problem);
     return std::nullopt;
   }
 
@@ -140,9 +145,9 @@ class ModelParser {
     if (!item) return false;
     line_ = item->line;
     if (item->text.find('"') != std::string::npos)
-      return Refuse(ErrBadFileData, "DOUBLE QUOTE INSIDE A TEXT");
+      return Refuse(ErrBadFileData, FileProblem::QuoteInsideText);
     if (item->text.size() > static_cast<std::size_t>(MaxNameLength))
-      return Refuse(ErrBadFileData, std::string(field) + " LONGER THAN 10 CHARACTERS");
+      return Refuse(ErrBadFileData, FileProblem::TextTooLong, 0, field);
     out = std::move(item->text);
     return true;
   }
@@ -173,7 +178,7 @@ class ModelParser {
         return true;
       }
     }
-    return Refuse(ErrTypeMismatch, "NUMBER EXPECTED");
+    return Refuse(ErrTypeMismatch, FileProblem::NumberExpected);
   }
 
   // A value of the model: only a finite number is one. An infinity, a NaN or a number too large
@@ -181,13 +186,13 @@ class ModelParser {
   bool Number(double& out, const char* field) {
     double v = 0;
     if (!AnyNumber(v)) return false;
-    if (!std::isfinite(v)) return Refuse(ErrBadFileData, std::string(field) + " NOT A FINITE NUMBER");
+    if (!std::isfinite(v)) return Refuse(ErrBadFileData, FileProblem::NotAFiniteNumber, 0, field);
     out = v;
     return true;
   }
 
   // A number converted to the nearest integer, which must lie within lo..hi.
-  bool Whole(int& out, int lo, int hi, const char* what) {
+  bool Whole(int& out, int lo, int hi, FileProblem what) {
     double v = 0;
     if (!AnyNumber(v)) return false;
     const double r = std::nearbyint(v);
@@ -196,8 +201,8 @@ class ModelParser {
     return true;
   }
 
-  bool Refuse(int number, const std::string& what, int line = 0) {
-    SetLineError(err_, number, line == 0 ? line_ : line, what);
+  bool Refuse(int number, FileProblem what, int line = 0, const char* field = nullptr) {
+    SetLineError(err_, number, line == 0 ? line_ : line, what, field);
     return false;
   }
 
@@ -211,14 +216,14 @@ class ModelParser {
 
 bool Parse(std::string_view text, NetworkModel& m, ModelFileError& err) {
   ModelParser p(text, err);
-  constexpr const char* counterRange = "COUNTER OUT OF RANGE";
+  constexpr FileProblem counterRange = FileProblem::CounterOutOfRange;
   if (!p.Whole(m.EquipmentCount, 0, MaxEquipment, counterRange) ||
       !p.Whole(m.NodeCount, 0, MaxNodes, counterRange) ||
       !p.Whole(m.InOutCount, 0, MaxEquipment, counterRange) ||
       !p.Whole(m.PipeCount, 0, MaxEquipment, counterRange) ||
       !p.Whole(m.PumpCount, 0, MaxEquipment, counterRange) ||
       !p.Whole(m.ValveCount, 0, MaxEquipment, counterRange) ||
-      !p.Whole(m.LiquidEntered, 0, 1, "LIQUIDENTERED NOT 0 OR 1") ||
+      !p.Whole(m.LiquidEntered, 0, 1, FileProblem::LiquidEnteredNotZeroOrOne) ||
       !p.Number(m.LiquidDensity, "DENSITY") || !p.Number(m.LiquidViscosity, "VISCOSITY") ||
       !p.Text(m.LiquidName, "LIQUID NAME"))
     return false;
@@ -229,7 +234,7 @@ bool Parse(std::string_view text, NetworkModel& m, ModelFileError& err) {
     if (!p.Text(e.EName, "NAME") || !p.Text(e.UpNode, "UPSTREAM NODE") ||
         !p.Text(e.DnNode, "DOWNSTREAM NODE") || !p.Number(e.D1, "D1") || !p.Number(e.D2, "D2") ||
         !p.Number(e.D3, "D3") || !p.Number(e.D4, "D4") || !p.Number(e.D5, "D5") ||
-        !p.Whole(e.EType, TypeNone, TypeInOut, "ETYPE OUT OF RANGE"))
+        !p.Whole(e.EType, TypeNone, TypeInOut, FileProblem::ETypeOutOfRange))
       return false;
     ++seen[e.EType];
   }
@@ -240,14 +245,34 @@ bool Parse(std::string_view text, NetworkModel& m, ModelFileError& err) {
       return false;
   }
   if (!p.Items().OnlyBlanksLeft())
-    return p.Refuse(ErrBadFileData, "DATA AFTER LAST RECORD", p.Items().Line());
+    return p.Refuse(ErrBadFileData, FileProblem::DataAfterLastRecord, p.Items().Line());
   if (seen[TypePipe] != m.PipeCount || seen[TypeValve] != m.ValveCount ||
       seen[TypePump] != m.PumpCount || seen[TypeInOut] != m.InOutCount)
-    return p.Refuse(ErrBadFileData, "TYPE COUNTERS DISAGREE WITH RECORDS", 1);
+    return p.Refuse(ErrBadFileData, FileProblem::TypeCountersDisagree, 1);
   return true;
 }
 
 }  // namespace
+
+const char* FileProblemText(FileProblem problem) {
+  switch (problem) {
+    case FileProblem::None: return "";
+    case FileProblem::FileEndsEarly: return "FILE ENDS EARLY";
+    case FileProblem::ClosingQuoteMissing: return "CLOSING QUOTE MISSING";
+    case FileProblem::CommaExpected: return "COMMA EXPECTED";
+    case FileProblem::QuoteInsideText: return "DOUBLE QUOTE INSIDE A TEXT";
+    case FileProblem::NumberExpected: return "NUMBER EXPECTED";
+    case FileProblem::CounterOutOfRange: return "COUNTER OUT OF RANGE";
+    case FileProblem::LiquidEnteredNotZeroOrOne: return "LIQUIDENTERED NOT 0 OR 1";
+    case FileProblem::ETypeOutOfRange: return "ETYPE OUT OF RANGE";
+    case FileProblem::DataAfterLastRecord: return "DATA AFTER LAST RECORD";
+    case FileProblem::TypeCountersDisagree: return "TYPE COUNTERS DISAGREE WITH RECORDS";
+    case FileProblem::NotAFiniteNumber: return "NOT A FINITE NUMBER";
+    case FileProblem::TextTooLong: return "LONGER THAN 10 CHARACTERS";
+    case FileProblem::FileTooLarge: return "FILE TOO LARGE FOR A MODEL";
+  }
+  return "";
+}
 
 bool ParseModelText(std::string_view text, NetworkModel& model, ModelFileError& err) {
   err = {};
@@ -299,7 +324,8 @@ bool ReadModelFile(const std::string& typed, NetworkModel& model, ModelFileError
     if (text.size() > MaxFileBytes) {
       ::close(fd);
       err.number = ErrBadFileData;
-      err.reason = "FILE TOO LARGE FOR A MODEL";
+      err.problem = FileProblem::FileTooLarge;
+      err.reason = FileProblemText(FileProblem::FileTooLarge);
       return false;
     }
   }

@@ -190,6 +190,11 @@ TEST_P(RefusedFile, LeavesTheModelUntouched) {
   EXPECT_FALSE(ParseModelText(GetParam().text, m, err));
   EXPECT_EQ(err.number, GetParam().number);
   EXPECT_EQ(err.reason, GetParam().reason);
+  // The reason is the problem's kind in words with its line (and its field, when named).
+  EXPECT_NE(err.problem, FileProblem::None);
+  EXPECT_EQ(err.reason, "LINE " + std::to_string(err.line) + ": " +
+                            (err.field.empty() ? "" : err.field + " ") +
+                            FileProblemText(err.problem));
   EXPECT_EQ(ModelDifference(m, Earlier()), "");
 }
 
