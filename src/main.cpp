@@ -2,7 +2,8 @@
 //
 //   vorta [--printer DEST]                           the interactive program in this terminal
 //   vorta --keys SCRIPT [--snapshots FILE] [--attrs] headless, driven by a key script
-//   vorta solve MODEL [--tolerance T] [--max-iterations N] [--json] [--set W=V] [titles]
+//   vorta solve MODEL [--tolerance T] [--max-iterations N] [--json] [--csv PREFIX] [--set W=V]
+//               [--units us|si] [--flow-unit U] [--pressure-unit U] [titles]
 //   vorta list MODEL [--set W=V] [titles]
 //   vorta export MODEL [-o FILE.inp] [--set W=V] [titles]  the model as an EPANET input file
 //   vorta import FILE.inp [-o MODEL] [--rename]      an EPANET input file as a model
@@ -22,6 +23,7 @@
 #include "batch/interop_commands.h"
 #include "batch/check_command.h"
 #include "batch/model_settings.h"
+#include "batch/unit_options.h"
 #include "batch/recover_command.h"
 #include "batch/solve_json.h"
 #include "batch/sweep_command.h"
@@ -102,6 +104,9 @@ int main(int argc, char** argv) {
   solve->add_flag("--json", batch.json, "Write the results as one JSON document");
   addTitles(solve);
   vorta::AddSetOption(*solve, batch);
+  vorta::AddUnitOptions(*solve, batch);
+  solve->add_option("--csv", batch.csvPrefix, "Write PREFIX-items.csv and PREFIX-nodes.csv");
+  solve->add_option("--csv-separator", batch.csvSeparator, "CSV field separator: , (default), ; or tab");
   CLI::App* list = cli.add_subcommand("list", "Print the input data listing of a model file");
   list->add_option("MODEL", batch.model, "Model file")->required();
   addTitles(list);
