@@ -76,7 +76,7 @@ const CodeCase kCodeCases[] = {
     {"single-item-node", W, false, "P3", "D", 1, {}},
     {"unused-node", N, false, nullptr, "Z", 1, {}},
     {"inlet-node-upstream", W, false, "R1", "A", 1, {}},
-    {"inlet-upstream-unused", N, false, "R1", "X", 1, {}},
+    {"inlet-upstream-unused", N, false, "R1", "B", 1, {}},
     {"blank-node", W, false, "P3", "", 2, {}},
     {"pump-curve-rises", W, false, "PU1", nullptr, 1, {}},
     {"not-converged", E, true, nullptr, "B1", NotConvergedNodes, {}},
