@@ -4,6 +4,7 @@
 //   vorta --keys SCRIPT [--snapshots FILE] [--attrs] headless, driven by a key script
 //   vorta solve MODEL [--tolerance T] [--max-iterations N] [--json] [titles]
 //   vorta list MODEL [titles]
+//   vorta draw MODEL [-o FILE.svg] [--no-results] [--layout FILE]
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <sstream>
 
 #include "batch/batch_commands.h"
+#include "batch/picture_commands.h"
 #include "batch/solve_json.h"
 #include "core/model/network_model.h"
 #include "platform/cp437.h"
@@ -91,6 +93,8 @@ int main(int argc, char** argv) {
   CLI::App* list = cli.add_subcommand("list", "Print the input data listing of a model file");
   list->add_option("MODEL", batch.model, "Model file")->required();
   addTitles(list);
+  vorta::PictureOptions picture;
+  const vorta::PictureCommands pictures = vorta::AddPictureCommands(cli, batch, picture);
 
   try {
     cli.parse(argc, argv);
@@ -123,6 +127,7 @@ int main(int argc, char** argv) {
 
   if (*solve) return vorta::RunSolveCommand(batch, std::cout, std::cerr);
   if (*list) return vorta::RunListCommand(batch, std::cout, std::cerr);
+  if (*pictures.draw) return vorta::RunDrawCommand(batch, picture, std::cout, std::cerr);
   if (!keys.empty()) return RunHeadless(keys, snapshots, attrs, options);
   if (!snapshots.empty() || attrs) {
     std::cerr << "vorta: --snapshots and --attrs need --keys\n";
