@@ -42,6 +42,33 @@ const Tables& Compiled() {
   return *t;
 }
 
+// The loaded model, not yet compiled.
+const NetworkModel& Loaded() {
+  static const std::unique_ptr<NetworkModel> m = [] {
+    auto m = std::make_unique<NetworkModel>();
+    ModelFileError error;
+    if (!ReadModelFile(kModel, *m, error)) std::abort();
+    return m;
+  }();
+  return *m;
+}
+
+// The compile of the 100 items on 57 nodes, notes collected as `vorta solve` collects them.
+void Compile(benchmark::State& state) {
+  auto model = std::make_unique<NetworkModel>();
+  auto net = std::make_unique<CompiledNetwork>();
+  std::vector<CompileNote> notes;
+  for (auto _ : state) {
+    state.PauseTiming();
+    *model = Loaded();
+    notes.clear();
+    state.ResumeTiming();
+    if (!CompileNetwork(*model, *net, CollectNotes(notes))) std::abort();
+    benchmark::DoNotOptimize(net->NodeItemList);
+  }
+}
+BENCHMARK(Compile)->Unit(benchmark::kMicrosecond);
+
 void OneIteration(benchmark::State& state) {
   auto t = std::make_unique<Tables>(Compiled());
   if (CheckSolveReady(t->model, t->net) || InitialiseSolve(t->model, t->net, t->solver)) std::abort();

@@ -2,8 +2,11 @@
 //
 //   vorta [--printer DEST]                           the interactive program in this terminal
 //   vorta --keys SCRIPT [--snapshots FILE] [--attrs] headless, driven by a key script
-//   vorta solve MODEL [--tolerance T] [--max-iterations N] [--json] [titles]
-//   vorta list MODEL [titles]
+//   vorta solve MODEL [--tolerance T] [--max-iterations N] [--json] [--set W=V] [titles]
+//   vorta list MODEL [--set W=V] [titles]
+//   vorta export MODEL [-o FILE.inp] [--set W=V] [titles]  the model as an EPANET input file
+//   vorta import FILE.inp [-o MODEL] [--rename]      an EPANET input file as a model
+//   vorta check MODEL [--json] [--solve] [--min-pressure P] [--max-velocity V] [--set W=V]
 //   vorta draw MODEL [-o FILE.svg] [--no-results] [--layout FILE]
 #include <CLI/CLI.hpp>
 #include <cstdlib>
@@ -14,8 +17,13 @@
 #include <sstream>
 
 #include "batch/batch_commands.h"
+#include "batch/interop_commands.h"
+#include "batch/check_command.h"
+#include "batch/model_settings.h"
+#include "batch/recover_command.h"
 #include "batch/picture_commands.h"
 #include "batch/solve_json.h"
+#include "core/files/recovery_files.h"
 #include "core/model/network_model.h"
 #include "platform/cp437.h"
 #include "platform/key_script.h"
@@ -51,14 +59,15 @@ int RunHeadless(const std::string& scriptPath, const std::string& snapshotPath, 
     out = &file;
   }
   vorta::ScriptConsole console(std::move(*script), *out, attrs);
-  int status = vorta::RunProgram(console, options);
+  vorta::RunEnd end;
+  int status = vorta::RunProgram(console, options, &end);
   out->flush();
   if (!*out) {
     std::cerr << "vorta: cannot write snapshots to "
               << (snapshotPath.empty() ? std::string("standard output") : snapshotPath) << "\n";
-    return 2;
+    status = 2;
   }
-  return status;
+  return vorta::ReportRunEnd(end, status);
 }
 
 }  // namespace
@@ -90,9 +99,26 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1L, std::numeric_limits<long>::max()));
   solve->add_flag("--json", batch.json, "Write the results as one JSON document");
   addTitles(solve);
+  vorta::AddSetOption(*solve, batch);
   CLI::App* list = cli.add_subcommand("list", "Print the input data listing of a model file");
   list->add_option("MODEL", batch.model, "Model file")->required();
   addTitles(list);
+  vorta::CheckCommandOptions checkOptions;
+  CLI::App* check = vorta::AddCheckCommand(cli, checkOptions);
+  vorta::AddSetOption(*list, batch);
+  vorta::RecoverOptions recover;
+  CLI::App* recoverCommand = vorta::AddRecoverCommand(cli, recover);
+  std::string exportOutput;
+  CLI::App* exportCmd = cli.add_subcommand("export", "Write a model file as an EPANET input file");
+  exportCmd->add_option("MODEL", batch.model, "Model file")->required();
+  exportCmd->add_option("-o,--output", exportOutput, "The .inp file to write (default stdout)");
+  addTitles(exportCmd);
+  vorta::AddSetOption(*exportCmd, batch);
+  vorta::ImportOptions import;
+  CLI::App* importCmd = cli.add_subcommand("import", "Read an EPANET input file into a model file");
+  importCmd->add_option("FILE", import.input, "EPANET input file (.inp)")->required();
+  importCmd->add_option("-o,--output", import.output, "The model file to write (default stdout)");
+  importCmd->add_flag("--rename", import.rename, "Shorten IDs longer than 10 characters");
   vorta::PictureOptions picture;
   const vorta::PictureCommands pictures = vorta::AddPictureCommands(cli, batch, picture);
 
@@ -103,7 +129,8 @@ int main(int argc, char** argv) {
     // A usage error is worded like every other message; a solve asked for JSON still gets its
     // one document.
     std::cerr << "vorta: " << e.what() << " (vorta --help lists the options)\n";
-    if (solve->parsed() && solve->count("--json") > 0)
+    if ((solve->parsed() && solve->count("--json") > 0) ||
+        (check->parsed() && check->count("--json") > 0))
       vorta::WriteSolveJsonError(e.what(), {}, {}, std::cout);
     return 2;
   }
@@ -114,6 +141,8 @@ int main(int argc, char** argv) {
   } else if (const char* env = std::getenv("VORTA_PRINTER"); env && *env) {
     options.printer = env;
   }
+  options.recoveryFolder = vorta::RecoveryFolder(std::getenv("XDG_STATE_HOME"),
+                                                 std::getenv("HOME"), options.recoveryProblem);
 
   // Titles come as UTF-8 and go into the report in the PC character set, as typed ones do; the
   // limit counts characters, not bytes.
@@ -127,6 +156,14 @@ int main(int argc, char** argv) {
 
   if (*solve) return vorta::RunSolveCommand(batch, std::cout, std::cerr);
   if (*list) return vorta::RunListCommand(batch, std::cout, std::cerr);
+  if (*exportCmd) return vorta::RunExportCommand(batch, exportOutput, std::cout, std::cerr);
+  if (*importCmd) return vorta::RunImportCommand(import, std::cout, std::cerr);
+  if (*check) return vorta::RunCheckCommand(checkOptions, std::cout, std::cerr);
+  if (*recoverCommand) {
+    recover.folder = options.recoveryFolder;
+    recover.folderProblem = options.recoveryProblem;
+    return vorta::RunRecoverCommand(recover, std::cout, std::cerr);
+  }
   if (*pictures.draw) return vorta::RunDrawCommand(batch, picture, std::cout, std::cerr);
   if (!keys.empty()) return RunHeadless(keys, snapshots, attrs, options);
   if (!snapshots.empty() || attrs) {
@@ -140,5 +177,8 @@ int main(int argc, char** argv) {
     std::cerr << "vorta: " << error << "\n";
     return 2;
   }
-  return vorta::RunProgram(*console, options);
+  vorta::RunEnd end;
+  const int status = vorta::RunProgram(*console, options, &end);
+  console.reset();  // the terminal is the shell's again before anything is said on it
+  return vorta::ReportRunEnd(end, status);
 }

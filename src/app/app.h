@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/compiler/compiled_network.h"
+#include "core/files/model_content.h"
 #include "core/model/network_model.h"
 #include "app/ui_state.h"
 #include "core/solver/solver_state.h"
@@ -16,6 +17,10 @@ namespace vorta {
 // Settings of the run that come from the command line or the environment, never from a file.
 struct RunOptions {
   std::string printer = "VORTA.PRN";  // a file path, or "|COMMAND"
+  // Where a run that ends or starts over with unsaved changes keeps its model; empty: nowhere,
+  // and recoveryProblem, when set, says why there is no folder.
+  std::string recoveryFolder;
+  std::string recoveryProblem;
 };
 
 struct App : UiContext {
@@ -28,6 +33,10 @@ struct App : UiContext {
   CompiledNetwork net;
   SolverState solver;
   UiState ui;
+
+  // The model as the file last loaded or saved holds it (ModelContentKey); the empty model's
+  // key before any load or save. The model has unsaved changes while its key differs.
+  std::string fileContent = ModelContentKey(NetworkModel{});
 };
 
 }  // namespace vorta

@@ -5,19 +5,26 @@
 #include "app/app.h"
 #include "app/program_control.h"
 #include "ui/line_input.h"
+#include "ui/color_roles.h"
 
 namespace vorta {
 
 void ExitPrompt(App& app) {
   WindowKit& w = app.windows;
   // Screen rows 18 to 21, columns 15 to 64, bright white on blue, the frame in light grey on red.
-  w.OpenWindow(18, 15, 4, 50, ColorAttr(15, 1), ColorAttr(7, 4), 3, ColorAttr(8, 0), 0, 0);
-  w.PrintCentered(1, "Enter 'X' to EXIT program, or ");
-  w.PrintCentered(2, "anything else to continue.");
-  w.LocateInWindow(2, 40);
+  // Without its window (the stack full) the question is still asked where the cursor is.
+  const bool open = w.OpenWindow({.place = {.row = 18, .col = 15, .height = 4, .width = 50},
+                                  .attr = color::Banner,
+                                  .frameAttr = color::BannerFrame,
+                                  .frame = FrameStyle::DoubleTopSingleSide});
+  if (open) {
+    w.PrintCentered(1, "Enter 'X' to EXIT program, or ");
+    w.PrintCentered(2, "anything else to continue.");
+    w.LocateInWindow(2, 40);
+  }
   const std::string answer = InputLine(app);
   if (answer == "X" || answer == "x") {
-    w.CloseWindow();
+    if (open) w.CloseWindow();
     ExitProgram(app);
   }
   // Starting over: close every window from the top down; the top-level loop then throws this

@@ -7,13 +7,13 @@
 #include "app/exit_prompt.h"
 #include "app/help_screens.h"
 #include "app/info_window.h"
+#include "ui/color_roles.h"
 
 namespace vorta {
 namespace {
 
 constexpr int kLegendRow = 25;
 constexpr int kLabelWidth = 6;
-constexpr std::uint8_t kLabelAttr = ColorAttr(1, 7);  // reversed: blue on light grey
 
 constexpr int kHelpKey = 1;
 constexpr int kInfoKey = 4;
@@ -50,7 +50,7 @@ void DrawKeyLegend(App& app) {
     for (int i = 0; i < kLabelWidth; ++i, ++col) {
       if (i < static_cast<int>(label.size()))
         s.Put(kLegendRow, col, static_cast<std::uint8_t>(label[static_cast<std::size_t>(i)]),
-              kLabelAttr);
+              color::KeyLabel);
       else
         s.Put(kLegendRow, col, ' ', normal);
     }
@@ -58,7 +58,7 @@ void DrawKeyLegend(App& app) {
 }
 
 void SetUpFunctionKeys(App& app) {
-  app.screen.textAttr = ColorAttr(7, 1);
+  app.screen.textAttr = color::Desktop;
   Keyboard& k = app.keyboard;
   for (int key : {kHelpKey, kInfoKey, kExitKey}) k.SetTrap(key, true);
   k.SetHandler([&app](int functionKey) { RunFunctionKey(app, functionKey); });

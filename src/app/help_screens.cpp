@@ -2,6 +2,8 @@
 
 #include "app/app.h"
 #include "ui/help_page.h"
+#include "ui/color_roles.h"
+#include "ui/window_places.h"
 
 namespace vorta {
 namespace {
@@ -43,12 +45,17 @@ constexpr HelpLine kMainMenuPage[] = {
 void ShowHelp(App& app) {
   WindowKit& w = app.windows;
   // Screen rows 5 to 24, full width, black on cyan in a double frame.
-  w.OpenWindow(5, 1, 20, 80, ColorAttr(0, 3), ColorAttr(0, 3), 2, 0, 0, 0);
-  w.WindowTitle(2, ColorAttr(0, 3), " HELP SCREEN ");
-  w.WindowTitle(5, ColorAttr(16, 3), " Hit Any Key to Continue ");
+  if (!w.OpenWindow({.place = place::WidePane, .attr = color::Help, .frameAttr = color::Help}))
+    return;
+  w.WindowTitle(2, color::Help, " HELP SCREEN ");
+  w.WindowTitle(5, color::HelpPrompt, " Hit Any Key to Continue ");
   switch (app.ui.HelpContext) {
-    case 0: ShowHelpPage(w, kEntryFieldPage); break;
-    case 1: ShowHelpPage(w, kMainMenuPage); break;
+    case HelpEntryFields:
+      ShowHelpPage(w, kEntryFieldPage);
+      break;
+    case HelpMainMenu:
+      ShowHelpPage(w, kMainMenuPage);
+      break;
     default:
       w.ClearWindow();
       w.PrintCentered(1, "No furthur help is available.");

@@ -1,6 +1,7 @@
 #include "app/info_window.h"
 
 #include "app/app.h"
+#include "ui/color_roles.h"
 
 namespace vorta {
 namespace {
@@ -32,9 +33,15 @@ void ShowInformation(App& app) {
   WindowKit& w = app.windows;
   // Screen rows 5 to 21, columns 10 to 69, light grey on red in a bright white double frame,
   // a dark grey shadow to the lower left, growing from its centre.
-  w.OpenWindow(5, 10, 17, 60, ColorAttr(7, 4), ColorAttr(15, 4), 2, ColorAttr(8, 0), 1, 1);
-  w.WindowTitle(2, ColorAttr(0, 3), " ORVO ENGINEERING ");
-  w.WindowTitle(5, ColorAttr(0, 3), " Press Any Key to Continue ");
+  if (!w.OpenWindow({.place = {.row = 5, .col = 10, .height = 17, .width = 60},
+                     .attr = color::InfoText,
+                     .frameAttr = color::InfoFrame,
+                     .shadow = true,
+                     .shadowAttr = color::Shadow,
+                     .explode = true}))
+    return;
+  w.WindowTitle(2, color::InfoTitle, " ORVO ENGINEERING ");
+  w.WindowTitle(5, color::InfoTitle, " Press Any Key to Continue ");
   for (const InfoLine& line : kInfoLines) w.PrintCentered(line.row, line.text);
   WaitKey(app.keyboard);
   w.CloseWindow();

@@ -10,8 +10,13 @@
 
 namespace vorta {
 
+// The help page F1 shows, as UiState::HelpContext names it.
+inline constexpr int HelpEntryFields = 0;    // moving between entry fields
+inline constexpr int HelpMainMenu = 1;       // the main menu's items
+inline constexpr int HelpDataEntryMenu = 2;  // no page of its own
+
 struct UiState : MenuSelection {
-  int HelpContext = 0;
+  int HelpContext = HelpEntryFields;
 
   // Equipment and node listings.
   int ListTop = 1;

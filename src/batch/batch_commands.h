@@ -3,7 +3,7 @@
 
 #include <iosfwd>
 #include <string>
-
+#include <vector>
 
 namespace vorta {
 
@@ -14,6 +14,8 @@ struct BatchOptions {
   bool json = false;
   // Report titles, at most 20 characters each, upper-cased as typed titles would be.
   std::string engineer, project, network, other;
+  // --set WHERE=VALUE, in the order given (batch/model_settings.h).
+  std::vector<std::string> settings;
 };
 
 // Exit status: 0 converged; 1 the model cannot be compiled or solved; 2 usage error or a file

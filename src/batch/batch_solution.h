@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "batch/batch_commands.h"
+#include "core/check/finding.h"
 #include "core/compiler/compiled_network.h"
 #include "core/model/network_model.h"
+#include "core/results/derived_figures.h"
 #include "core/solver/run_solve.h"
 #include "core/solver/solver_state.h"
 
@@ -22,13 +24,16 @@ struct BatchSolution {
   bool compiled = false;
   bool solved = false;     // a solve ran and its results stand (converged or not)
   bool converged = false;
+  DerivedFigures figures;  // once solved
+  // The model's faults as the review finds them, when it cannot be compiled or solved.
+  std::vector<Finding> faults;
   std::vector<std::string> warnings;  // compile warnings
   std::vector<std::string> problems;  // why the model was not compiled, solved or converged
 };
 
 // Compiles and solves `s.model` (already loaded) with the tolerance and iteration limit of
-// `options`. Returns the exit status of vorta solve: 0 converged, 1 not compiled or not solved,
-// 3 not converged.
+// `options`. Returns the exit status of vorta solve: 0 converged, 1 not compiled or not solved
+// (the review's errors then in `faults`), 3 not converged.
 int SolveBatchModel(BatchSolution& s, const BatchOptions& options);
 
 }  // namespace vorta

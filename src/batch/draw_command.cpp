@@ -6,6 +6,7 @@
 
 #include "batch/batch_model.h"
 #include "batch/draw_network.h"
+#include "batch/model_settings.h"
 #include "batch/output_file.h"
 #include "batch/picture_commands.h"
 
@@ -16,6 +17,10 @@ int RunDrawCommand(const BatchOptions& batch, const PictureOptions& options, std
   auto s = std::make_unique<BatchSolution>();
   if (std::optional<std::string> reason = LoadBatchModel(batch, s->model)) {
     err << "vorta: " << batch.model << ": " << *reason << "\n";
+    return 2;
+  }
+  if (std::optional<std::string> problem = ApplyBatchSettings(batch, s->model)) {
+    err << "vorta: " << *problem << "\n";
     return 2;
   }
   int status = 0;

@@ -7,7 +7,6 @@
 #include "batch/layout_program.h"
 #include "core/pictures/network_drawing.h"
 #include "core/pictures/node_positions.h"
-#include "core/reports/reported_values.h"
 #include "platform/cp437.h"
 
 namespace vorta {
@@ -15,18 +14,26 @@ namespace vorta {
 NetworkPicture SolutionPicture(const BatchSolution& s, const std::string& title, bool results) {
   NetworkPicture picture = NetworkPictureOf(s.model);
   if (results && s.solved) {
-    for (int k = 1; k <= s.net.CompiledNodeCount; ++k) {
-      const int i = PictureNodeIndex(picture, s.net.CompiledNodes[static_cast<std::size_t>(k)]);
-      if (i >= 0) picture.nodes[static_cast<std::size_t>(i)].pressure = NodePressure(s.model, s.solver, k);
-    }
-    for (std::size_t j = 0; j < picture.links.size(); ++j)
-      picture.links[j].flow = s.solver.ItemFlow[j + 1];
+    for (const NodeFigures& n : s.figures.nodes)
+      if (const int i = PictureNodeIndex(picture, n.name); i >= 0)
+        picture.nodes[static_cast<std::size_t>(i)].pressure = n.pressure;
+    for (const ItemFigures& item : s.figures.items)
+      if (item.slot >= 1 && static_cast<std::size_t>(item.slot) <= picture.links.size())
+        picture.links[static_cast<std::size_t>(item.slot - 1)].flow = item.flow;
+  }
+  for (const Finding& f : s.faults) {
+    if (f.hasItem)
+      if (const int j = PictureLinkIndex(picture, f.item); j >= 0)
+        picture.links[static_cast<std::size_t>(j)].fault = true;
+    if (f.hasNode)
+      if (const int i = PictureNodeIndex(picture, f.node); i >= 0)
+        picture.nodes[static_cast<std::size_t>(i)].fault = true;
   }
   for (PictureNode& n : picture.nodes) n.name = Cp437StringToUtf8(n.name);
   for (PictureLink& l : picture.links) l.name = Cp437StringToUtf8(l.name);
   picture.title = title;
-  if (results)
-    for (const std::string& p : s.problems) picture.notes.push_back(Cp437StringToUtf8(p));
+  for (const std::string& p : s.problems) picture.notes.push_back(Cp437StringToUtf8(p));
+  for (const Finding& f : s.faults) picture.notes.push_back(Cp437StringToUtf8(f.text));
   return picture;
 }
 

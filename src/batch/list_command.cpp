@@ -2,6 +2,7 @@
 
 #include "batch/batch_commands.h"
 #include "batch/batch_model.h"
+#include "batch/model_settings.h"
 #include "core/reports/input_listing.h"
 
 namespace vorta {
@@ -11,6 +12,10 @@ int RunListCommand(const BatchOptions& options, std::ostream& out, std::ostream&
   NetworkModel model;
   if (std::optional<std::string> reason = LoadBatchModel(options, model)) {
     err << "vorta: " << options.model << ": " << *reason << "\n";
+    return 2;
+  }
+  if (std::optional<std::string> message = ApplyBatchSettings(options, model)) {
+    err << "vorta: " << *message << "\n";
     return 2;
   }
   WriteInputListing(model, out);

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "batch/model_settings.h"
+
 namespace vorta {
 
 PictureCommands AddPictureCommands(CLI::App& cli, BatchOptions& batch, PictureOptions& options) {
@@ -11,6 +13,7 @@ PictureCommands AddPictureCommands(CLI::App& cli, BatchOptions& batch, PictureOp
   c.draw->add_option("-o", options.output, "Write the picture to this file (default stdout)");
   c.draw->add_flag("--no-results", options.noResults, "Draw the network only, without a solve");
   c.draw->add_option("--layout", options.layout, "Node positions: CSV name,x,y with that header");
+  AddSetOption(*c.draw, batch);
   return c;
 }
 

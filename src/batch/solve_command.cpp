@@ -8,6 +8,7 @@
 
 #include "batch/batch_commands.h"
 #include "batch/batch_model.h"
+#include "batch/model_settings.h"
 #include "batch/solve_json.h"
 #include "core/compiler/compile_model.h"
 #include "core/model/number_text.h"
@@ -88,6 +89,8 @@ int RunSolveCommand(const BatchOptions& options, std::ostream& out, std::ostream
     if (options.json) WriteSolveJsonError(*reason, {}, {}, out);
     return StatusUsage;
   }
+  if (std::optional<std::string> message = ApplyBatchSettings(options, solve->model))
+    return fail.Report(StatusUsage, *message);
 
   std::vector<CompileNote> notes;
   const bool compiled = CompileNetwork(solve->model, solve->net, CollectNotes(notes));

@@ -24,8 +24,10 @@ class Console {
   virtual void Finish(const Screen& screen) { (void)screen; }
 };
 
-// Thrown by a console whose input has ended (the key script is used up): the program stops
-// wherever it is.
-struct InputEnded {};
+// Thrown by a console whose input has ended (the key script is used up, the terminal is gone,
+// or a signal asked the program to end): the program stops wherever it is.
+struct InputEnded {
+  int signal = 0;  // the signal that asked for the end (SIGTERM, SIGHUP), or 0
+};
 
 }  // namespace vorta

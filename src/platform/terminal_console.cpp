@@ -239,6 +239,7 @@ bool TerminalConsole::ReadBytes() {
 std::optional<Key> TerminalConsole::ReadKey(bool wait) {
   if (term_ == nullptr) throw InputEnded{};
   for (;;) {
+    if (const int sig = EndRequested()) throw InputEnded{sig};
     if (std::optional<Key> k = decoder_.Next()) {
       if (tooSmall_) continue;  // keys typed while the screen cannot be seen are dropped
       return k;

@@ -11,7 +11,10 @@
 namespace vorta {
 namespace {
 
-constexpr int kTerminating[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kTerminating[] = {SIGINT, SIGQUIT};
+// Asked to end from outside (kill, a closed terminal window): the main flow ends the run itself,
+// so that it can keep an unsaved model first.
+constexpr int kEndRequests[] = {SIGTERM, SIGHUP};
 constexpr int kCrashing[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 constexpr int kOthers[] = {SIGTSTP, SIGCONT, SIGWINCH};
 constexpr std::size_t kSequenceMax = 256;
@@ -22,6 +25,7 @@ struct SignalState {
   volatile sig_atomic_t programMode = 0;  // the terminal is in the program's mode
   volatile sig_atomic_t resized = 0;
   volatile sig_atomic_t resumed = 0;
+  volatile sig_atomic_t endRequest = 0;  // the signal that asked the program to end, or 0
   int fd = -1;
   termios shell{};
   termios program{};
@@ -85,6 +89,19 @@ void OnEnd(int sig, siginfo_t* info, void*) {
   errno = savedErrno;
 }
 
+// SIGTERM, SIGHUP: noted for the main flow, which ends the run at its next key read or poll. A
+// second request before that ends the program at once, as OnEnd does.
+void OnEndRequest(int sig, siginfo_t* info, void* context) {
+  if (state.endRequest != 0) {
+    OnEnd(sig, info, context);
+    return;
+  }
+  int savedErrno = errno;
+  state.endRequest = sig;
+  Wake();
+  errno = savedErrno;
+}
+
 // SIGTSTP: restore the terminal and stop; SIGCONT brings the program's mode back.
 void OnStop(int) {
   int savedErrno = errno;
@@ -143,6 +160,13 @@ void InstallEnd(int sig, bool keepIgnored) {
   Install(sig, act, keepIgnored);
 }
 
+void InstallEndRequest(int sig) {
+  struct sigaction act{};
+  act.sa_sigaction = OnEndRequest;
+  act.sa_flags = SA_SIGINFO | SA_RESTART;
+  Install(sig, act, true);
+}
+
 void CopySequence(std::string_view from, char* to, std::size_t& length) {
   length = from.size() < kSequenceMax ? from.size() : kSequenceMax;
   std::memcpy(to, from.data(), length);
@@ -161,7 +185,9 @@ bool InstallTerminalSignals() {
   state.wakeWrite = fds[1];
   state.resized = 0;
   state.resumed = 0;
+  state.endRequest = 0;
   for (int sig : kTerminating) InstallEnd(sig, true);
+  for (int sig : kEndRequests) InstallEndRequest(sig);
   for (int sig : kCrashing) InstallEnd(sig, false);
   Install(SIGTSTP, OnStop, true);
   Install(SIGCONT, OnContinue, false);
@@ -195,6 +221,7 @@ void RemoveTerminalSignals() {
     state.installed[sig] = false;
   };
   for (int sig : kTerminating) restore(sig);
+  for (int sig : kEndRequests) restore(sig);
   for (int sig : kCrashing) restore(sig);
   for (int sig : kOthers) restore(sig);
   for (int* fd : {&state.wakeRead, &state.wakeWrite}) {
@@ -217,6 +244,21 @@ TerminalEvents TakeTerminalEvents() {
   e.resumed = state.resumed != 0;
   state.resumed = 0;
   return e;
+}
+
+int EndRequested() { return state.endRequest; }
+
+void ResendEndSignal(int sig) {
+  struct sigaction act{};
+  act.sa_handler = SIG_DFL;
+  sigemptyset(&act.sa_mask);
+  sigaction(sig, &act, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+  std::_Exit(128 + sig);  // the default action of these signals ends the process before this
 }
 
 int TerminalWakeFd() { return state.wakeRead; }

@@ -12,8 +12,9 @@
 
 namespace vorta {
 
-// Installs the handlers: SIGINT, SIGTERM, SIGHUP and SIGQUIT (restore, then re-raise; a signal
-// the parent ignores stays ignored), SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL (restore, then
+// Installs the handlers: SIGINT and SIGQUIT (restore, then re-raise; a signal the parent ignores
+// stays ignored), SIGTERM and SIGHUP (noted as a request to end, see EndRequested; a second
+// one before the program has ended acts as SIGINT does), SIGSEGV, SIGABRT, SIGBUS, SIGFPE and SIGILL (restore, then
 // the previous action), SIGTSTP and SIGCONT (leave and re-enter the program's mode), SIGWINCH
 // (noted). Called before the screen library starts, so that it leaves these signals to us.
 // Returns false when the wake-up pipe cannot be made.
@@ -42,6 +43,14 @@ struct TerminalEvents {
   bool resumed = false;
 };
 TerminalEvents TakeTerminalEvents();
+
+// The signal (SIGTERM or SIGHUP) that asked the program to end, or 0. The request stays until
+// the program has ended.
+int EndRequested();
+
+// Ends the process by `sig` with its default action, after the program has ended the run it
+// was asked to end: the parent sees the signal as the cause, as if it had acted at once.
+[[noreturn]] void ResendEndSignal(int sig);
 
 // A descriptor that becomes readable when a signal has left an event; poll it beside the
 // keyboard. DrainTerminalWake empties it.

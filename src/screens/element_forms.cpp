@@ -1,30 +1,35 @@
 #include "screens/element_forms.h"
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "screens/form_fields.h"
 #include "core/model/number_text.h"
 #include "app/app.h"
 #include "ui/field_editor.h"
+#include "ui/color_roles.h"
+#include "ui/window_places.h"
 
 namespace vorta {
 namespace {
 
-constexpr std::uint8_t kTextAttr = ColorAttr(15, 1);
-constexpr std::uint8_t kFrameAttr = ColorAttr(15, 2);
-constexpr std::uint8_t kTitleAttr = ColorAttr(15, 4);
-
 constexpr long kRoughnessLocation = 3103;
 
 // Opens a form's window below the equipment form, with its title and labels.
-void OpenFormWindow(App& app, int rows, const char* title,
-                    std::initializer_list<const char*> labels) {
+// The form's window below the equipment form's data window: rows 10 on, 40 columns.
+[[nodiscard]] bool OpenFormWindow(App& app, int rows, const char* title,
+                                  std::initializer_list<const char*> labels) {
   WindowKit& w = app.windows;
-  w.OpenWindow(10, 1, rows, 40, kTextAttr, kFrameAttr, 4, 0, 0, 0);
-  w.WindowTitle(2, kTitleAttr, title);
+  if (!w.OpenWindow({.place = {.row = 10, .col = 1, .height = rows, .width = 40},
+                     .attr = color::Pane,
+                     .frameAttr = color::PaneFrame,
+                     .frame = FrameStyle::SingleTopDoubleSide}))
+    return false;
+  w.WindowTitle(2, color::FormTitle, title);
   int row = 1;
   for (const char* label : labels) w.PrintAt(row++, 2, label);
+  return true;
 }
 
 // The form's own window and the equipment form's data window.
@@ -53,9 +58,10 @@ constexpr HelpLine kRoughnessHelp[] = {
 };
 constexpr HelpPage kPipeHelp[] = {kDiameterHelp, kLengthHelp, kRoughnessHelp};
 
-// A one-field form: ENTER or ESC ends it and the value shown is stored.
-double OneValueForm(App& app, const char* title, const char* label, int fieldCol) {
-  OpenFormWindow(app, 3, title, {label});
+// A one-field form: ENTER or ESC ends it and the value shown is stored. Nothing when its window
+// cannot open.
+std::optional<double> OneValueForm(App& app, const char* title, const char* label, int fieldCol) {
+  if (!OpenFormWindow(app, 3, title, {label})) return std::nullopt;
   double value = 0;
   char lastKey = 0;
   const std::string exitKeys{KeyEnter, KeyEsc};
@@ -69,9 +75,17 @@ double OneValueForm(App& app, const char* title, const char* label, int fieldCol
 
 void PipeForm(App& app) {
   WindowKit& w = app.windows;
-  OpenFormWindow(app, 5, " Pipe Data ",
-                 {"Inside Diameter [in]", "Length [equiv. lin. ft.]", "Absolute Roughness [ft]"});
-  w.OpenWindow(5, 41, 10, 40, kTextAttr, kFrameAttr, 2, 0, 0, 0);
+  if (!OpenFormWindow(
+          app, 5, " Pipe Data ",
+          {"Inside Diameter [in]", "Length [equiv. lin. ft.]", "Absolute Roughness [ft]"})) {
+    w.CloseWindow();  // the data window
+    return;
+  }
+  if (!w.OpenWindow(
+          {.place = place::RightPane, .attr = color::Pane, .frameAttr = color::PaneFrame})) {
+    CloseFormWindows(app);
+    return;
+  }
 
   double diameter = 0, length = 0;
   const std::string exitKeys{KeyUp, KeyDown, KeyEnter, KeyEsc};
@@ -79,7 +93,7 @@ void PipeForm(App& app) {
   char lastKey = 0;
   do {
     ShowHelpPage(w, kPipeHelp[field - 1]);
-    if (field == 3) w.WindowTitle(2, ColorAttr(14, 1), "Absolute Roughness");
+    if (field == 3) w.WindowTitle(2, color::PaneTitle, "Absolute Roughness");
     switch (field) {
       case 1: EditRealField(app, exitKeys, 10, 28, 11, diameter, lastKey); break;
       case 2: EditRealField(app, exitKeys, 10, 28, 12, length, lastKey); break;
@@ -104,15 +118,23 @@ void PipeForm(App& app) {
 }
 
 void ValveForm(App& app) {
-  const double cv = OneValueForm(app, " Valve Data ", "Valve Cv", 28);
-  Current(app).D1 = cv;
+  const std::optional<double> cv = OneValueForm(app, " Valve Data ", "Valve Cv", 28);
+  if (!cv) {
+    app.windows.CloseWindow();  // the data window
+    return;
+  }
+  Current(app).D1 = *cv;
   CloseFormWindows(app);
 }
 
 void PumpForm(App& app) {
-  OpenFormWindow(app, 7, " Pump Data ",
-                 {"Block Pressure [psia]", "Press. at 50% rated flow", "Press. at 100% rated flow",
-                  "Press. at 150% rated flow", "Rated Flow [gpm]"});
+  if (!OpenFormWindow(
+          app, 7, " Pump Data ",
+          {"Block Pressure [psia]", "Press. at 50% rated flow", "Press. at 100% rated flow",
+           "Press. at 150% rated flow", "Rated Flow [gpm]"})) {
+    app.windows.CloseWindow();  // the data window
+    return;
+  }
   auto& values = app.ui.PumpValues;
   const std::string exitKeys{KeyUp, KeyDown, KeyEnter, KeyEsc};
   int field = 1;
@@ -133,8 +155,13 @@ void PumpForm(App& app) {
 }
 
 void InOutForm(App& app) {
-  const double pressure = OneValueForm(app, " Inlet/Outlet Data ", "Pressure [psig]", 30);
-  Current(app).D1 = pressure;
+  const std::optional<double> pressure =
+      OneValueForm(app, " Inlet/Outlet Data ", "Pressure [psig]", 30);
+  if (!pressure) {
+    app.windows.CloseWindow();  // the data window
+    return;
+  }
+  Current(app).D1 = *pressure;
   CloseFormWindows(app);
 }
 

@@ -6,13 +6,11 @@
 #include "core/model/number_text.h"
 #include "app/app.h"
 #include "ui/field_editor.h"
+#include "ui/color_roles.h"
+#include "ui/window_places.h"
 
 namespace vorta {
 namespace {
-
-constexpr std::uint8_t kTextAttr = ColorAttr(15, 1);
-constexpr std::uint8_t kFrameAttr = ColorAttr(15, 2);
-constexpr std::uint8_t kTitleAttr = ColorAttr(14, 1);
 
 // The first `width` characters of a value's number text, or nothing for 0.
 std::string Shown(double value, std::size_t width) {
@@ -66,8 +64,10 @@ void ShowEquipmentListing(App& app) {
 
 bool EquipmentForm(App& app, EquipmentFormTexts& texts) {
   WindowKit& w = app.windows;
-  OpenListingFormWindows(app, 2, kTitleAttr, " Equipment Data ", "Press [ESC] to Continue",
-                         {"Equipment Name", "Equipment Type", "Upstream Node", "Downstream Node"});
+  if (!OpenListingFormWindows(
+          app, FrameStyle::Double, color::PaneTitle, " Equipment Data ", "Press [ESC] to Continue",
+          {"Equipment Name", "Equipment Type", "Upstream Node", "Downstream Node"}))
+    return false;
 
   const char lastKey = RunListingFormFields(
       app, kFieldHelp, ShowEquipmentListing,
@@ -91,10 +91,14 @@ void EquipmentListing(App& app) {
   UiState& ui = app.ui;
   WindowKit& w = app.windows;
   ui.CurrentEquipment = m.EquipmentCount;
-  w.OpenWindow(16, 1, 9, 80, kTextAttr, kFrameAttr, 1, 0, 0, 0);
-  w.WindowTitle(2, kTitleAttr, " Equipment Listing ");
+  if (!w.OpenWindow({.place = place::ListingWindow,
+                     .attr = color::Pane,
+                     .frameAttr = color::PaneFrame,
+                     .frame = FrameStyle::Single}))
+    return;
+  w.WindowTitle(2, color::PaneTitle, " Equipment Listing ");
   w.PutText(17, 3, "J   EName  EType  UpNode  DnNode    D1       D2       D3       D4       D5",
-            ListingRowAttr);
+            color::ListingRow);
 
   EquipmentFormTexts texts;
   bool dataWindowOpen = false;

@@ -6,24 +6,28 @@
 #include "core/model/number_text.h"
 #include "app/app.h"
 #include "ui/field_editor.h"
+#include "ui/color_roles.h"
+#include "ui/window_places.h"
 
 namespace vorta {
 namespace {
 
-constexpr std::uint8_t kTextAttr = ColorAttr(15, 1);
-constexpr std::uint8_t kFrameAttr = ColorAttr(15, 2);
-
 constexpr long kDensityLocation = 3101;
 constexpr long kViscosityLocation = 3102;
 
-void OpenReferenceWindow(WindowKit& w) {
-  w.OpenWindow(16, 1, 9, 80, kTextAttr, kFrameAttr, 1, 0, 0, 0);
-  w.WindowTitle(2, ColorAttr(14, 1), " Typical Fluid Information ");
+[[nodiscard]] bool OpenReferenceWindow(WindowKit& w) {
+  if (!w.OpenWindow({.place = place::ListingWindow,
+                     .attr = color::Pane,
+                     .frameAttr = color::PaneFrame,
+                     .frame = FrameStyle::Single}))
+    return false;
+  w.WindowTitle(2, color::PaneTitle, " Typical Fluid Information ");
   w.PrintAt(1, 2, "Liquid           Density [60F]  Density [130F]  Visc [cs 60F]  Visc [cs 130F]");
   w.PrintAt(2, 3, "Water               62.37           61.56           1.12            0.51");
   w.PrintAt(3, 3, "35 API Crude        52.83           51.39          17.8             4.9");
   w.PrintAt(4, 3, "#2 Diesel           51.14             --            2 - 6           1 - 4");
   w.PrintAt(5, 3, "Gasoline            46.15             --            0.88            0.68");
+  return true;
 }
 
 }  // namespace
@@ -32,10 +36,16 @@ void LiquidForm(App& app) {
   WindowKit& w = app.windows;
   NetworkModel& m = app.model;
   UiState& ui = app.ui;
-  OpenReferenceWindow(w);
-  w.OpenWindow(5, 1, 10, 40, kTextAttr, kFrameAttr, 4, 0, 0, 0);
-  w.WindowTitle(2, ColorAttr(15, 4), " Liquid Data ");
-  w.WindowTitle(5, kTextAttr, " Press [ESC] to Continue ");
+  if (!OpenReferenceWindow(w)) return;
+  if (!w.OpenWindow({.place = place::LeftPane,
+                     .attr = color::Pane,
+                     .frameAttr = color::PaneFrame,
+                     .frame = FrameStyle::SingleTopDoubleSide})) {
+    w.CloseWindow();
+    return;
+  }
+  w.WindowTitle(2, color::FormTitle, " Liquid Data ");
+  w.WindowTitle(5, color::PlainTitle, " Press [ESC] to Continue ");
   w.PrintAt(1, 2, "Liquid Name");
   w.PrintAt(2, 2, "Density [lb/ft^3]");
   w.PrintAt(3, 2, "Viscosity [cs]");

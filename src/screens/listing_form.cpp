@@ -3,21 +3,30 @@
 #include <algorithm>
 
 #include "app/app.h"
+#include "ui/color_roles.h"
+#include "ui/window_places.h"
 
 namespace vorta {
 
-void OpenListingFormWindows(App& app, int frameStyle, std::uint8_t titleAttr, const char* title,
+bool OpenListingFormWindows(App& app, FrameStyle frame, std::uint8_t titleAttr, const char* title,
                             const char* footer, std::initializer_list<const char*> labels) {
-  constexpr std::uint8_t textAttr = ColorAttr(15, 1);
-  constexpr std::uint8_t frameAttr = ColorAttr(15, 2);
   WindowKit& w = app.windows;
-  w.OpenWindow(5, 1, 11, 40, textAttr, frameAttr, frameStyle, 0, 0, 0);
+  if (!w.OpenWindow({.place = place::LeftPaneTall,
+                     .attr = color::Pane,
+                     .frameAttr = color::PaneFrame,
+                     .frame = frame}))
+    return false;
   w.WindowTitle(2, titleAttr, title);
   w.WindowTitle(5, titleAttr, footer);
   int row = 1;
   for (const char* label : labels) w.PrintAt(row++, 2, label);
-  w.OpenWindow(5, 41, 11, 40, textAttr, frameAttr, 2, 0, 0, 0);
-  w.WindowTitle(2, ColorAttr(14, 1), " Help Window ");
+  if (!w.OpenWindow(
+          {.place = place::RightPaneTall, .attr = color::Pane, .frameAttr = color::PaneFrame})) {
+    w.CloseWindow();
+    return false;
+  }
+  w.WindowTitle(2, color::PaneTitle, " Help Window ");
+  return true;
 }
 
 char RunListingFormFields(App& app, std::span<const HelpPage> help, void (*showListing)(App&),

@@ -45,8 +45,10 @@ void RunListingPasses(UiState& ui, int& current, const int& count, int capacity,
 // Opens a listing's form: the data window in the upper left (screen rows 5 to 15, columns 1 to
 // 40) with its title, footer and field labels, and the help window beside it (columns 41 to 80,
 // double frame, " Help Window "), both bright white on blue with a green frame.
-void OpenListingFormWindows(App& app, int frameStyle, std::uint8_t titleAttr, const char* title,
-                            const char* footer, std::initializer_list<const char*> labels);
+// False (nothing left open) when either window cannot open.
+[[nodiscard]] bool OpenListingFormWindows(App& app, FrameStyle frame, std::uint8_t titleAttr,
+                                          const char* title, const char* footer,
+                                          std::initializer_list<const char*> labels);
 
 // Edits field `field` of a listing's form, ending on one of `exitKeys`.
 using ListingFieldEditor = std::function<void(int field, std::string_view exitKeys, char& lastKey)>;

@@ -10,10 +10,10 @@
 
 #include "core/model/number_text.h"
 #include "ui/window_kit.h"
+#include "ui/color_roles.h"
 
 namespace vorta {
 
-inline constexpr std::uint8_t ListingRowAttr = ColorAttr(7, 1);
 inline constexpr int ListingLastCol = 79;  // the last column inside the listing window's frame
 inline constexpr int ListingFirstRow = 18;
 inline constexpr int ListingRows = 6;
@@ -22,19 +22,18 @@ inline void PutListingText(WindowKit& w, int row, int col, std::string_view text
                            int lastCol = ListingLastCol) {
   if (col > lastCol) return;
   w.PutText(row, col, text.substr(0, static_cast<std::size_t>(lastCol - col + 1)),
-            ListingRowAttr);
+            color::ListingRow);
 }
 
-// The listing windows' frame: single lines, bright white on green.
-inline constexpr std::uint8_t ListingFrameAttr = ColorAttr(15, 2);
+// The listing windows' frame: single lines.
 inline constexpr char ListingFrameLine = '\xB3';
 
 // Blanks the six listing rows. The right frame cell of each row is drawn again too: a pump's
 // rated flow may have covered it, and the page shown next may have no such row.
 inline void BlankListingRows(WindowKit& w) {
   for (int r = ListingFirstRow; r < ListingFirstRow + ListingRows; ++r) {
-    w.PutText(r, 2, std::string(78, ' '), ListingRowAttr);
-    w.PutText(r, ScreenCols, std::string(1, ListingFrameLine), ListingFrameAttr);
+    w.PutText(r, 2, std::string(78, ' '), color::ListingRow);
+    w.PutText(r, ScreenCols, std::string(1, ListingFrameLine), color::PaneFrame);
   }
 }
 

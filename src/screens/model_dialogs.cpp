@@ -7,10 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/files/model_content.h"
 #include "core/files/model_file.h"
 #include "app/app.h"
 #include "app/error_window.h"
 #include "ui/field_editor.h"
+#include "ui/color_roles.h"
+#include "ui/window_places.h"
 
 namespace vorta {
 namespace {
@@ -19,8 +22,6 @@ namespace {
 constexpr long kSaveWriteLocation = 4101;
 constexpr long kLoadReadLocation = 4102;
 
-constexpr std::uint8_t kTextAttr = ColorAttr(15, 1);
-constexpr std::uint8_t kFrameAttr = ColorAttr(15, 2);
 constexpr const char* kDefaultFileName = "PipeNetw";
 
 struct DialogTexts {
@@ -39,28 +40,38 @@ constexpr DialogTexts kLoadTexts{" Load Data from File ", " Press [ESC] to Conti
                                  "File Name to be Loaded", "Enter name of data file from which",
                                  "to load network information."};
 
-void OpenDialogWindow(App& app, const DialogTexts& t) {
+[[nodiscard]] bool OpenDialogWindow(App& app, const DialogTexts& t) {
   WindowKit& w = app.windows;
-  w.OpenWindow(5, 1, 10, 40, kTextAttr, kFrameAttr, 4, 0, 0, 0);
-  w.WindowTitle(2, ColorAttr(15, 4), t.title);
-  w.WindowTitle(5, kTextAttr, t.footer);
+  if (!w.OpenWindow({.place = place::LeftPane,
+                     .attr = color::Pane,
+                     .frameAttr = color::PaneFrame,
+                     .frame = FrameStyle::SingleTopDoubleSide}))
+    return false;
+  w.WindowTitle(2, color::FormTitle, t.title);
+  w.WindowTitle(5, color::PlainTitle, t.footer);
   w.PrintAt(2, t.promptCol, t.prompt);
+  return true;
 }
 
 // Edits the file name until ENTER or ESC, with the help window beside the field while it is
-// being edited.
-void AskFileName(App& app, const DialogTexts& t, std::string& name) {
+// being edited. False when the help window cannot open.
+[[nodiscard]] bool AskFileName(App& app, const DialogTexts& t, std::string& name) {
   const std::string exitKeys{KeyUp, KeyDown, KeyEnter, KeyEsc};
   WindowKit& w = app.windows;
   char lastKey = 0;
   do {
-    w.OpenWindow(5, 41, 10, 40, kTextAttr, kFrameAttr, 4, 0, 0, 0);
-    w.WindowTitle(2, ColorAttr(14, 1), " Help Window ");
+    if (!w.OpenWindow({.place = place::RightPane,
+                       .attr = color::Pane,
+                       .frameAttr = color::PaneFrame,
+                       .frame = FrameStyle::SingleTopDoubleSide}))
+      return false;
+    w.WindowTitle(2, color::PaneTitle, " Help Window ");
     w.PrintAt(2, 2, t.help1);
     w.PrintAt(3, 2, t.help2);
     EditTextField(app, exitKeys, 12, 28, 7, "#", name, lastKey);
     w.CloseWindow();
   } while (lastKey != KeyEsc && lastKey != KeyEnter);
+  return true;
 }
 
 // The dialog's cycle: the dialog window, the name asked for, then `act(name, err)`, which saves
@@ -71,8 +82,11 @@ template <class Act>
 void RunFileDialog(App& app, const DialogTexts& t, long location, Act act) {
   std::string name;
   for (;;) {
-    OpenDialogWindow(app, t);
-    AskFileName(app, t, name);
+    if (!OpenDialogWindow(app, t)) return;
+    if (!AskFileName(app, t, name)) {
+      app.windows.CloseWindow();
+      return;
+    }
     ModelFileError err;
     const bool again = !act(name, err) &&
                        HandleRunError(app, RunError{err.number, location, err.reason}) ==
@@ -87,14 +101,19 @@ void RunFileDialog(App& app, const DialogTexts& t, long location, Act act) {
 void SaveModel(App& app) {
   RunFileDialog(app, kSaveTexts, kSaveWriteLocation, [&](std::string& name, ModelFileError& err) {
     if (name.empty()) name = kDefaultFileName;
-    return WriteModelFile(name, app.model, err);
+    if (!WriteModelFile(name, app.model, err)) return false;
+    app.fileContent = ModelContentKey(app.model);
+    return true;
   });
 }
 
 void LoadModel(App& app) {
   // An empty name loads nothing.
   RunFileDialog(app, kLoadTexts, kLoadReadLocation, [&](std::string& name, ModelFileError& err) {
-    return name.empty() || ReadModelFile(name, app.model, err);
+    if (name.empty()) return true;
+    if (!ReadModelFile(name, app.model, err)) return false;
+    app.fileContent = ModelContentKey(app.model);
+    return true;
   });
 }
 

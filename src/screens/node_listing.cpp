@@ -5,13 +5,11 @@
 #include "core/model/number_text.h"
 #include "app/app.h"
 #include "ui/field_editor.h"
+#include "ui/color_roles.h"
+#include "ui/window_places.h"
 
 namespace vorta {
 namespace {
-
-constexpr std::uint8_t kTextAttr = ColorAttr(15, 1);
-constexpr std::uint8_t kFrameAttr = ColorAttr(15, 2);
-constexpr std::uint8_t kTitleAttr = ColorAttr(14, 1);
 
 // The help beside each field.
 constexpr HelpLine kNameHelp[] = {
@@ -35,7 +33,7 @@ constexpr HelpPage kFieldHelp[] = {kNameHelp, kElevationHelp, kNetFlowHelp};
 
 void ShowNodeListing(App& app) {
   WindowKit& w = app.windows;
-  w.PutText(17, 3, "K  Node Name   Node Elev.    Net Flow", ListingRowAttr);
+  w.PutText(17, 3, "K  Node Name   Node Elev.    Net Flow", color::ListingRow);
   DrawListingSlots(w, app.ui.ListTop, MaxNodes, [&](int i, int r) {
     const Node& n = app.model.NodeTable[static_cast<std::size_t>(i)];
     // An empty slot shows only its number; a named node shows 0 values as 0.
@@ -49,8 +47,10 @@ void ShowNodeListing(App& app) {
 void NodeForm(App& app, std::string& name) {
   WindowKit& w = app.windows;
   UiState& ui = app.ui;
-  OpenListingFormWindows(app, 4, kTextAttr, " Node Data ", " Press [ESC] to Continue ",
-                         {"Node Name", "Elevation [ft]", "Net Flow [gpm]"});
+  if (!OpenListingFormWindows(app, FrameStyle::SingleTopDoubleSide, color::PlainTitle,
+                              " Node Data ", " Press [ESC] to Continue ",
+                              {"Node Name", "Elevation [ft]", "Net Flow [gpm]"}))
+    return;
 
   RunListingFormFields(app, kFieldHelp, ShowNodeListing,
                        [&](int field, std::string_view exitKeys, char& key) {
@@ -68,8 +68,12 @@ void NodeListing(App& app) {
   NetworkModel& m = app.model;
   UiState& ui = app.ui;
   WindowKit& w = app.windows;
-  w.OpenWindow(16, 1, 9, 80, kTextAttr, kFrameAttr, 1, 0, 0, 0);
-  w.WindowTitle(2, kTitleAttr, " Node Listing ");
+  if (!w.OpenWindow({.place = place::ListingWindow,
+                     .attr = color::Pane,
+                     .frameAttr = color::PaneFrame,
+                     .frame = FrameStyle::Single}))
+    return;
+  w.WindowTitle(2, color::PaneTitle, " Node Listing ");
   ui.CurrentNode = m.NodeCount;
 
   std::string name;

@@ -6,14 +6,17 @@
 #include "platform/keys.h"
 #include "app/app.h"
 #include "ui/field_editor.h"
+#include "ui/color_roles.h"
+#include "ui/window_places.h"
 
 namespace vorta {
 
 void EditOutputTitles(App& app) {
   WindowKit& w = app.windows;
-  w.OpenWindow(5, 1, 10, 40, ColorAttr(15, 1), ColorAttr(15, 2), 2, 0, 0, 0);
-  w.WindowTitle(2, ColorAttr(14, 1), " Output Titles ");
-  w.WindowTitle(5, ColorAttr(14, 1), " Press [ESC] to Continue ");
+  if (!w.OpenWindow({.place = place::LeftPane, .attr = color::Pane, .frameAttr = color::PaneFrame}))
+    return;
+  w.WindowTitle(2, color::PaneTitle, " Output Titles ");
+  w.WindowTitle(5, color::PaneTitle, " Press [ESC] to Continue ");
   w.PrintAt(1, 2, "Engineer");
   w.PrintAt(2, 2, "Project");
   w.PrintAt(3, 2, "Network Title");
@@ -34,16 +37,21 @@ void EditOutputTitles(App& app) {
   w.CloseWindow();
 }
 
-void ShowPrintStartWindow(App& app) {
+bool ShowPrintStartWindow(App& app) {
   WindowKit& w = app.windows;
-  w.OpenWindow(5, 1, 10, 40, ColorAttr(15, 1), ColorAttr(15, 2), 4, 0, 0, 0);
-  w.WindowTitle(2, ColorAttr(15, 1), " PRINT WINDOW ");
+  if (!w.OpenWindow({.place = place::LeftPane,
+                     .attr = color::Pane,
+                     .frameAttr = color::PaneFrame,
+                     .frame = FrameStyle::SingleTopDoubleSide}))
+    return false;
+  w.WindowTitle(2, color::PlainTitle, " PRINT WINDOW ");
   w.PrintCentered(2, "HIT ANY KEY WHEN PRINTER");
   w.PrintCentered(3, "HAS BEEN SET TO TOP OF PAGE");
   WaitKey(app.keyboard);
   w.ClearWindow();
   w.PrintCentered(2, "PLEASE WAIT");
   w.PrintCentered(4, "PRINTING...");
+  return true;
 }
 
 }  // namespace vorta

@@ -14,8 +14,8 @@ struct App;
 void EditOutputTitles(App& app);
 
 // Opens the print-start window and waits until the user says the printer is at the top of a
-// page; the window stays open (showing "PRINTING...") until the caller closes it.
-void ShowPrintStartWindow(App& app);
-
+// page; the window stays open (showing "PRINTING...") until the caller closes it. False (and
+// nothing open) when the window cannot open.
+[[nodiscard]] bool ShowPrintStartWindow(App& app);
 
 }  // namespace vorta

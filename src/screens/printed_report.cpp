@@ -26,7 +26,7 @@ void ReportFault(App& app, const PrinterStatus& status, long location) {
 
 void PrintReport(App& app, const std::function<void(ReportPage&)>& write) {
   EditOutputTitles(app);
-  ShowPrintStartWindow(app);
+  if (!ShowPrintStartWindow(app)) return;
   {
     PrinterJob job(app.options.printer);
     ReportPage page(app.model, [&app, &job](std::string_view bytes) {

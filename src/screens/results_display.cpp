@@ -9,6 +9,8 @@
 #include "ui/menu.h"
 #include "screens/solve_screen.h"
 #include "ui/field_editor.h"
+#include "ui/color_roles.h"
+#include "ui/window_places.h"
 
 namespace vorta {
 namespace {
@@ -17,12 +19,36 @@ namespace {
 // solver does not show its end-of-run screen again.
 void BackToMainMenu(App& app) { app.ui.SolveActive = 0; }
 
+// One item of the results menu: its label, what it does (nothing: only the way back), and
+// whether the main menu comes next; otherwise the results menu is shown again.
+struct ResultsMenuItem {
+  const char* label;
+  void (*action)(App&);
+  bool toMainMenu;
+};
+
+constexpr ResultsMenuItem kResultsMenuItems[] = {
+    {"List Pipe         ", [](App& app) { ShowElementResults(app, TypePipe); }, false},
+    {"Valve Listing     ", [](App& app) { ShowElementResults(app, TypeValve); }, false},
+    {"Pump Listing      ", [](App& app) { ShowElementResults(app, TypePump); }, false},
+    {"Inlet/Outlet      ", ShowInOutResults, false},
+    {"Node Net Flowrate ", ShowNodeResults, false},
+    // A new solve, as the main menu's "Solve System".
+    {"Continue Solution ", SolveModel, true},
+    {"Results Print     ", PrintResults, true},
+    {"Go to Main Menu   ", nullptr, true},
+};
+
 }  // namespace
 
 void ShowResults(App& app) {
   WindowKit& w = app.windows;
-  w.OpenWindow(5, 1, 10, 40, ColorAttr(15, 1), ColorAttr(15, 2), 4, 0, 0, 0);
-  w.WindowTitle(2, ColorAttr(15, 1), " DISPLAY / PRINT RESULTS ");
+  if (!w.OpenWindow({.place = place::LeftPane,
+                     .attr = color::Pane,
+                     .frameAttr = color::PaneFrame,
+                     .frame = FrameStyle::SingleTopDoubleSide}))
+    return;
+  w.WindowTitle(2, color::PlainTitle, " DISPLAY / PRINT RESULTS ");
   w.PrintAt(2, 2, "Select Output Device");
   w.PrintAt(3, 2, "Video or Printer [V/P]");
   const std::string exitKeys = {KeyUp, KeyDown, KeyEnter, KeyEsc};
@@ -43,34 +69,33 @@ void ShowResults(App& app) {
 void ResultsMenu(App& app) {
   WindowKit& w = app.windows;
   for (;;) {
-    w.OpenWindow(5, 1, 10, 40, ColorAttr(15, 1), ColorAttr(15, 2), 4, 0, 0, 0);
-    w.WindowTitle(2, ColorAttr(15, 1), " DATA LISTING OUTPUT MENU ");
+    if (!w.OpenWindow({.place = place::LeftPane,
+                       .attr = color::Pane,
+                       .frameAttr = color::PaneFrame,
+                       .frame = FrameStyle::SingleTopDoubleSide}))
+      return;
+    w.WindowTitle(2, color::PlainTitle, " DATA LISTING OUTPUT MENU ");
     const int remembered = app.ui.MenuChoice;
     MenuSelect(app, app.ui, ResultsMenuDef());
     w.CloseWindow();
-    switch (app.ui.MenuChoice) {
-      case 1: ShowElementResults(app, TypePipe); break;
-      case 2: ShowElementResults(app, TypeValve); break;
-      case 3: ShowElementResults(app, TypePump); break;
-      case 4: ShowInOutResults(app); break;
-      case 5: ShowNodeResults(app); break;
-      case 6:  // a new solve, as the main menu's "Solve System"; then the main menu
-        SolveModel(app);
-        BackToMainMenu(app);
-        return;
-      case 7:
-        PrintResults(app);
-        BackToMainMenu(app);
-        return;
-      case 8:
-        BackToMainMenu(app);
-        return;
-      default:  // ESC: back to the solution menu while a solve run is open, else the main menu
-        app.ui.MenuChoice = remembered;
-        app.ui.DeviceAnswer.clear();
-        return;
+    const ResultsMenuItem* item = ChosenItem(app.ui, kResultsMenuItems);
+    // ESC: back to the solution menu while a solve run is open, else the main menu.
+    if (item == nullptr) {
+      app.ui.MenuChoice = remembered;
+      app.ui.DeviceAnswer.clear();
+      return;
+    }
+    if (item->action != nullptr) item->action(app);
+    if (item->toMainMenu) {
+      BackToMainMenu(app);
+      return;
     }
   }
+}
+
+const MenuDef& ResultsMenuDef() {
+  static const MenuDef menu = MenuOf(kResultsMenuItems);
+  return menu;
 }
 
 }  // namespace vorta

@@ -2,9 +2,14 @@
 // either the results menu with its screen tables or the printed results report.
 #pragma once
 
+#include "ui/menu.h"
+
 namespace vorta {
 
 struct App;
+
+// The results menu's items, as the menu engine draws them.
+const MenuDef& ResultsMenuDef();
 
 // Returns when the user leaves the results. With ESC from the results menu the caller goes back
 // where it came from (the solver shows its end-of-run screen again while SolveActive is 1); every

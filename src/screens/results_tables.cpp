@@ -8,6 +8,8 @@
 #include "core/reports/items_of_type.h"
 #include "core/reports/reported_values.h"
 #include "app/app.h"
+#include "ui/color_roles.h"
+#include "ui/window_places.h"
 
 namespace vorta {
 namespace {
@@ -21,10 +23,15 @@ class ResultsTable {
   ResultsTable(App& app, const char* title, std::function<void(bool first)> heading)
       : app_(app), heading_(std::move(heading)) {
     WindowKit& w = app_.windows;
-    w.OpenWindow(5, 1, 20, 80, ColorAttr(15, 1), ColorAttr(15, 2), 2, 0, 0, 0);
-    w.WindowTitle(2, ColorAttr(15, 1), title);
+    open_ = w.OpenWindow(
+        {.place = place::WidePane, .attr = color::Pane, .frameAttr = color::PaneFrame});
+    if (!open_) return;
+    w.WindowTitle(2, color::PlainTitle, title);
     heading_(true);
   }
+
+  // False when the window could not open; then nothing is to be shown.
+  bool IsOpen() const { return open_; }
 
   // The window row of the next row; a full page first waits for a key and starts a new page.
   int NextRow() {
@@ -39,7 +46,7 @@ class ResultsTable {
 
   void Close() {
     WindowKit& w = app_.windows;
-    w.WindowTitle(5, ColorAttr(14, 1), " Press Any Key to Continue ");
+    w.WindowTitle(5, color::PaneTitle, " Press Any Key to Continue ");
     WaitKey(app_.keyboard);
     w.CloseWindow();
   }
@@ -48,6 +55,7 @@ class ResultsTable {
   App& app_;
   std::function<void(bool)> heading_;
   int r_ = 0;
+  bool open_ = false;
 };
 
 void PrintNumber(App& app, int row, int col, double value) {
@@ -66,6 +74,7 @@ void ShowElementResults(App& app, int type) {
                           : "EName    FLOWRATE    UpNode  Pressure    DnNode  Pressure    DeltaP");
     w.PrintAt(2, 5, std::string(69, '-'));
   });
+  if (!table.IsOpen()) return;
   for (int i : ItemsOfType(app.model, type)) {
     const Equipment& e = app.model.EquipmentTable[static_cast<std::size_t>(i)];
     const ItemResults shown = ReportedItem(app.model, app.net, app.solver, i);
@@ -87,6 +96,7 @@ void ShowInOutResults(App& app) {
     w.PrintAt(1, 20, "I/O Name    FLOWRATE    DnNode  Pressure");
     w.PrintAt(2, 20, std::string(40, '-'));
   });
+  if (!table.IsOpen()) return;
   for (int i : ItemsOfType(app.model, TypeInOut)) {
     const Equipment& e = app.model.EquipmentTable[static_cast<std::size_t>(i)];
     const ItemResults shown = ReportedItem(app.model, app.net, app.solver, i);
@@ -105,6 +115,7 @@ void ShowNodeResults(App& app) {
     w.PrintAt(1, 10, "Node Name    Pressure          Flowrate Error");
     w.PrintAt(2, 10, std::string(64, '-'));
   });
+  if (!table.IsOpen()) return;
   const CompiledNetwork& net = app.net;
   const int count = std::min(net.CompiledNodeCount, MaxCompiledNodes);
   for (int n = 1; n <= count; ++n) {

@@ -13,19 +13,21 @@
 #include "core/solver/run_solve.h"
 #include "core/solver/solve_setup.h"
 #include "ui/field_editor.h"
+#include "ui/color_roles.h"
+#include "ui/window_places.h"
 
 namespace vorta {
 namespace {
 
-constexpr std::uint8_t WindowAttr = ColorAttr(15, 1);
-constexpr std::uint8_t FrameAttr = ColorAttr(15, 2);
-constexpr std::uint8_t LabelAttr = ColorAttr(14, 1);
 constexpr char HaltKey = 'H';
 const std::string ToleranceExitKeys{KeyUp, KeyDown, KeyEnter, KeyEsc};
 
-void OpenSolveWindow(App& app) {
-  app.windows.OpenWindow(5, 1, 10, 40, WindowAttr, FrameAttr, 2, 0, 0, 0);
-  app.windows.WindowTitle(2, LabelAttr, " SOLVING MODEL ");
+[[nodiscard]] bool OpenSolveWindow(App& app) {
+  if (!app.windows.OpenWindow(
+          {.place = place::LeftPane, .attr = color::Pane, .frameAttr = color::PaneFrame}))
+    return false;
+  app.windows.WindowTitle(2, color::PaneTitle, " SOLVING MODEL ");
+  return true;
 }
 
 // A message on row 2 (centred, or from `column`), the bottom prompt, any key, window closed.
@@ -36,7 +38,7 @@ void ShowProblemAndClose(App& app, const SolveProblem& problem) {
     w.PrintCentered(2, problem.text);
   else
     w.PrintAt(2, problem.column, problem.text);
-  w.WindowTitle(5, LabelAttr, " Press Any Key to Continue ");
+  w.WindowTitle(5, color::PaneTitle, " Press Any Key to Continue ");
   WaitKey(app.keyboard);
   w.CloseWindow();
 }
@@ -119,7 +121,7 @@ bool Iterate(App& app) {
   // A singular system is shown alone; a failed calculation names its item or node.
   if (summary.outcome == SolveOutcome::Invalid) {
     w.PrintCentered(3, message.where);
-    w.WindowTitle(5, LabelAttr, " Press Any Key to Continue ");
+    w.WindowTitle(5, color::PaneTitle, " Press Any Key to Continue ");
   }
   WaitKey(app.keyboard);
   app.ui.SolveActive = 0;
@@ -148,12 +150,61 @@ void ReviseTolerance(App& app) {
   w.ClearWindow();
 }
 
+// The solution menu, shown over the end-of-run screen when an iteration run stops. Each item
+// closes the menu's window and says how the run goes on.
+enum class AfterChoice { ShowMenu, Iterate, EndRun };
+
+struct SolutionMenuItem {
+  const char* label;
+  AfterChoice (*action)(App&);
+};
+
+// The end-of-run screen comes back afterwards while the run stays open.
+AfterChoice DisplaySolution(App& app) {
+  app.windows.CloseWindow();
+  app.windows.CloseWindow();
+  ShowResults(app);
+  if (app.ui.SolveActive != 1) return AfterChoice::EndRun;
+  if (!OpenSolveWindow(app)) {
+    app.ui.SolveActive = 0;
+    return AfterChoice::EndRun;
+  }
+  return AfterChoice::ShowMenu;
+}
+
+// Iterates on from the current flows.
+AfterChoice ContinueCalcs(App& app) {
+  app.windows.CloseWindow();
+  return AfterChoice::Iterate;
+}
+
+AfterChoice ReviseErrorTolerance(App& app) {
+  app.windows.CloseWindow();
+  ReviseTolerance(app);
+  return AfterChoice::ShowMenu;
+}
+
+// The menu's and the solve window close; the run is over.
+AfterChoice ExitRun(App& app) {
+  app.windows.CloseWindow();
+  app.windows.CloseWindow();
+  app.ui.SolveActive = 0;
+  return AfterChoice::EndRun;
+}
+
+constexpr SolutionMenuItem kSolutionMenuItems[] = {
+    {"Display Solution      ", DisplaySolution},
+    {"Continue Calcs        ", ContinueCalcs},
+    {"Revise Error Tolerance", ReviseErrorTolerance},
+    {"Exit                  ", ExitRun},
+};
+
 }  // namespace
 
 void SolveModel(App& app) {
   WindowKit& w = app.windows;
   SolverState& s = app.solver;
-  OpenSolveWindow(app);
+  if (!OpenSolveWindow(app)) return;
   if (std::optional<SolveProblem> p = CheckSolveReady(app.model, app.net)) {
     ShowProblemAndClose(app, *p);
     return;
@@ -179,32 +230,33 @@ void SolveModel(App& app) {
     if (iterate && !Iterate(app)) return;
     iterate = false;
     ShowEndOfRun(app);
-    w.OpenWindow(10, 1, 6, 40, WindowAttr, FrameAttr, 2, 0, 0, 0);
+    if (!w.OpenWindow({.place = {.row = 10, .col = 1, .height = 6, .width = 40},
+                       .attr = color::Pane,
+                       .frameAttr = color::PaneFrame})) {
+      // Without the solution menu the run ends as its Exit would end it.
+      w.CloseWindow();
+      app.ui.SolveActive = 0;
+      return;
+    }
     MenuSelect(app, app.ui, SolutionMenuDef());
-    switch (app.ui.MenuChoice) {
-      case 1:  // Display Solution; the end-of-run screen comes back while the run stays open
-        w.CloseWindow();
-        w.CloseWindow();
-        ShowResults(app);
-        if (app.ui.SolveActive != 1) return;
-        OpenSolveWindow(app);
+    const SolutionMenuItem* item = ChosenItem(app.ui, kSolutionMenuItems);
+    // ESC ends the run as Exit does, leaving the shared selection on the first item.
+    if (item == nullptr) app.ui.MenuChoice = 1;
+    switch (item != nullptr ? item->action(app) : ExitRun(app)) {
+      case AfterChoice::ShowMenu:
         break;
-      case 2:  // Continue Calcs from the current flows
-        w.CloseWindow();
+      case AfterChoice::Iterate:
         iterate = true;
         break;
-      case 3:
-        w.CloseWindow();
-        ReviseTolerance(app);
-        break;
-      default:  // Exit, or ESC (which leaves the shared selection on the first item)
-        if (app.ui.MenuChoice == 0) app.ui.MenuChoice = 1;
-        w.CloseWindow();
-        w.CloseWindow();
-        app.ui.SolveActive = 0;
+      case AfterChoice::EndRun:
         return;
     }
   }
+}
+
+const MenuDef& SolutionMenuDef() {
+  static const MenuDef menu = MenuOf(kSolutionMenuItems);
+  return menu;
 }
 
 }  // namespace vorta

@@ -12,59 +12,98 @@
 #include "ui/menu.h"
 #include "shell/startup.h"
 #include "screens/solve_screen.h"
+#include "ui/color_roles.h"
+#include "ui/window_places.h"
 
 namespace vorta {
 namespace {
 
-void OpenMenuWindow(App& app, const char* title) {
+// One item of the main menu or the Data Entry/Edit menu: its label, what it does, and whether
+// the menu's window closes first. An item that closes the window ends that pass of its menu: the
+// main menu then opens afresh, the Data Entry/Edit menu goes back to the main menu. No action:
+// only the window closes.
+struct ShellMenuItem {
+  const char* label;
+  void (*action)(App&);
+  bool closesMenu;
+};
+
+constexpr ShellMenuItem kMainMenuItems[] = {
+    {"Data Entry/Edit  ", DataEntryMenu, true},
+    {"Print Data       ", PrintInputListing, true},
+    {"Compile Model    ", CompileModel, false},
+    {"Solve System     ", SolveModel, false},
+    {"Results Print    ", ShowResults, true},
+    {"File Data        ", SaveModel, true},
+    {"Load Data        ", LoadModel, true},
+    {"Exit             ", ExitProgram, true},
+};
+
+constexpr ShellMenuItem kDataEntryMenuItems[] = {
+    {"Equipment Data   ", EquipmentListing, false},
+    {"Node Data        ", NodeListing, false},
+    {"Liquid Data      ", LiquidForm, false},
+    {"Go to Main Menu  ", nullptr, true},
+};
+
+[[nodiscard]] bool OpenMenuWindow(App& app, const char* title) {
   WindowKit& w = app.windows;
-  w.OpenWindow(5, 1, 10, 40, ColorAttr(15, 1), ColorAttr(15, 2), 2, 0, 0, 0);
-  w.WindowTitle(2, ColorAttr(14, 1), title);
+  if (!w.OpenWindow({.place = place::LeftPane, .attr = color::Pane, .frameAttr = color::PaneFrame}))
+    return false;
+  w.WindowTitle(2, color::PaneTitle, title);
+  return true;
+}
+
+// Runs the chosen item. Returns true when it closed the menu's window.
+bool RunItem(App& app, const ShellMenuItem& item) {
+  if (item.closesMenu) app.windows.CloseWindow();
+  if (item.action != nullptr) item.action(app);
+  return item.closesMenu;
 }
 
 }  // namespace
 
+const MenuDef& MainMenuDef() {
+  static const MenuDef menu = MenuOf(kMainMenuItems);
+  return menu;
+}
+
+const MenuDef& DataEntryMenuDef() {
+  static const MenuDef menu = MenuOf(kDataEntryMenuItems);
+  return menu;
+}
+
 void MainMenu(App& app) {
   for (;;) {  // each pass shows the menu afresh
-    app.ui.HelpContext = 1;
-    OpenMenuWindow(app, " MAIN MENU ");
+    app.ui.HelpContext = HelpMainMenu;
+    if (!OpenMenuWindow(app, " MAIN MENU ")) return;
     bool afresh = false;
     while (!afresh) {
       const int remembered = app.ui.MenuChoice;
       MenuSelect(app, app.ui, MainMenuDef());
-      switch (app.ui.MenuChoice) {
-        case 1: app.windows.CloseWindow(); DataEntryMenu(app); afresh = true; break;
-        case 2: app.windows.CloseWindow(); PrintInputListing(app); afresh = true; break;
-        case 3: CompileModel(app); break;
-        case 4: SolveModel(app); break;
-        case 5: app.windows.CloseWindow(); ShowResults(app); afresh = true; break;
-        case 6: app.windows.CloseWindow(); SaveModel(app); afresh = true; break;
-        case 7: app.windows.CloseWindow(); LoadModel(app); afresh = true; break;
-        case 8: app.windows.CloseWindow(); ExitProgram(app);
-        default:  // ESC
-          app.ui.MenuChoice = remembered;
-          return;
+      const ShellMenuItem* item = ChosenItem(app.ui, kMainMenuItems);
+      if (item == nullptr) {  // ESC
+        app.ui.MenuChoice = remembered;
+        return;
       }
+      afresh = RunItem(app, *item);
     }
   }
 }
 
 void DataEntryMenu(App& app) {
-  app.ui.HelpContext = 2;
-  OpenMenuWindow(app, " DATA ENTRY / EDIT MENU ");
+  app.ui.HelpContext = HelpDataEntryMenu;
+  if (!OpenMenuWindow(app, " DATA ENTRY / EDIT MENU ")) return;
   for (;;) {
     const int remembered = app.ui.MenuChoice;
     MenuSelect(app, app.ui, DataEntryMenuDef());
-    switch (app.ui.MenuChoice) {
-      case 1: EquipmentListing(app); break;
-      case 2: NodeListing(app); break;
-      case 3: LiquidForm(app); break;
-      case 4: app.windows.CloseWindow(); return;
-      default:
-        app.ui.MenuChoice = remembered;
-        app.windows.CloseWindow();
-        return;
+    const ShellMenuItem* item = ChosenItem(app.ui, kDataEntryMenuItems);
+    if (item == nullptr) {  // ESC
+      app.ui.MenuChoice = remembered;
+      app.windows.CloseWindow();
+      return;
     }
+    if (RunItem(app, *item)) return;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "ui/color_roles.h"
 
 namespace vorta {
 namespace {
@@ -39,8 +40,11 @@ std::string BlockLetterRow(int row) {
 
 void ShowTitleScreen(App& app) {
   WindowKit& w = app.windows;
-  w.OpenWindow(1, 1, 24, 80, ColorAttr(7, 1), ColorAttr(7, 4), 2, 0, 0, 0);
-  w.WindowTitle(5, ColorAttr(23, 1), " Hit Any Key to Continue ");
+  if (!w.OpenWindow({.place = {.row = 1, .col = 1, .height = 24, .width = 80},
+                     .attr = color::Desktop,
+                     .frameAttr = color::TitleFrame}))
+    return;
+  w.WindowTitle(5, color::TitlePrompt, " Hit Any Key to Continue ");
   for (int i = 0; i < kGlyphRows; ++i) w.PrintCentered(i + 2, BlockLetterRow(i));
   w.PrintCentered(10, ProductDescription);
   w.PrintCentered(11, "by");

@@ -8,12 +8,10 @@
 
 #include "core/model/number_text.h"
 #include "ui/ui_context.h"
+#include "ui/color_roles.h"
 
 namespace vorta {
 namespace {
-
-constexpr std::uint8_t HighlightColours = ColorAttr(1, 7);
-constexpr std::uint8_t NormalColours = ColorAttr(7, 1);
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -78,10 +76,10 @@ void EditReal(UiContext& ui, std::string_view exitKeys, int width, int col, int 
 
   // Draw for editing.
   if (value == 0) {
-    s.PutText(row, col, Blanks(intCells), HighlightColours);
-    s.PutText(row, pointCol, ".00", HighlightColours);
+    s.PutText(row, col, Blanks(intCells), color::FieldEditing);
+    s.PutText(row, pointCol, ".00", color::FieldEditing);
   } else {
-    s.PutText(row, col, FixedPointText(value, width), HighlightColours);
+    s.PutText(row, col, FixedPointText(value, width), color::FieldEditing);
   }
   Locate(ui, row, pointCol);
 
@@ -92,7 +90,7 @@ void EditReal(UiContext& ui, std::string_view exitKeys, int width, int col, int 
   auto drawInteger = [&](int from, std::string_view digits) {
     for (std::size_t i = 0; i < digits.size(); ++i) {
       const int c = from + static_cast<int>(i);
-      if (c >= col) s.Put(row, c, static_cast<std::uint8_t>(digits[i]), HighlightColours);
+      if (c >= col) s.Put(row, c, static_cast<std::uint8_t>(digits[i]), color::FieldEditing);
     }
   };
   bool typed = false;
@@ -135,7 +133,7 @@ void EditReal(UiContext& ui, std::string_view exitKeys, int width, int col, int 
               decText[static_cast<std::size_t>(d - 1)] = key.code;
             else
               decText += key.code;
-            s.Put(row, s.cursorCol, static_cast<std::uint8_t>(key.code), HighlightColours);
+            s.Put(row, s.cursorCol, static_cast<std::uint8_t>(key.code), color::FieldEditing);
             if (d < 2) ++s.cursorCol;
           }
         } else if (key.code == KeyBackspace) {
@@ -147,7 +145,7 @@ void EditReal(UiContext& ui, std::string_view exitKeys, int width, int col, int 
             Locate(ui, row, pointCol + d);
             --d;
             decText.resize(static_cast<std::size_t>(d));
-            s.Put(row, s.cursorCol, '0', HighlightColours);
+            s.Put(row, s.cursorCol, '0', color::FieldEditing);
           } else {
             Locate(ui, row, pointCol);
             leftDecimalMode = true;
@@ -160,7 +158,7 @@ void EditReal(UiContext& ui, std::string_view exitKeys, int width, int col, int 
   }
   lastKey = exitKey;
   if (typed) value = NumericValue(intText + "." + decText);
-  s.textAttr = NormalColours;
+  s.textAttr = color::FieldText;
   DrawRealFieldPlain(ui, width, col, row, value);
 }
 
@@ -168,7 +166,7 @@ void EditText(UiContext& ui, std::string_view exitKeys, int width, int col, int 
               char& lastKey, std::string_view refused) {
   Screen& s = ui.screen;
   // Draw for editing: the text (as far as the width allows), then blanks.
-  s.PutText(row, col, Padded(text, width), HighlightColours);
+  s.PutText(row, col, Padded(text, width), color::FieldEditing);
   int t = static_cast<int>(text.size());
   Locate(ui, row, col + t);
 
@@ -183,19 +181,19 @@ void EditText(UiContext& ui, std::string_view exitKeys, int width, int col, int 
         --t;
         text.resize(static_cast<std::size_t>(t));
         Locate(ui, row, col + t);
-        if (t < width) s.Put(row, col + t, ' ', HighlightColours);
+        if (t < width) s.Put(row, col + t, ' ', color::FieldEditing);
       }
     } else if (t + 1 > width || CharInSet(key.code, refused)) {
       ui.keyboard.Beep();
     } else {
       ++t;
       text += key.code;
-      s.Put(row, s.cursorCol, static_cast<std::uint8_t>(key.code), HighlightColours);
+      s.Put(row, s.cursorCol, static_cast<std::uint8_t>(key.code), color::FieldEditing);
       ++s.cursorCol;
     }
   }
   lastKey = exitKey;
-  s.textAttr = NormalColours;
+  s.textAttr = color::FieldText;
   DrawTextFieldPlain(ui, width, col, row, text);
 }
 
@@ -244,7 +242,7 @@ void EditField(UiContext& ui, std::string_view exitKeys, int width, int col, int
                std::string_view mask, char type, std::string& text, double& value, char& lastKey,
                std::string_view refused) {
   (void)mask;  // every field is "#": one typed character per cell
-  ui.screen.textAttr = HighlightColours;
+  ui.screen.textAttr = color::FieldEditing;
   if (type == 'R')
     EditReal(ui, exitKeys, width, col, row, value, lastKey);
   else
@@ -276,12 +274,12 @@ void EditChoiceField(UiContext& ui, std::string_view exitKeys, int col, int row,
 
 void DrawRealFieldPlain(UiContext& ui, int width, int col, int row, double value) {
   Screen& s = ui.screen;
-  s.PutText(row, col, Blanks(width), NormalColours);
-  if (value != 0) s.PutText(row, col, FixedPointText(value, width), NormalColours);
+  s.PutText(row, col, Blanks(width), color::FieldText);
+  if (value != 0) s.PutText(row, col, FixedPointText(value, width), color::FieldText);
 }
 
 void DrawTextFieldPlain(UiContext& ui, int width, int col, int row, std::string_view text) {
-  ui.screen.PutText(row, col, Padded(text, width), NormalColours);
+  ui.screen.PutText(row, col, Padded(text, width), color::FieldText);
 }
 
 }  // namespace vorta

@@ -2,14 +2,10 @@
 
 #include "platform/keys.h"
 #include "ui/ui_context.h"
+#include "ui/color_roles.h"
 
 namespace vorta {
 namespace {
-
-constexpr std::uint8_t HighlightAttr = ColorAttr(1, 7);
-constexpr std::uint8_t HotLetterAttr = ColorAttr(4, 7);
-// Dark grey on blue; the monochrome text mode that would choose black on black does not exist here.
-constexpr std::uint8_t DisabledAttr = ColorAttr(8, 1);
 
 bool Enabled(const MenuDef& m, int i) {
   return i >= 1 && i <= m.Count() && static_cast<std::size_t>(i) <= m.EnableMask.size() &&
@@ -25,44 +21,16 @@ struct MenuGeometry {
 };
 
 void DrawBar(WindowKit& w, const MenuGeometry& g, int choice) {
-  w.PaintAttr(g.row + choice, g.col + 1, 1, g.width - 2, HighlightAttr);
+  w.PaintAttr(g.row + choice, g.col + 1, 1, g.width - 2, color::MenuBar);
 }
 
 void RemoveBar(WindowKit& w, const MenuGeometry& g, const MenuDef& m, int choice) {
   w.PaintAttr(g.row + choice, g.col + 1, 1, g.width - 2, g.attr);
-  if (Enabled(m, choice)) w.PaintAttr(g.row + choice, g.ItemCol(m, choice), 1, 1, HotLetterAttr);
+  if (Enabled(m, choice))
+    w.PaintAttr(g.row + choice, g.ItemCol(m, choice), 1, 1, color::MenuHotLetter);
 }
 
 }  // namespace
-
-const MenuDef& MainMenuDef() {
-  static const MenuDef m{{"Data Entry/Edit  ", "Print Data       ", "Compile Model    ",
-                          "Solve System     ", "Results Print    ", "File Data        ",
-                          "Load Data        ", "Exit             "},
-                         "11111111"};
-  return m;
-}
-
-const MenuDef& DataEntryMenuDef() {
-  static const MenuDef m{
-      {"Equipment Data   ", "Node Data        ", "Liquid Data      ", "Go to Main Menu  "}, "1111"};
-  return m;
-}
-
-const MenuDef& SolutionMenuDef() {
-  static const MenuDef m{{"Display Solution      ", "Continue Calcs        ",
-                          "Revise Error Tolerance", "Exit                  "},
-                         "1111"};
-  return m;
-}
-
-const MenuDef& ResultsMenuDef() {
-  static const MenuDef m{{"List Pipe         ", "Valve Listing     ", "Pump Listing      ",
-                          "Inlet/Outlet      ", "Node Net Flowrate ", "Continue Solution ",
-                          "Results Print     ", "Go to Main Menu   "},
-                         "11111111"};
-  return m;
-}
 
 void MenuSelect(UiContext& ui, MenuSelection& selection, const MenuDef& menu) {
   WindowKit& w = ui.windows;
@@ -85,9 +53,9 @@ void MenuSelect(UiContext& ui, MenuSelection& selection, const MenuDef& menu) {
     w.PaintAttr(g.row + i, g.col + 1, 1, g.width - 2, g.attr);
     if (Enabled(menu, i)) {
       w.PutText(g.row + i, g.ItemCol(menu, i), text, g.attr);
-      w.PaintAttr(g.row + i, g.ItemCol(menu, i), 1, 1, HotLetterAttr);
+      w.PaintAttr(g.row + i, g.ItemCol(menu, i), 1, 1, color::MenuHotLetter);
     } else {
-      w.PutText(g.row + i, g.ItemCol(menu, i), text, DisabledAttr);
+      w.PutText(g.row + i, g.ItemCol(menu, i), text, color::MenuDisabled);
     }
   }
 

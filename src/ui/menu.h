@@ -1,7 +1,9 @@
 // Highlight-bar menus: one engine, MenuSelect, draws a menu in the top window and returns the
-// chosen item in the shared MenuChoice (0 after ESC).
+// chosen item in the shared MenuChoice (0 after ESC). The engine knows labels only; each menu of
+// the program is a table of items with their actions, kept beside the code that runs it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,10 +24,24 @@ struct MenuDef {
   int Count() const { return static_cast<int>(items.size()); }
 };
 
-const MenuDef& MainMenuDef();
-const MenuDef& DataEntryMenuDef();
-const MenuDef& SolutionMenuDef();
-const MenuDef& ResultsMenuDef();
+// The menu of a table of items that each have a `label` (padded to one common length), every
+// item enabled: item i of the menu is items[i - 1].
+template <class Item, std::size_t N>
+MenuDef MenuOf(const Item (&items)[N]) {
+  MenuDef menu;
+  for (const Item& item : items) {
+    menu.items.emplace_back(item.label);
+    menu.EnableMask += '1';
+  }
+  return menu;
+}
+
+// The item chosen last from a table of `N` items: null after ESC (MenuChoice 0).
+template <class Item, std::size_t N>
+const Item* ChosenItem(const MenuSelection& selection, const Item (&items)[N]) {
+  const int choice = selection.MenuChoice;
+  return choice >= 1 && choice <= static_cast<int>(N) ? &items[choice - 1] : nullptr;
+}
 
 // Runs the menu in the top window (which the caller has opened); leaves the window open.
 void MenuSelect(UiContext& ui, MenuSelection& selection, const MenuDef& menu);

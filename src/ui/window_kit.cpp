@@ -11,14 +11,20 @@ namespace {
 // then the horizontal and vertical line.
 struct FrameChars { std::uint8_t tl, tr, bl, br, h, v; };
 
-FrameChars FrameFor(int style) {
+FrameChars FrameFor(FrameStyle style) {
   switch (style) {
-    case 1: return {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};  // single
-    case 2: return {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};  // double
-    case 3: return {0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3};  // double horizontal, single vertical
-    case 4: return {0xD6, 0xB7, 0xD3, 0xBD, 0xC4, 0xBA};  // single horizontal, double vertical
-    default: return {' ', ' ', ' ', ' ', ' ', ' '};
+    case FrameStyle::Single:
+      return {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
+    case FrameStyle::Double:
+      return {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
+    case FrameStyle::DoubleTopSingleSide:
+      return {0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3};
+    case FrameStyle::SingleTopDoubleSide:
+      return {0xD6, 0xB7, 0xD3, 0xBD, 0xC4, 0xBA};
+    case FrameStyle::None:
+      break;
   }
+  return {' ', ' ', ' ', ' ', ' ', ' '};
 }
 
 constexpr int kExplodePauseMs = 12;
@@ -26,9 +32,9 @@ constexpr int kExplodePauseMs = 12;
 }  // namespace
 
 void WindowKit::DrawBox(int row, int col, int height, int width, std::uint8_t attr,
-                        std::uint8_t frameAttr, int frameStyle) {
+                        std::uint8_t frameAttr, FrameStyle frame) {
   Screen& s = *screen_;
-  FrameChars f = FrameFor(frameStyle);
+  FrameChars f = FrameFor(frame);
   int bottom = row + height - 1, right = col + width - 1;
   for (int r = row; r <= bottom; ++r) {
     for (int c = col; c <= right; ++c) {
@@ -45,22 +51,26 @@ void WindowKit::DrawBox(int row, int col, int height, int width, std::uint8_t at
   }
 }
 
-bool WindowKit::OpenWindow(int row, int col, int height, int width, std::uint8_t attr,
-                           std::uint8_t frameAttr, int frameStyle, std::uint8_t shadowAttr,
-                           int shadowStyle, int explode) {
+bool WindowKit::OpenWindow(const WindowOptions& options) {
+  const auto [row, col, height, width] = options.place;
+  const std::uint8_t attr = options.attr, frameAttr = options.frameAttr;
+  const FrameStyle frameStyle = options.frame;
   if (WindowDepth() >= MaxWindows || height < 1 || width < 1) return false;
   Screen& s = *screen_;
   Window w;
   w.row = row; w.col = col; w.height = height; w.width = width;
   w.attr = attr;
-  w.shadowStyle = shadowStyle;
+  w.shadow = options.shadow;
   w.savedCursorRow = s.cursorRow;
   w.savedCursorCol = s.cursorCol;
   w.savedTextAttr = s.textAttr;
 
   // The covered area: the window, plus two columns on the left and one row below for a shadow.
   int top = row, left = col, bottom = row + height - 1, right = col + width - 1;
-  if (shadowStyle == 1) { left -= 2; bottom += 1; }
+  if (options.shadow) {
+    left -= 2;
+    bottom += 1;
+  }
   top = std::max(top, 1); left = std::max(left, 1);
   bottom = std::min(bottom, ScreenRows); right = std::min(right, ScreenCols);
   w.saveRow = top; w.saveCol = left;
@@ -69,7 +79,7 @@ bool WindowKit::OpenWindow(int row, int col, int height, int width, std::uint8_t
   for (int r = 0; r < w.saveRows; ++r)
     for (int c = 0; c < w.saveCols; ++c) w.saved.push_back(s.At(top + r, left + c));
 
-  if (explode == 1) {
+  if (options.explode) {
     // Grow from the centre: per step three columns wider on each side and one row taller at the
     // top and the bottom.
     int cr = row + (height - 1) / 2, cc = col + (width - 1) / 2;
@@ -86,12 +96,12 @@ bool WindowKit::OpenWindow(int row, int col, int height, int width, std::uint8_t
     }
   }
   DrawBox(row, col, height, width, attr, frameAttr, frameStyle);
-  if (shadowStyle == 1) {
+  if (options.shadow) {
     for (int r = row + 1; r <= row + height; ++r) {
-      s.SetAttr(r, col - 2, shadowAttr);
-      s.SetAttr(r, col - 1, shadowAttr);
+      s.SetAttr(r, col - 2, options.shadowAttr);
+      s.SetAttr(r, col - 1, options.shadowAttr);
     }
-    for (int c = col - 2; c <= col + width - 3; ++c) s.SetAttr(row + height, c, shadowAttr);
+    for (int c = col - 2; c <= col + width - 3; ++c) s.SetAttr(row + height, c, options.shadowAttr);
   }
   s.cursorRow = row + 1;
   s.cursorCol = col + 1;

@@ -19,10 +19,39 @@ class Console;
 
 inline constexpr int MaxWindows = 30;
 
+// Where a window lies: its outer rectangle, frame included.
+struct WindowPlace {
+  int row = 1, col = 1, height = 1, width = 1;
+};
+
+// The frame's lines (code page 437 box drawing).
+enum class FrameStyle {
+  None = 0,
+  Single = 1,
+  Double = 2,
+  DoubleTopSingleSide = 3,  // double horizontal lines, single vertical ones
+  SingleTopDoubleSide = 4,  // single horizontal lines, double vertical ones
+};
+
+// What OpenWindow draws, named at the call site:
+//   w.OpenWindow({.place = place::LeftPane, .attr = color::Pane, .frameAttr = color::PaneFrame})
+struct WindowOptions {
+  WindowPlace place;
+  std::uint8_t attr = 0;  // the interior and the text written into it
+  std::uint8_t frameAttr = 0;
+  FrameStyle frame = FrameStyle::Double;
+  // A shadow: the two columns left of the window from its second row to the row below it, and
+  // that row from two columns left of the window to three short of its right edge, take
+  // shadowAttr (their characters stay).
+  bool shadow = false;
+  std::uint8_t shadowAttr = 0;
+  bool explode = false;  // grows from its centre on the console, a short pause per step
+};
+
 struct Window {
   int row = 1, col = 1, height = 1, width = 1;  // outer size, frame included
   std::uint8_t attr = 0;
-  int shadowStyle = 0;
+  bool shadow = false;
   int savedCursorRow = 1, savedCursorCol = 1;
   std::uint8_t savedTextAttr = 0;
   // The saved area beneath the window and its shadow, clipped to the screen.
@@ -36,10 +65,9 @@ class WindowKit {
   explicit WindowKit(Screen& screen, Console* console = nullptr)
       : screen_(&screen), console_(console) {}
 
-  // Returns false (and opens nothing) when 30 windows are already open.
-  bool OpenWindow(int row, int col, int height, int width, std::uint8_t attr,
-                  std::uint8_t frameAttr, int frameStyle, std::uint8_t shadowAttr, int shadowStyle,
-                  int explode);
+  // Returns false (and opens nothing) when 30 windows are already open or the size is empty;
+  // then the caller must not draw into it nor close it.
+  [[nodiscard]] bool OpenWindow(const WindowOptions& options);
   void CloseWindow();
   void CloseAll();
 
@@ -61,7 +89,7 @@ class WindowKit {
 
  private:
   void DrawBox(int row, int col, int height, int width, std::uint8_t attr, std::uint8_t frameAttr,
-               int frameStyle);
+               FrameStyle frame);
 
   Screen* screen_;
   Console* console_;

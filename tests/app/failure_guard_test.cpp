@@ -38,12 +38,19 @@ TEST_P(FailureGuard, ShowsTheProgramErrorWindowAndClosesTheActionsWindows) {
   const GuardCase& c = GetParam();
   RecordedApp r({kEnter});
   WindowKit& w = r.app.windows;
-  w.OpenWindow(1, 1, 4, 80, ColorAttr(15, 1), ColorAttr(7, 4), 3, 0, 0, 0);
+  ASSERT_TRUE(w.OpenWindow({.place = {1, 1, 4, 80},
+                            .attr = ColorAttr(15, 1),
+                            .frameAttr = ColorAttr(7, 4),
+                            .frame = FrameStyle::DoubleTopSingleSide}));
   const Screen before = r.app.screen;
 
   const bool ended = RunGuarded(r.app, kMainLoopLocation, [&] {
-    w.OpenWindow(5, 1, 10, 40, ColorAttr(15, 1), ColorAttr(15, 2), 2, 0, 0, 0);
-    w.OpenWindow(8, 20, 6, 30, ColorAttr(7, 4), ColorAttr(7, 4), 1, 0, 0, 0);
+    ASSERT_TRUE(w.OpenWindow(
+        {.place = {5, 1, 10, 40}, .attr = ColorAttr(15, 1), .frameAttr = ColorAttr(15, 2)}));
+    ASSERT_TRUE(w.OpenWindow({.place = {8, 20, 6, 30},
+                              .attr = ColorAttr(7, 4),
+                              .frameAttr = ColorAttr(7, 4),
+                              .frame = FrameStyle::Single}));
     c.fail();
   });
 
@@ -78,7 +85,8 @@ TEST(FailureGuardRun, AnActionThatEndsNormallyLeavesItsWindowsAndShowsNothing) {
   RecordedApp r({});
   int runs = 0;
   EXPECT_TRUE(RunGuarded(r.app, kMainLoopLocation, [&] {
-    r.app.windows.OpenWindow(5, 1, 10, 40, ColorAttr(15, 1), ColorAttr(15, 2), 2, 0, 0, 0);
+    ASSERT_TRUE(r.app.windows.OpenWindow(
+        {.place = {5, 1, 10, 40}, .attr = ColorAttr(15, 1), .frameAttr = ColorAttr(15, 2)}));
     ++runs;
   }));
   EXPECT_EQ(runs, 1);

@@ -81,7 +81,8 @@ TEST_P(HelpPage, ShowsThePageOfTheContext) {
   RecordedApp r({F(1), kEnter, Ordinary('z')});
   SetUpFunctionKeys(r.app);
   r.app.ui.HelpContext = c.context;
-  r.app.windows.OpenWindow(5, 1, 10, 40, ColorAttr(15, 1), ColorAttr(15, 2), 2, 0, 0, 0);
+  ASSERT_TRUE(r.app.windows.OpenWindow(
+      {.place = {5, 1, 10, 40}, .attr = ColorAttr(15, 1), .frameAttr = ColorAttr(15, 2)}));
 
   EXPECT_EQ(r.app.keyboard.Wait(), Ordinary('z'));
 
@@ -269,8 +270,12 @@ TEST_P(ExitPromptAnswer, EndsOnXAloneAndRestartsOtherwise) {
   RecordedApp r(keys);
   SetUpFunctionKeys(r.app);
   WindowKit& w = r.app.windows;
-  w.OpenWindow(1, 1, 4, 80, ColorAttr(15, 1), ColorAttr(7, 4), 3, ColorAttr(8, 0), 0, 0);
-  w.OpenWindow(5, 1, 10, 40, ColorAttr(14, 2), ColorAttr(15, 2), 2, 0, 0, 0);
+  ASSERT_TRUE(w.OpenWindow({.place = {1, 1, 4, 80},
+                            .attr = ColorAttr(15, 1),
+                            .frameAttr = ColorAttr(7, 4),
+                            .frame = FrameStyle::DoubleTopSingleSide}));
+  ASSERT_TRUE(w.OpenWindow(
+      {.place = {5, 1, 10, 40}, .attr = ColorAttr(14, 2), .frameAttr = ColorAttr(15, 2)}));
 
   if (c.exits) {
     EXPECT_THROW(r.app.keyboard.Wait(), ProgramExit);

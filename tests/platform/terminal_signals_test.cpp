@@ -61,16 +61,40 @@ class TerminalSignals : public ::testing::Test {
   std::string path_;
 };
 
+bool WakeReadable() {
+  pollfd wake{TerminalWakeFd(), POLLIN, 0};
+  return poll(&wake, 1, 0) == 1;
+}
+
 bool Died(int status) { return WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status)); }
 
 TEST_F(TerminalSignals, EndingSignalsRestoreThenEndTheProgram) {
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  for (int sig : {SIGINT, SIGQUIT}) {
     unlink(path_.c_str());
     EXPECT_EXIT(
         {
           Arm();
           raise(sig);
           _exit(0);  // not reached: the signal ends the program
+        },
+        ::testing::KilledBySignal(sig), "")
+        << "signal " << sig;
+    EXPECT_EQ(Written(), "LEAVE") << "signal " << sig;
+  }
+}
+
+// SIGTERM and SIGHUP only ask: the main flow sees the request at its next key read and ends the
+// run itself (keeping an unsaved model first). Asked a second time, the program ends at once.
+TEST_F(TerminalSignals, TermAndHangUpAskTheMainFlowToEndAndASecondOneEndsAtOnce) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    unlink(path_.c_str());
+    EXPECT_EXIT(
+        {
+          Arm();
+          raise(sig);
+          if (EndRequested() != sig || !WakeReadable() || !Written().empty()) _exit(3);
+          raise(sig);
+          _exit(0);  // not reached: the second request ends the program
         },
         ::testing::KilledBySignal(sig), "")
         << "signal " << sig;
@@ -106,10 +130,10 @@ TEST_F(TerminalSignals, NothingIsWrittenOnceTheTerminalWasRestored) {
       {
         Arm();
         NoteTerminalRestored();
-        raise(SIGTERM);
+        raise(SIGINT);
         _exit(0);
       },
-      ::testing::KilledBySignal(SIGTERM), "");
+      ::testing::KilledBySignal(SIGINT), "");
   EXPECT_EQ(Written(), "");
 }
 

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "screens/results_display.h"
+#include "screens/solve_screen.h"
+#include "shell/main_menu.h"
 #include "support/recording_console.h"
 
 namespace vorta {
@@ -55,7 +58,8 @@ struct MenuRun {
 // Opens the main menu's window and runs the menu on `keys` from the given selection.
 MenuRun RunMenu(const MenuDef& menu, int choice, int last, std::vector<Key> keys) {
   RecordedApp r(std::move(keys));
-  r.app.windows.OpenWindow(5, 1, 10, 40, kWindowAttr, ColorAttr(15, 2), 2, 0, 0, 0);
+  EXPECT_TRUE(r.app.windows.OpenWindow(
+      {.place = {5, 1, 10, 40}, .attr = kWindowAttr, .frameAttr = ColorAttr(15, 2)}));
   r.app.ui.MenuChoice = choice;
   r.app.ui.MenuLastChoice = last;
   MenuSelect(r.app, r.app.ui, menu);

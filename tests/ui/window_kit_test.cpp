@@ -30,10 +30,19 @@ class WindowKitTest : public ::testing::Test {
 };
 
 TEST_F(WindowKitTest, NestedWindowsRestoreExactlyWhatTheyCovered) {
-  kit.OpenWindow(5, 1, 10, 40, ColorAttr(15, 1), ColorAttr(15, 2), 2, 0, 0, 0);
+  ASSERT_TRUE(kit.OpenWindow(
+      {.place = {5, 1, 10, 40}, .attr = ColorAttr(15, 1), .frameAttr = ColorAttr(15, 2)}));
   Screen afterFirst = screen;
-  kit.OpenWindow(5, 10, 17, 60, ColorAttr(7, 4), ColorAttr(15, 4), 2, ColorAttr(8, 0), 1, 1);
-  kit.OpenWindow(18, 15, 4, 50, ColorAttr(15, 1), ColorAttr(7, 4), 3, 0, 0, 0);
+  ASSERT_TRUE(kit.OpenWindow({.place = {5, 10, 17, 60},
+                              .attr = ColorAttr(7, 4),
+                              .frameAttr = ColorAttr(15, 4),
+                              .shadow = true,
+                              .shadowAttr = ColorAttr(8, 0),
+                              .explode = true}));
+  ASSERT_TRUE(kit.OpenWindow({.place = {18, 15, 4, 50},
+                              .attr = ColorAttr(15, 1),
+                              .frameAttr = ColorAttr(7, 4),
+                              .frame = FrameStyle::DoubleTopSingleSide}));
   EXPECT_EQ(kit.WindowDepth(), 3);
   kit.CloseWindow();
   kit.CloseWindow();
@@ -49,7 +58,8 @@ TEST_F(WindowKitTest, NestedWindowsRestoreExactlyWhatTheyCovered) {
 }
 
 TEST_F(WindowKitTest, OpenDrawsFrameBlankInteriorAndPlacesCursor) {
-  kit.OpenWindow(5, 1, 10, 40, ColorAttr(15, 1), ColorAttr(15, 2), 2, 0, 0, 0);
+  ASSERT_TRUE(kit.OpenWindow(
+      {.place = {5, 1, 10, 40}, .attr = ColorAttr(15, 1), .frameAttr = ColorAttr(15, 2)}));
   EXPECT_EQ(screen.At(5, 1).ch, 0xC9);
   EXPECT_EQ(screen.At(5, 40).ch, 0xBB);
   EXPECT_EQ(screen.At(14, 1).ch, 0xC8);
@@ -68,7 +78,10 @@ TEST_F(WindowKitTest, FrameStyles) {
   struct Style { int style; std::uint8_t tl, h, v, br; };
   for (Style s : {Style{1, 0xDA, 0xC4, 0xB3, 0xD9}, Style{2, 0xC9, 0xCD, 0xBA, 0xBC},
                   Style{3, 0xD5, 0xCD, 0xB3, 0xBE}, Style{4, 0xD6, 0xC4, 0xBA, 0xBD}}) {
-    kit.OpenWindow(2, 2, 4, 10, 0x17, 0x1F, s.style, 0, 0, 0);
+    ASSERT_TRUE(kit.OpenWindow({.place = {2, 2, 4, 10},
+                                .attr = 0x17,
+                                .frameAttr = 0x1F,
+                                .frame = static_cast<FrameStyle>(s.style)}));
     EXPECT_EQ(screen.At(2, 2).ch, s.tl) << s.style;
     EXPECT_EQ(screen.At(2, 3).ch, s.h) << s.style;
     EXPECT_EQ(screen.At(3, 2).ch, s.v) << s.style;
@@ -78,7 +91,8 @@ TEST_F(WindowKitTest, FrameStyles) {
 }
 
 TEST_F(WindowKitTest, TitlesAtSixPositions) {
-  kit.OpenWindow(5, 1, 10, 40, ColorAttr(15, 1), ColorAttr(15, 2), 2, 0, 0, 0);
+  ASSERT_TRUE(kit.OpenWindow(
+      {.place = {5, 1, 10, 40}, .attr = ColorAttr(15, 1), .frameAttr = ColorAttr(15, 2)}));
   kit.WindowTitle(1, 0x1E, "AB");
   kit.WindowTitle(2, 0x1E, " MAIN MENU ");
   kit.WindowTitle(3, 0x1E, "YZ");
@@ -95,7 +109,8 @@ TEST_F(WindowKitTest, TitlesAtSixPositions) {
 }
 
 TEST_F(WindowKitTest, RelativeWritesNeitherClipNorMoveTheCursor) {
-  kit.OpenWindow(5, 1, 10, 40, ColorAttr(15, 1), ColorAttr(15, 2), 2, 0, 0, 0);
+  ASSERT_TRUE(kit.OpenWindow(
+      {.place = {5, 1, 10, 40}, .attr = ColorAttr(15, 1), .frameAttr = ColorAttr(15, 2)}));
   kit.PrintAt(1, 2, std::string(45, 'x'));  // runs past the frame
   EXPECT_EQ(Text(screen, 6, 3, 45), std::string(45, 'x'));
   EXPECT_EQ(screen.At(6, 47).attr, ColorAttr(15, 1));
@@ -111,7 +126,8 @@ TEST_F(WindowKitTest, RelativeWritesNeitherClipNorMoveTheCursor) {
 }
 
 TEST_F(WindowKitTest, ClearWindowBlanksOnlyTheInterior) {
-  kit.OpenWindow(5, 1, 10, 40, ColorAttr(15, 1), ColorAttr(15, 2), 2, 0, 0, 0);
+  ASSERT_TRUE(kit.OpenWindow(
+      {.place = {5, 1, 10, 40}, .attr = ColorAttr(15, 1), .frameAttr = ColorAttr(15, 2)}));
   kit.WindowTitle(5, 0x1E, "Press");
   kit.PrintAt(1, 1, "text");
   kit.ClearWindow();
@@ -120,7 +136,12 @@ TEST_F(WindowKitTest, ClearWindowBlanksOnlyTheInterior) {
 }
 
 TEST_F(WindowKitTest, ShadowTakesTwoColumnsLeftAndTheRowBelow) {
-  kit.OpenWindow(5, 10, 17, 60, ColorAttr(7, 4), ColorAttr(15, 4), 2, ColorAttr(8, 0), 1, 1);
+  ASSERT_TRUE(kit.OpenWindow({.place = {5, 10, 17, 60},
+                              .attr = ColorAttr(7, 4),
+                              .frameAttr = ColorAttr(15, 4),
+                              .shadow = true,
+                              .shadowAttr = ColorAttr(8, 0),
+                              .explode = true}));
   for (int r = 6; r <= 22; ++r) {
     EXPECT_EQ(screen.At(r, 8).attr, ColorAttr(8, 0)) << r;
     EXPECT_EQ(screen.At(r, 9).attr, ColorAttr(8, 0)) << r;
@@ -135,8 +156,11 @@ TEST_F(WindowKitTest, ShadowTakesTwoColumnsLeftAndTheRowBelow) {
 }
 
 TEST_F(WindowKitTest, AtMostThirtyWindows) {
-  for (int i = 0; i < MaxWindows; ++i) EXPECT_TRUE(kit.OpenWindow(1, 1, 3, 3, 0x17, 0x17, 1, 0, 0, 0));
-  EXPECT_FALSE(kit.OpenWindow(1, 1, 3, 3, 0x17, 0x17, 1, 0, 0, 0));
+  for (int i = 0; i < MaxWindows; ++i)
+    EXPECT_TRUE(kit.OpenWindow(
+        {.place = {1, 1, 3, 3}, .attr = 0x17, .frameAttr = 0x17, .frame = FrameStyle::Single}));
+  EXPECT_FALSE(kit.OpenWindow(
+      {.place = {1, 1, 3, 3}, .attr = 0x17, .frameAttr = 0x17, .frame = FrameStyle::Single}));
   EXPECT_EQ(kit.WindowDepth(), MaxWindows);
   kit.CloseAll();
   EXPECT_EQ(screen.cells, before.cells);

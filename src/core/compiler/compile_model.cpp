@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <string_view>
+#include <span>
 
 #include "core/compiler/equipment_sort.h"
+#include "core/compiler/node_name_index.h"
 
 namespace vorta {
 namespace {
@@ -88,50 +89,62 @@ void GroupEquipment(NetworkModel& m, const Counters& c, int nonIoItems, Notes& n
   if (c.inOuts != 0) sort(nonIoItems + 1, c.equipment);
 }
 
-// The distinct node names the equipment names: an inlet/outlet its downstream node, every other
-// item its upstream and then its downstream node.
-std::vector<std::string_view> CollectNodeNames(const NetworkModel& m, int count) {
-  std::vector<std::string_view> names;
-  auto offer = [&](std::string_view name) {
-    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+// How many distinct node names the equipment names: an inlet/outlet its downstream node, every
+// other item its upstream and its downstream node.
+int CountNodeNames(const NetworkModel& m, const NodeNameIndex& index, int count) {
+  std::vector<bool> named(static_cast<std::size_t>(index.NameCount()), false);
+  int names = 0;
+  auto offer = [&](int id) {
+    if (named[static_cast<std::size_t>(id)]) return;
+    named[static_cast<std::size_t>(id)] = true;
+    ++names;
   };
   for (int s = 1; s <= count; ++s) {
-    const Equipment& e = m.EquipmentTable[s];
-    if (e.EType != TypeInOut) offer(e.UpNode);
-    offer(e.DnNode);
+    if (m.EquipmentTable[s].EType != TypeInOut) offer(index.UpId(s));
+    offer(index.DnId(s));
   }
   return names;
 }
 
-// The first inlet/outlet slot whose downstream node a later inlet/outlet slot shares, or 0.
-int FirstTiedInOut(const NetworkModel& m, int firstIo, int count) {
-  for (int i = firstIo; i <= count; ++i)
-    for (int j = i + 1; j <= count; ++j)
-      if (m.EquipmentTable[j].DnNode == m.EquipmentTable[i].DnNode) return i;
+// The first inlet/outlet slot whose downstream node a later inlet/outlet slot shares, or 0: the
+// first whose downstream node two of them name (had an earlier one shared it, that one came first).
+int FirstTiedInOut(const NodeNameIndex& index, int firstIo, int count) {
+  std::vector<int> named(static_cast<std::size_t>(index.NameCount()), 0);
+  for (int s = firstIo; s <= count; ++s) ++named[static_cast<std::size_t>(index.DnId(s))];
+  for (int s = firstIo; s <= count; ++s)
+    if (named[static_cast<std::size_t>(index.DnId(s))] > 1) return s;
   return 0;
 }
 
-// Compiled node numbers as they are handed out. A number outside the table (possible only when
-// the counters disagree with the table) is not given.
+// Compiled node numbers as they are handed out, by name id. A number outside the table (possible
+// only when the counters disagree with the table) is not given; a number given twice names the
+// node it was given last.
 class NodeNumbering {
  public:
-  explicit NodeNumbering(CompiledNetwork& net) : net_(net) { net_.CompiledNodes.fill(""); }
+  NodeNumbering(CompiledNetwork& net, const NodeNameIndex& index)
+      : net_(net), holders_(static_cast<std::size_t>(index.NameCount()), 0) {
+    net_.CompiledNodes.fill("");
+  }
 
-  void Assign(int k, const std::string& name) {
+  void Assign(int k, const std::string& name, int id) {
     if (k < 1 || k > MaxCompiledNodes) return;
+    if (given_[k]) --holders_[static_cast<std::size_t>(idAt_[k])];
     net_.CompiledNodes[k] = name;
+    idAt_[k] = id;
     given_[k] = true;
+    ++holders_[static_cast<std::size_t>(id)];
   }
   // Gives the next interior number to a name that has none yet.
-  void Offer(const std::string& name) {
-    for (int k = 1; k <= MaxCompiledNodes; ++k)
-      if (given_[k] && net_.CompiledNodes[k] == name) return;
-    Assign(nextInterior_++, name);
+  void Offer(const std::string& name, int id) {
+    if (holders_[static_cast<std::size_t>(id)] > 0) return;
+    Assign(nextInterior_++, name, id);
   }
 
  private:
   CompiledNetwork& net_;
   std::array<bool, MaxCompiledNodes + 1> given_{};
+  std::array<int, MaxCompiledNodes + 1> idAt_{};
+  std::vector<int> holders_;  // per name id: how many given numbers name it
   int nextInterior_ = 1;
 };
 
@@ -165,43 +178,45 @@ bool CompileNetwork(NetworkModel& m, CompiledNetwork& net, const CompileSink& si
 
   notes.Progress(2, "COUNTING NODES", true);
   if (c.inOuts == 0) return notes.Fail("NO IN/OUTLETS", CompilePromptBlanks);
-  const std::vector<std::string_view> names = CollectNodeNames(m, count);
-  if (static_cast<int>(names.size()) > MaxCompiledNodes) return notes.Fail("TOO MANY NODES");
-  net.CompiledNodeCount = static_cast<int>(names.size());
+  // From here on the table keeps its order, and node names are found through the index.
+  const NodeNameIndex index(m, count);
+  const int names = CountNodeNames(m, index, count);
+  if (names > MaxCompiledNodes) return notes.Fail("TOO MANY NODES");
+  net.CompiledNodeCount = names;
 
   net.InteriorNodeCount = net.CompiledNodeCount - c.inOuts;
   if (net.InteriorNodeCount == 0) return notes.Fail("INVALID NETWORK", CompilePromptBlanks);
 
   notes.Progress(3, "ASSIGNING IN/OUTLET NODES");
-  if (const int i = FirstTiedInOut(m, net.FirstIoItem, count))
+  if (const int i = FirstTiedInOut(index, net.FirstIoItem, count))
     return notes.Fail("IN/OUTLETS TIED AT NODE " + table[i].DnNode);
 
   // Inlet/outlet nodes take the numbers after the interior ones, in inlet/outlet slot order;
   // interior numbers go to the pumps' nodes first, then to those of the pipes and valves.
-  NodeNumbering numbering(net);
+  NodeNumbering numbering(net, index);
   for (int s = net.FirstIoItem; s <= count; ++s)
-    numbering.Assign(net.InteriorNodeCount + s - net.NonIoItemCount, table[s].DnNode);
+    numbering.Assign(net.InteriorNodeCount + s - net.NonIoItemCount, table[s].DnNode, index.DnId(s));
   if (c.pumps > 0) {
     notes.Progress(2, "ASSIGNING PUMP NODES", true);
     for (int s = 1; s <= count; ++s) {
       if (table[s].EType != TypePump) continue;
-      numbering.Offer(table[s].UpNode);
-      numbering.Offer(table[s].DnNode);
+      numbering.Offer(table[s].UpNode, index.UpId(s));
+      numbering.Offer(table[s].DnNode, index.DnId(s));
     }
   }
   notes.Progress(4, "ASSIGNING REMAINDER OF NODES");
   for (int s = 1; s <= count; ++s) {
     if (table[s].EType == TypePump || table[s].EType == TypeInOut) continue;
-    numbering.Offer(table[s].UpNode);
-    numbering.Offer(table[s].DnNode);
+    numbering.Offer(table[s].UpNode, index.UpId(s));
+    numbering.Offer(table[s].DnNode, index.DnId(s));
   }
 
   // Every end of every item that names a node counts, both ends of an inlet/outlet included.
+  std::array<int, MaxCompiledNodes + 1> nodeId{};  // the name id of each compiled node, or -1
   net.NodeItemCount.fill(0);
   for (int k = 1; k <= net.CompiledNodeCount; ++k) {
-    const std::string& name = net.CompiledNodes[k];
-    for (int s = 1; s <= count; ++s)
-      net.NodeItemCount[k] += (table[s].UpNode == name) + (table[s].DnNode == name);
+    nodeId[k] = index.Find(net.CompiledNodes[k]);
+    if (nodeId[k] >= 0) net.NodeItemCount[k] = index.Ends(nodeId[k]);
   }
   for (int k = 1; k <= net.CompiledNodeCount; ++k)
     if (net.NodeItemCount[k] < 2) notes.Warning("NODE " + net.CompiledNodes[k] + " HAS ONLY ONE ITEM");
@@ -209,18 +224,16 @@ bool CompileNetwork(NetworkModel& m, CompiledNetwork& net, const CompileSink& si
   // Each item counted once here and twice above has both of its ends on the node.
   notes.Progress(5, "FORMING NODE ITEM ARRAY");
   for (int k = 1; k <= net.CompiledNodeCount; ++k) {
-    const std::string& name = net.CompiledNodes[k];
-    int ends = 0;
-    for (int s = 1; s <= count; ++s) {
-      if (table[s].UpNode == name) {
+    const std::span<const int> slots = index.Slots(nodeId[k]);
+    for (const int s : slots) {
+      if (index.UpId(s) == nodeId[k]) {
         net.UpIndex[s] = k;
-        ++ends;
-      } else if (table[s].DnNode == name) {
+      } else {
         net.DownIndex[s] = k;
-        ++ends;
       }
     }
-    if (ends != net.NodeItemCount[k]) return notes.Fail("NODE DATA ERROR AT NODE " + name);
+    if (static_cast<int>(slots.size()) != net.NodeItemCount[k])
+      return notes.Fail("NODE DATA ERROR AT NODE " + net.CompiledNodes[k]);
   }
 
   // One triple (neighbour, slot, LinkCode) per item end at each interior node, node after node.
@@ -228,18 +241,10 @@ bool CompileNetwork(NetworkModel& m, CompiledNetwork& net, const CompileSink& si
   const int interior = std::min(net.InteriorNodeCount, net.CompiledNodeCount);
   int p = 1;
   for (int k = 1; k <= interior; ++k) {
-    const std::string& name = net.CompiledNodes[k];
-    for (int s = 1; s <= count && p + 2 <= NodeItemListSize; ++s) {
-      int neighbour = 0;
-      bool leaves = false;
-      if (table[s].UpNode == name) {
-        neighbour = net.DownIndex[s];
-        leaves = true;
-      } else if (table[s].DnNode == name) {
-        neighbour = net.UpIndex[s];
-      } else {
-        continue;
-      }
+    for (const int s : index.Slots(nodeId[k])) {
+      if (p + 2 > NodeItemListSize) break;
+      const bool leaves = index.UpId(s) == nodeId[k];
+      const int neighbour = leaves ? net.DownIndex[s] : net.UpIndex[s];
       net.NodeItemList[p] = neighbour;
       net.NodeItemList[p + 1] = s;
       net.NodeItemList[p + 2] =

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "core/model/equipment_data.h"
+#include "core/solver/hydraulic_constants.h"
+#include "core/solver/pipe_friction.h"
+
 namespace vorta {
 namespace {
-
-// Exponent of the Reynolds term of the Swamee-Jain friction factor. It is 0.9000001, not 0.9,
-// on purpose: results must be the same to the last bit wherever this model is solved.
-constexpr double ReynoldsExponent = 0.9000001;
 
 // A valve whose flow is exactly zero (a dead-end valve whose two heads came out equal) has no
 // conductance K / q. It is linearised instead at the flow it would pass under this pressure
@@ -15,37 +15,30 @@ constexpr double ReynoldsExponent = 0.9000001;
 // that its conductance stays within a few decades of its neighbours' in the 32-bit matrix.
 constexpr double ValveZeroFlowDrop = 0.0001;
 
-// Input: a pipe slot after PrepareItems. Output: the Reynolds-5000 flow held in D5, the lowest
-// flow used for friction.
-double PipeFloorFlow(const Equipment& pipe) { return pipe.D5; }
-
 void PreparePipe(Equipment& pipe, double density, double viscosity, SolverState& s, int slot) {
-  const double d = pipe.D1;
-  const double length = pipe.D2;
-  // Start flow of about 10 ft/s: v [ft/s] = 0.4085 Q / d^2, so Q = 24.4 d^2 gives 10 ft/s.
-  s.ItemFlow[slot] = 24.4 * (d * d);
-  // Relative roughness eps / (3.7 D) with eps [ft] and D = d / 12 [ft]: D3 holds eps / d [ft/in].
-  s.Coef1[slot] = 12 * pipe.D3 / 3.7;
-  // Re = 50.6 Q rho / (d mu) for Q [gpm], d [in], rho [lb/ft^3], mu [cP]; so
-  // Coef2 / Q^0.9 = 5.74 / Re^0.9, the viscous term of Swamee-Jain.
-  s.Coef2[slot] = 5.74 / std::pow(50.6 * density / (viscosity * d), ReynoldsExponent);
-  // Darcy: dp [psi] = 0.000216 f L rho Q^2 / d^5 (Crane). Swamee-Jain f = 0.25 / log10(x)^2
-  // = 0.25 (ln 10)^2 / ln(x)^2, and 0.000216 x 0.25 x (ln 10)^2 = 0.000286. Hence
-  // K = Q^2 / dp = ln(x)^2 x d^5 / (0.000286 L rho); D4 keeps the factor after ln(x)^2.
-  pipe.D4 = std::pow(d, 5.0) / (0.000286 * length * density);
-  // The flow at Re = 5000, the lower bound of Swamee-Jain (98.8 = 5000 / 50.6, rounded).
-  pipe.D5 = 98.8 * d * viscosity / density;
+  const double d = PipeDiameter(pipe);
+  const double length = PipeLength(pipe);
+  s.ItemFlow[slot] = StartFlowPerSquareInch * (d * d);
+  // The roughness term eps / (3.7 D) with eps [ft] and D = d / 12 [ft]; the record holds eps / d.
+  s.Coef1[slot] = InchesPerFoot * PipeRoughnessRatio(pipe) / SwameeJainRoughnessDivisor;
+  // With Re = 50.6 Q rho / (d mu), Coef2 / Q^0.9 = 5.74 / Re^0.9, the viscous term.
+  s.Coef2[slot] = SwameeJainViscousFactor /
+                  std::pow(ReynoldsPerGpm * density / (viscosity * d), SwameeJainReynoldsExponent);
+  // K = Q^2 / dp = ln(x)^2 x d^5 / (0.000286 L rho); the friction scale is the factor after
+  // ln(x)^2.
+  PipeFrictionScale(pipe) = std::pow(d, 5.0) / (DarcyPressureFactor * length * density);
+  PipeFloorFlow(pipe) = FloorReynoldsFlowFactor * d * viscosity / density;
 }
 
 void PrepareValve(const Equipment& valve, double density, SolverState& s, int slot) {
-  const double cv = valve.D1;
+  const double cv = ValveCv(valve);
   s.ItemFlow[slot] = cv;
   // Q = Cv sqrt(dp / SG) with SG = rho / 62.4, so Q^2 = (62.4 Cv^2 / rho) dp.
-  s.FlowCoefficient[slot] = 62.4 * (cv * cv) / density;
+  s.FlowCoefficient[slot] = WaterDensity * (cv * cv) / density;
 }
 
 void PreparePump(const Equipment& pump, SolverState& s, int slot) {
-  s.ItemFlow[slot] = pump.D5;
+  s.ItemFlow[slot] = PumpRatedFlow(pump);
   const PumpCurve c = PumpCurveOf(pump);
   s.Coef1[slot] = c.c1;
   s.Coef2[slot] = c.c2;
@@ -56,18 +49,20 @@ void PreparePump(const Equipment& pump, SolverState& s, int slot) {
 // flow, floored at the Reynolds-5000 flow. `q` receives the flow used.
 double PipeCoefficient(const Equipment& pipe, const SolverState& s, int slot, double& q) {
   if (PipeFloorFlow(pipe) > q) q = PipeFloorFlow(pipe);
-  const double x = s.Coef2[slot] / std::pow(q, ReynoldsExponent) + s.Coef1[slot];
+  const double x = SwameeJainArgument(s.Coef1[slot], s.Coef2[slot], q);
   const double lnx = std::log(x);
-  return lnx * lnx * pipe.D4;
+  return lnx * lnx * PipeFrictionScale(pipe);
 }
 
 // Input: pump slot and |flow|. Output: K of the equivalent resistance that loses P0 - P(q) at
 // the flow, floored at a tenth of the rated flow. `q` receives the flow used.
 double PumpCoefficient(const Equipment& pump, const SolverState& s, int slot, double& q) {
-  if (PumpFloorFlow(pump.D5) > q) q = PumpFloorFlow(pump.D5);
+  const double floor = PumpFloorFlow(PumpRatedFlow(pump));
+  if (floor > q) q = floor;
   const PumpCurve c{s.Coef1[slot], s.Coef2[slot], s.Coef3[slot]};
-  const double p = PumpPressure(pump.D1, c, q);
-  return std::fabs(q * q / (pump.D1 - p));
+  const double p0 = PumpBlockPressure(pump);
+  const double p = PumpPressure(p0, c, q);
+  return std::fabs(q * q / (p0 - p));
 }
 
 // Input: K, the difference the item's law is driven by, and the flow the item was linearised at
@@ -85,7 +80,9 @@ double FlowFromDifference(double k, double delta, double floor) {
 }  // namespace
 
 PumpCurve PumpCurveOf(const Equipment& pump) {
-  const double p0 = pump.D1, p50 = pump.D2, p100 = pump.D3, p150 = pump.D4, q = pump.D5;
+  const double p0 = PumpBlockPressure(pump), p50 = PumpPressureAtHalfFlow(pump),
+               p100 = PumpPressureAtRatedFlow(pump), p150 = PumpPressureAtOneAndHalfFlow(pump),
+               q = PumpRatedFlow(pump);
   // The cubic through (0, P0), (Q/2, P50), (Q, P100), (3Q/2, P150); the exact factors -11/3,
   // 2/3, -4/3 and 4/3 are kept as these truncated decimals, which the results depend on.
   PumpCurve c;
@@ -140,7 +137,8 @@ double NewItemFlow(const NetworkModel& model, const CompiledNetwork& net,
   switch (e.EType) {
     case TypePipe: return FlowFromDifference(k, hu - hd, PipeFloorFlow(e));
     case TypeValve: return FlowFromDifference(k, hu - hd, 0);
-    case TypePump: return FlowFromDifference(k, e.D1 + hu - hd, PumpFloorFlow(e.D5));
+    case TypePump:
+      return FlowFromDifference(k, PumpBlockPressure(e) + hu - hd, PumpFloorFlow(PumpRatedFlow(e)));
     default: return 0;
   }
 }
@@ -151,7 +149,7 @@ void ItemFlowFromHeads(const NetworkModel& model, const CompiledNetwork& net,
 }
 
 double BoundaryHead(const NetworkModel& model, const SolverState& solver, int s, int n) {
-  return model.EquipmentTable[s].D1 +
+  return BoundaryPressure(model.EquipmentTable[s]) +
          solver.PsiPerFoot * (model.NodeTable[n].NodeElev - solver.DatumElevation);
 }
 

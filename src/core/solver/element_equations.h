@@ -8,6 +8,7 @@
 
 #include "core/compiler/compiled_network.h"
 #include "core/model/network_model.h"
+#include "core/solver/hydraulic_constants.h"
 #include "core/solver/solver_state.h"
 
 namespace vorta {
@@ -27,7 +28,7 @@ PumpCurve PumpCurveOf(const Equipment& pump);
 double PumpPressure(double p0, const PumpCurve& curve, double q);
 
 // The flow a pump is linearised at when it runs slower: a tenth of its rated flow Q.
-inline double PumpFloorFlow(double ratedFlow) { return 0.1 * ratedFlow; }
+inline double PumpFloorFlow(double ratedFlow) { return PumpFloorFraction * ratedFlow; }
 
 // Input: the liquid and the compiled item range. Output: for slots 1..NonIoItemCount the start
 // flow and per-type constants (pipes: Coef1, Coef2 and D4, D5 overwritten; valves: K; pumps:

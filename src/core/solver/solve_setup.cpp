@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "core/solver/element_equations.h"
+#include "core/model/equipment_data.h"
+#include "core/solver/hydraulic_constants.h"
 
 namespace vorta {
 namespace {
@@ -61,7 +63,7 @@ std::optional<SolveProblem> CheckSolveReady(const NetworkModel& model, const Com
 
 std::optional<SolveProblem> InitialiseSolve(NetworkModel& model, const CompiledNetwork& net,
                                             SolverState& solver) {
-  solver.PsiPerFoot = model.LiquidDensity / 144;  // lb/ft^3 over 144 in^2/ft^2: psi per ft
+  solver.PsiPerFoot = model.LiquidDensity / SquareInchesPerSquareFoot;  // psi per ft of liquid
   if (std::optional<std::string> missing = OrderNodeRecords(model, net))
     return SolveProblem{"NO DATA FOR NODE " + *missing, 6};
   solver.DatumElevation = LowestElevation(model, net);
@@ -84,19 +86,20 @@ std::string UndefinedQuotient(const NetworkModel& model, const CompiledNetwork& 
     const Equipment& e = model.EquipmentTable[s];
     switch (e.EType) {
       case TypePipe:
-        if (e.D1 == 0) return "PIPE " + e.EName + " HAS ZERO DIAMETER";
-        if (e.D2 == 0) return "PIPE " + e.EName + " HAS ZERO LENGTH";
+        if (PipeDiameter(e) == 0) return "PIPE " + e.EName + " HAS ZERO DIAMETER";
+        if (PipeLength(e) == 0) return "PIPE " + e.EName + " HAS ZERO LENGTH";
         break;
       case TypePump: {
-        if (e.D5 == 0) return "PUMP " + e.EName + " HAS ZERO RATED FLOW";
+        if (PumpRatedFlow(e) == 0) return "PUMP " + e.EName + " HAS ZERO RATED FLOW";
         // The pump's K is q^2 / (P0 - P(q)); at its floor flow the curve must lose pressure.
-        const double floor = PumpFloorFlow(e.D5);
-        if (e.D1 - PumpPressure(e.D1, PumpCurveOf(e), floor) == 0)
+        const double floor = PumpFloorFlow(PumpRatedFlow(e));
+        const double p0 = PumpBlockPressure(e);
+        if (p0 - PumpPressure(p0, PumpCurveOf(e), floor) == 0)
           return "PUMP " + e.EName + " CURVE GIVES NO LOSS";
         break;
       }
       case TypeValve:
-        if (e.D1 == 0) return "VALVE " + e.EName + " HAS ZERO CV";
+        if (ValveCv(e) == 0) return "VALVE " + e.EName + " HAS ZERO CV";
         break;
       default: break;
     }

@@ -1,0 +1,24 @@
+// How `vorta check` writes its findings: one line each, `SEVERITY CODE WHERE: TEXT`, or one
+// JSON document. Names (code page 437 in the model) are written as UTF-8.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "core/check/finding.h"
+
+namespace vorta {
+
+// WHERE of a finding: "P3 at J2", "P3", "J2", or "model" for a finding about neither; a blank
+// name is written "".
+std::string FindingWhere(const Finding& finding);
+
+// One line per finding, then a line counting them ("1 error, 2 warnings, 0 notes").
+void WriteFindingLines(const std::vector<Finding>& findings, std::ostream& out);
+
+// {"findings": [{"severity", "code", "item", "node", "text"}], "errors": N, "warnings": N,
+// "notes": N}; item and node are null where the finding is not about one.
+void WriteFindingsJson(const std::vector<Finding>& findings, std::ostream& out);
+
+}  // namespace vorta

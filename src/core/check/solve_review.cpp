@@ -1,0 +1,100 @@
+#include "core/check/solve_review.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numeric>
+#include <string>
+
+#include "core/check/figure_text.h"
+#include "core/compiler/compile_model.h"
+#include "core/solver/run_solve.h"
+#include "core/solver/solve_setup.h"
+
+namespace vorta {
+namespace {
+
+// The tables of one solve, on a copy of the model: the compile reorders the equipment and the
+// solve the node records and the pipes' constants.
+struct SolvedCopy {
+  NetworkModel model;
+  CompiledNetwork net;
+  SolverState solver;
+};
+
+Finding NotSolved(const std::string& message) {
+  return ModelFinding(Severity::Error, "not-solved",
+                      "the solve stopped with \"" + message + "\" although the review found no "
+                      "error; this is a fault of the review: please report it with the model file");
+}
+
+void NotConverged(const SolvedCopy& s, const SolveSummary& summary, const CheckOptions& options,
+                  std::vector<Finding>& out) {
+  std::vector<int> nodes(std::max(0, s.net.InteriorNodeCount));
+  std::iota(nodes.begin(), nodes.end(), 1);
+  std::stable_sort(nodes.begin(), nodes.end(), [&s](int a, int b) {
+    return std::fabs(s.solver.NodeImbalance[a]) > std::fabs(s.solver.NodeImbalance[b]);
+  });
+  nodes.resize(std::min<std::size_t>(nodes.size(), NotConvergedNodes));
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const int k = nodes[i];
+    const std::string& name = s.net.CompiledNodes[k];
+    out.push_back(NodeFinding(
+        Severity::Error, "not-converged", name,
+        "node " + name + " is still " + FigureText(std::fabs(s.solver.NodeImbalance[k])) +
+            " gpm out of balance after " + std::to_string(summary.iterations) +
+            " iterations (tolerance " + FigureText(options.tolerance) + " gpm; " +
+            std::to_string(i + 1) + " of the " + std::to_string(nodes.size()) +
+            " largest); look at the items here for a pump far off its curve or a valve or pipe "
+            "far smaller than its neighbours, or solve with more iterations"));
+  }
+}
+
+}  // namespace
+
+void ReviewSolve(const NetworkModel& model, const CheckOptions& options,
+                 std::vector<Finding>& out) {
+  auto s = std::make_unique<SolvedCopy>();
+  s->model = model;
+  std::vector<CompileNote> notes;
+  if (!CompileNetwork(s->model, s->net, CollectNotes(notes))) {
+    out.push_back(NotSolved(notes.empty() ? "MODEL NOT COMPILED" : CompileNoteText(notes.back())));
+    return;
+  }
+  if (std::optional<SolveProblem> p = CheckSolveReady(s->model, s->net)) {
+    out.push_back(NotSolved(p->text));
+    return;
+  }
+  if (std::optional<SolveProblem> p = InitialiseSolve(s->model, s->net, s->solver)) {
+    out.push_back(NotSolved(p->text));
+    return;
+  }
+  s->solver.IterationCount = 0;
+  const SolveSummary summary =
+      RunSolve(s->model, s->net, s->solver,
+               {.tolerance = options.tolerance, .maxIterations = options.maxIterations});
+  const SolveMessage message = SolveOutcomeMessage(summary, s->model, s->net);
+  switch (summary.outcome) {
+    case SolveOutcome::Converged: break;
+    case SolveOutcome::Halted:  // no observer halts this run
+    case SolveOutcome::NotConverged: NotConverged(*s, summary, options, out); return;
+    case SolveOutcome::Singular:
+      out.push_back(NodeFinding(Severity::Error, "singular", message.name,
+                                "the solve met a singular system at node " + message.name +
+                                    " (" + message.text + "); look for a part of the network "
+                                    "held only through valves or pipes far smaller than the rest"));
+      return;
+    case SolveOutcome::Invalid: {
+      Finding f = message.kind == "item"
+                      ? ItemFinding(Severity::Error, "calculation-failed", message.name, "")
+                      : NodeFinding(Severity::Error, "calculation-failed", message.name, "");
+      f.text = std::string("a flow or head came out as no finite number ") +
+               (message.kind == "item" ? "in item " : "at node ") + message.name +
+               "; check its data and those of its neighbours for values far out of scale";
+      out.push_back(f);
+      return;
+    }
+  }
+}
+
+}  // namespace vorta

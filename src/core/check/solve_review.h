@@ -1,0 +1,22 @@
+// The review of a model's solve: a copy of the model is compiled and solved as `vorta solve`
+// solves it, and what the run ends with becomes findings: the nodes still out of balance when
+// it does not converge, the node or item of a singular system or a failed calculation, and
+// for a converged solution the review of its figures (solution_checks.h).
+#pragma once
+
+#include <vector>
+
+#include "core/check/finding.h"
+#include "core/check/model_check.h"
+#include "core/model/network_model.h"
+
+namespace vorta {
+
+// How many of the nodes of largest imbalance a run that does not converge names.
+inline constexpr int NotConvergedNodes = 5;
+
+// Input: a model the review found no error in. Output: the solve's findings appended.
+void ReviewSolve(const NetworkModel& model, const CheckOptions& options,
+                 std::vector<Finding>& findings);
+
+}  // namespace vorta

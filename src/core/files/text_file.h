@@ -1,0 +1,16 @@
+// Writing a whole text file so that a reader never sees half of it: the text goes to a
+// temporary file in the same directory, which replaces the target by a rename only once it was
+// written completely. A failed write leaves an earlier file as it was.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vorta {
+
+// Writes `text` to `path`. Returns false with `error` set ("cannot write FILE: REASON") when the
+// file could not be written. A target that exists and is a symbolic link is replaced where the
+// link points; one that is not a regular file (a device) is written directly.
+bool WriteTextFile(const std::string& path, std::string_view text, std::string& error);
+
+}  // namespace vorta

@@ -1,0 +1,209 @@
+// The model review: one small model file per finding code that triggers that code and nothing
+// else, and the review's errors agree with what the compile and the solve then do.
+#include "core/check/model_check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/check/figure_text.h"
+#include "core/check/solve_review.h"
+#include "core/compiler/compile_model.h"
+#include "core/files/model_file.h"
+#include "core/solver/run_solve.h"
+#include "core/solver/solve_setup.h"
+
+namespace vorta {
+namespace {
+
+std::string ModelsDir() { return std::string(VORTA_SOURCE_DIR) + "/tests/core/check/models/"; }
+
+std::unique_ptr<NetworkModel> Load(const std::string& file) {
+  auto model = std::make_unique<NetworkModel>();
+  ModelFileError error;
+  EXPECT_TRUE(ReadModelFile(ModelsDir() + file, *model, error)) << file << ": " << error.reason;
+  return model;
+}
+
+struct CodeCase {
+  const char* code;
+  Severity severity;
+  bool solve;                 // a finding about the solution
+  const char* item;           // of the first finding; nullptr where it names no item
+  const char* node;           // likewise
+  int count;                  // findings with the code
+  std::vector<std::string> alongside;  // other codes the fault cannot come without
+};
+
+void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.code; }
+
+const Severity E = Severity::Error, W = Severity::Warning, N = Severity::Note;
+
+const CodeCase kCodeCases[] = {
+    {"empty-model", E, false, nullptr, nullptr, 1, {}},
+    {"no-inlet-outlet", E, false, nullptr, nullptr, 1, {}},
+    {"no-interior-node", E, false, nullptr, nullptr, 1, {}},
+    {"inlets-tied", E, false, "R3", "A", 1, {}},
+    {"same-node", E, false, "P3", "B", 1, {}},
+    {"missing-node-data", E, false, "R2", "C", 2, {}},  // C and B: every missing node named
+    {"no-liquid", E, false, nullptr, nullptr, 1, {}},
+    {"no-type", E, false, "X1", nullptr, 1, {}},
+    {"zero-diameter", E, false, "P2", nullptr, 1, {}},
+    {"zero-length", E, false, "P2", nullptr, 1, {}},
+    {"zero-cv", E, false, "V1", nullptr, 1, {}},
+    {"zero-rated-flow", E, false, "PU1", nullptr, 1, {}},
+    {"bad-value", E, false, "P2", nullptr, 1, {}},
+    {"pump-no-loss", E, false, "PU1", nullptr, 1, {}},
+    // 101 nodes need more than the 100 node records and, from 100 items, leave dead ends and a
+    // part without an inlet/outlet.
+    {"too-many-nodes", E, false, nullptr, nullptr, 1,
+     {"missing-node-data", "island", "single-item-node"}},
+    {"island", E, false, nullptr, "X", 1, {}},
+    {"bad-liquid", E, false, nullptr, nullptr, 1, {}},
+    {"single-item-node", W, false, "P3", "D", 1, {}},
+    {"unused-node", N, false, nullptr, "Z", 1, {}},
+    {"inlet-node-upstream", W, false, "R1", "A", 1, {}},
+    {"inlet-upstream-unused", N, false, "R1", "X", 1, {}},
+    {"blank-node", W, false, "P3", "", 2, {}},
+    {"pump-curve-rises", W, false, "PU1", nullptr, 1, {}},
+    {"not-converged", E, true, nullptr, "B1", NotConvergedNodes, {}},
+    {"singular", E, true, nullptr, "B", 1, {}},
+    {"calculation-failed", E, true, "PU1", nullptr, 1, {}},
+};
+
+class FindingCode : public testing::TestWithParam<CodeCase> {};
+
+TEST_P(FindingCode, ItsModelTriggersItAndNothingElse) {
+  const CodeCase& c = GetParam();
+  const auto model = Load(std::string(c.code) + ".dat");
+  const NetworkModel before = *model;
+  const std::vector<Finding> findings = CheckModel(*model, {.solve = c.solve});
+  EXPECT_EQ(*model, before) << "the review changed the model";
+
+  std::vector<Finding> own;
+  std::set<std::string> others;
+  for (const Finding& f : findings) {
+    if (f.code == c.code)
+      own.push_back(f);
+    else
+      others.insert(f.code);
+  }
+  ASSERT_EQ(static_cast<int>(own.size()), c.count);
+  EXPECT_EQ(others, std::set<std::string>(c.alongside.begin(), c.alongside.end()));
+  for (const Finding& f : own) {
+    EXPECT_EQ(f.severity, c.severity);
+    EXPECT_NE(f.text.find("; "), std::string::npos) << "no advice in: " << f.text;
+  }
+  EXPECT_EQ(own[0].hasItem, c.item != nullptr);
+  if (c.item) {
+    EXPECT_EQ(own[0].item, c.item);
+  }
+  EXPECT_EQ(own[0].hasNode, c.node != nullptr);
+  if (c.node) {
+    EXPECT_EQ(own[0].node, c.node);
+  }
+}
+
+// What the review calls an error is what stops the compile or the solve, and a model without
+// errors compiles and solves without a singular system or an undefined value. A liquid no
+// liquid can be (2000 lb/ft3) is the one error the solve itself does not stop at.
+TEST_P(FindingCode, ErrorsAreExactlyWhatStopsTheSolve) {
+  const CodeCase& c = GetParam();
+  if (c.solve) GTEST_SKIP() << "a finding about the solution";
+  if (std::string(c.code) == "bad-liquid") GTEST_SKIP() << "the solve accepts any positive liquid";
+  auto model = Load(std::string(c.code) + ".dat");
+  const bool errors = CountFindings(CheckModel(*model), Severity::Error) > 0;
+
+  auto net = std::make_unique<CompiledNetwork>();
+  auto solver = std::make_unique<SolverState>();
+  std::vector<CompileNote> notes;
+  std::string stop;
+  if (!CompileNetwork(*model, *net, CollectNotes(notes))) {
+    stop = CompileNoteText(notes.back());
+  } else if (auto p = CheckSolveReady(*model, *net)) {
+    stop = p->text;
+  } else if (auto q = InitialiseSolve(*model, *net, *solver)) {
+    stop = q->text;
+  } else {
+    const SolveSummary s = RunSolve(*model, *net, *solver, {.tolerance = 0.1, .maxIterations = 1000});
+    if (s.outcome == SolveOutcome::Singular || s.outcome == SolveOutcome::Invalid)
+      stop = SolveOutcomeMessage(s, *model, *net).text;
+  }
+  EXPECT_EQ(errors, !stop.empty()) << "the solve says: " << stop;
+}
+
+INSTANTIATE_TEST_SUITE_P(, FindingCode, testing::ValuesIn(kCodeCases),
+                         [](const testing::TestParamInfo<CodeCase>& info) {
+                           std::string name = info.param.code;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+std::set<std::string> TableCodes() {
+  std::set<std::string> codes;
+  for (const CodeCase& c : kCodeCases) codes.insert(c.code);
+  return codes;
+}
+
+TEST(FindingCodes, EveryModelFileIsInTheTable) {
+  std::set<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(ModelsDir()))
+    files.insert(entry.path().stem().string());
+  EXPECT_EQ(files, TableCodes());
+}
+
+// The README's table of codes lists exactly the codes the review gives (the rows that read
+// "| `code` | severity |").
+TEST(FindingCodes, TheReadmeListsEveryCode) {
+  std::ifstream in(std::string(VORTA_SOURCE_DIR) + "/README.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string readme = text.str();
+  const std::regex row(R"(\n\| `([a-z-]+)` \| (error|warning|note) \|)");
+  std::set<std::string> listed;
+  for (auto it = std::sregex_iterator(readme.begin(), readme.end(), row); it != std::sregex_iterator(); ++it)
+    listed.insert((*it)[1]);
+  std::set<std::string> expected = TableCodes();
+  for (const char* code : {"not-solved"})
+    expected.insert(code);
+  EXPECT_EQ(listed, expected);
+}
+
+TEST(ModelCheck, AGoodModelHasNoFindings) {
+  const auto model = std::make_unique<NetworkModel>();
+  ModelFileError error;
+  ASSERT_TRUE(ReadModelFile(std::string(VORTA_SOURCE_DIR) + "/tests/e2e/models/LOOP.DAT", *model, error));
+  EXPECT_EQ(CheckModel(*model), std::vector<Finding>{});
+}
+
+// The compile stops at its first fault; the review names them all, errors first.
+TEST(ModelCheck, EveryFaultAtOnceErrorsFirst) {
+  auto model = Load("single-item-node.dat");
+  model->EquipmentTable[3].D1 = 0;       // P1: zero diameter
+  model->EquipmentTable[4].UpNode = "C"; // P2 from C to C
+  model->EquipmentTable[5].DnNode = "Q"; // P3 to Q, which has no record; D is left unused
+  model->LiquidEntered = 0;
+  std::vector<std::string> codes;
+  for (const Finding& f : CheckModel(*model)) codes.push_back(f.code);
+  EXPECT_EQ(codes, (std::vector<std::string>{"same-node", "missing-node-data", "zero-diameter",
+                                             "no-liquid", "single-item-node", "unused-node"}))
+      << testing::PrintToString(codes);
+}
+
+TEST(FigureText, RoundsForReading) {
+  const std::pair<double, const char*> cases[] = {
+      {12.345, "12.3"}, {0.004, "0.004"}, {1234.6, "1235"}, {-0.5, "-0.5"}, {2, "2"},
+      {0, "0"},         {-0.0001, "-0.0001"}, {3.14159, "3.14"}, {1e9, "1e+09"}};
+  for (const auto& [value, text] : cases) EXPECT_EQ(FigureText(value), text) << value;
+}
+
+}  // namespace
+}  // namespace vorta
