@@ -82,7 +82,8 @@ TEST(DrawCommand, NodeColourIsItsPressureOnTheLegendScale) {
     ASSERT_EQ(legend.size(), 5u);
     EXPECT_NE(r.out.find("Pressure [psig]"), std::string::npos);
     const std::map<std::string, DrawnNode> nodes = DrawnNodes(r.out);
-    for (const auto& n : SolveJson(model)["nodes"]) {
+    const nlohmann::json solved = SolveJson(model);
+    for (const auto& n : solved["nodes"]) {
       const double p = n["pressure"].get<double>();
       const std::string name = n["name"].get<std::string>();
       ASSERT_GE(p, legend.front().psig) << name;

@@ -8,6 +8,10 @@
 #include "batch/graphviz/spring_layout.h"
 #include "core/pictures/layout_request.h"
 
+// Graphviz 2.42 keeps a few kilobytes of its own to the end of the program; the sanitizer build
+// would turn that into a failed layout. Read only by AddressSanitizer.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 int main() {
   std::ios::sync_with_stdio(false);
   const std::string text{std::istreambuf_iterator<char>(std::cin), {}};
