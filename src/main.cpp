@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
   vorta::AddSetOption(*solve, batch);
   vorta::AddUnitOptions(*solve, batch);
   solve->add_option("--csv", batch.csvPrefix, "Write PREFIX-items.csv and PREFIX-nodes.csv");
-  solve->add_option("--csv-separator", batch.csvSeparator, "CSV field separator: , (default), ; or tab");
+  solve->add_option("--csv-separator", batch.csvSeparator,
+                    "CSV field separator: , (default), ; or tab");
   CLI::App* list = cli.add_subcommand("list", "Print the input data listing of a model file");
   list->add_option("MODEL", batch.model, "Model file")->required();
   addTitles(list);

@@ -26,7 +26,8 @@ std::string In(const std::string& name, const std::string& symbol) {
 
 // A figure of one kind of item, empty for the others.
 template <typename Figures, typename Get>
-std::function<Cell(const ItemFigures&)> Of(const std::optional<Figures> ItemFigures::*part, Get get) {
+std::function<Cell(const ItemFigures&)> Of(const std::optional<Figures> ItemFigures::*part,
+                                           Get get) {
   return [part, get](const ItemFigures& item) -> Cell {
     const std::optional<Figures>& figures = item.*part;
     return figures ? get(*figures) : Cell{};
@@ -36,7 +37,8 @@ std::function<Cell(const ItemFigures&)> Of(const std::optional<Figures> ItemFigu
 }  // namespace
 
 std::vector<Column<ItemFigures>> ItemColumns(const OutputUnits& u) {
-  const std::string flow = Symbol(u.flow), pressure = Symbol(u.pressure), gauge = GaugeSymbol(u.pressure);
+  const std::string flow = Symbol(u.flow), pressure = Symbol(u.pressure),
+                    gauge = GaugeSymbol(u.pressure);
   const std::string length = Symbol(u.length);
   const std::string per1000 = " per 1000 " + length;
   using I = ItemFigures;
@@ -51,25 +53,32 @@ std::vector<Column<ItemFigures>> ItemColumns(const OutputUnits& u) {
       {"flow", In("flow", flow), [](const I& i) { return Number(i.flow); }},
       {"up_pressure", In("up pressure", gauge), [](const I& i) { return Number(i.upPressure); }},
       {"dn_pressure", In("dn pressure", gauge), [](const I& i) { return Number(i.dnPressure); }},
-      {"diameter", In("diameter", Symbol(u.diameter)), Of(&I::pipe, [](const P& p) { return Number(p.diameter); })},
+      {"diameter", In("diameter", Symbol(u.diameter)),
+       Of(&I::pipe, [](const P& p) { return Number(p.diameter); })},
       {"length", In("length", length), Of(&I::pipe, [](const P& p) { return Number(p.length); })},
-      {"velocity", In("velocity", Symbol(u.velocity)), Of(&I::pipe, [](const P& p) { return Number(p.velocity); })},
+      {"velocity", In("velocity", Symbol(u.velocity)),
+       Of(&I::pipe, [](const P& p) { return Number(p.velocity); })},
       {"reynolds", "Reynolds number", Of(&I::pipe, [](const P& p) { return Number(p.reynolds); })},
-      {"friction_factor", "friction factor", Of(&I::pipe, [](const P& p) { return Number(p.frictionFactor); })},
+      {"friction_factor", "friction factor",
+       Of(&I::pipe, [](const P& p) { return Number(p.frictionFactor); })},
       {"pressure_drop", In("pressure drop", pressure),
        [](const I& i) {
          if (i.pipe) return Number(i.pipe->headLossPsi);
          if (i.valve) return Number(i.valve->pressureDrop);
          return Cell{};
        }},
-      {"head_loss", In("head loss", length), Of(&I::pipe, [](const P& p) { return Number(p.headLossFt); })},
+      {"head_loss", In("head loss", length),
+       Of(&I::pipe, [](const P& p) { return Number(p.headLossFt); })},
       {"pressure_drop_per_1000", In("pressure drop" + per1000, pressure),
        Of(&I::pipe, [](const P& p) { return Number(p.headLossPsiPer1000Ft); })},
       {"head_loss_per_1000", In("head loss" + per1000, length),
        Of(&I::pipe, [](const P& p) { return Number(p.headLossFtPer1000Ft); })},
-      {"pressure_rise", In("pressure rise", pressure), Of(&I::pump, [](const U& p) { return Number(p.pressureRise); })},
-      {"head_rise", In("head rise", length), Of(&I::pump, [](const U& p) { return Number(p.head); })},
-      {"percent_of_rated", "% of rated", Of(&I::pump, [](const U& p) { return Number(p.percentOfRated); })},
+      {"pressure_rise", In("pressure rise", pressure),
+       Of(&I::pump, [](const U& p) { return Number(p.pressureRise); })},
+      {"head_rise", In("head rise", length),
+       Of(&I::pump, [](const U& p) { return Number(p.head); })},
+      {"percent_of_rated", "% of rated",
+       Of(&I::pump, [](const U& p) { return Number(p.percentOfRated); })},
       {"off_curve", "off curve", Of(&I::pump, [](const U& p) { return Flag(p.offCurve); })},
       {"floor_flow", In("floor flow", flow),
        [](const I& i) {
@@ -95,20 +104,19 @@ std::vector<Column<NodeFigures>> NodeColumns(const OutputUnits& u) {
       {"interior", "interior", [](const N& n) { return Flag(n.interior); }},
       {"elevation", In("elevation", length), [](const N& n) { return Number(n.elevation); }},
       {"head", In("head", Symbol(u.pressure)), [](const N& n) { return Number(n.headPsi); }},
-      {"head_above_datum", In("head above datum", length), [](const N& n) { return Number(n.headFt); }},
-      {"pressure", In("pressure", GaugeSymbol(u.pressure)), [](const N& n) { return Number(n.pressure); }},
+      {"head_above_datum", In("head above datum", length),
+       [](const N& n) { return Number(n.headFt); }},
+      {"pressure", In("pressure", GaugeSymbol(u.pressure)),
+       [](const N& n) { return Number(n.pressure); }},
       {"net_flow", In("net flow", flow), [](const N& n) { return Number(n.netFlow); }},
       {"imbalance", In("imbalance", flow), [](const N& n) { return Number(n.imbalance); }},
   };
 }
 
 std::vector<std::pair<std::string, std::string>> UnitSymbols(const OutputUnits& u) {
-  return {{"flow", Symbol(u.flow)},
-          {"pressure", Symbol(u.pressure)},
-          {"length", Symbol(u.length)},
-          {"diameter", Symbol(u.diameter)},
-          {"velocity", Symbol(u.velocity)},
-          {"density", Symbol(u.density)},
+  return {{"flow", Symbol(u.flow)},          {"pressure", Symbol(u.pressure)},
+          {"length", Symbol(u.length)},      {"diameter", Symbol(u.diameter)},
+          {"velocity", Symbol(u.velocity)},  {"density", Symbol(u.density)},
           {"viscosity", Symbol(u.viscosity)}};
 }
 

@@ -80,7 +80,8 @@ int SolveLoaded(BatchSolve& solve, const BatchOptions& options, const Outputs& o
                        " " + message.where);
   if (!converged)
     fail.err << "vorta: " << message.text << " IN " << options.maxIterations
-             << " ITERATIONS, Maximum Flowrate Error = " << MessageFlow(s.MaxImbalance, outputs.units)
+             << " ITERATIONS, Maximum Flowrate Error = "
+             << MessageFlow(s.MaxImbalance, outputs.units)
              << " at Node " << message.name << "\n";
   const bool figuresNeeded = !options.csvPrefix.empty() || (options.json && outputs.units.asked);
   const DerivedFigures figures =
@@ -89,7 +90,8 @@ int SolveLoaded(BatchSolve& solve, const BatchOptions& options, const Outputs& o
                     : DerivedFigures{};
   if (!options.csvPrefix.empty()) {
     std::string error;
-    if (!WriteSolveCsv(options.csvPrefix, figures, outputs.units.units, outputs.csvSeparator, error))
+    if (!WriteSolveCsv(options.csvPrefix, figures, outputs.units.units, outputs.csvSeparator,
+                       error))
       return fail.Report(StatusUsage, error);
   }
   if (options.json && outputs.units.asked)

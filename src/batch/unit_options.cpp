@@ -8,7 +8,8 @@ namespace vorta {
 void AddUnitOptions(CLI::App& command, BatchOptions& options) {
   command.add_option("--units", options.units,
                      "Units of the JSON, CSV and messages: us (default) or si");
-  command.add_option("--flow-unit", options.flowUnit, "Flow unit of the outputs: gpm, L/s, m3/h, L/min");
+  command.add_option("--flow-unit", options.flowUnit,
+                     "Flow unit of the outputs: gpm, L/s, m3/h, L/min");
   command.add_option("--pressure-unit", options.pressureUnit,
                      "Pressure unit of the outputs: psi, kPa, bar, m (of liquid)");
 }
@@ -32,7 +33,8 @@ std::optional<std::string> ResolveUnits(const BatchOptions& options, UnitChoice&
     if (!pressure) return "--pressure-unit must be one of psi, kPa, bar, m";
     choice.units.pressure = *pressure;
   }
-  choice.asked = !options.units.empty() || !options.flowUnit.empty() || !options.pressureUnit.empty();
+  choice.asked =
+      !options.units.empty() || !options.flowUnit.empty() || !options.pressureUnit.empty();
   return std::nullopt;
 }
 

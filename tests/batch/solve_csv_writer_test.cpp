@@ -1,8 +1,6 @@
 // The CSV files of `vorta solve --csv`: quoting, names read back by a real CSV reader, atomic
 // writing, and what a run writes when it fails. The read-back of every example against its JSON
 // document is tests/batch/solve_csv_test.py.
-#include "batch/solve_csv.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 #include <string>
 
 #include "batch/batch_commands.h"
+#include "batch/solve_csv.h"
 
 namespace vorta {
 namespace {
@@ -175,7 +174,8 @@ TEST(SolveCsv, AFolderThatIsNotThereIsAWriteFailureAndTouchesNothing) {
   EXPECT_NE(err.str().find("vorta: cannot write /nonexistent-vorta-folder/r-items.csv: "),
             std::string::npos)
       << err.str();
-  EXPECT_EQ(nlohmann::json::parse(out.str())["error"].get<std::string>().rfind("cannot write", 0), 0u);
+  EXPECT_EQ(nlohmann::json::parse(out.str())["error"].get<std::string>().rfind("cannot write", 0),
+            0u);
 }
 
 TEST(SolveCsv, AFailedSolveWritesNoFile) {

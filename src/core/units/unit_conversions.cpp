@@ -11,12 +11,12 @@ constexpr double MetresPerFoot = 0.3048;
 constexpr double MillimetresPerInch = 25.4;
 constexpr double LitresPerGallon = 3.785411784;  // 231 in^3
 constexpr double KilogramsPerPound = 0.45359237;
-constexpr double StandardGravity = 9.80665;      // m/s^2: one pound-force is 0.45359237 x this N
+constexpr double StandardGravity = 9.80665;  // m/s^2: one pound-force is 0.45359237 x this N
 // One psi in kPa: a pound-force on a square inch, 0.45359237 x 9.80665 N / (0.0254 m)^2
 // = 6.894757293168361 kPa.
-constexpr double KiloPascalsPerPsi =
-    KilogramsPerPound * StandardGravity / ((MillimetresPerInch / 1000) * (MillimetresPerInch / 1000)) /
-    1000;
+constexpr double KiloPascalsPerPsi = KilogramsPerPound * StandardGravity /
+                                     ((MillimetresPerInch / 1000) * (MillimetresPerInch / 1000)) /
+                                     1000;
 
 // The factor table: value in the unit of one US unit of its quantity.
 constexpr std::array<UnitInfo, 18> Units{{
@@ -45,7 +45,8 @@ constexpr std::array<UnitInfo, 18> Units{{
 bool SameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   return true;
 }
@@ -66,13 +67,20 @@ const UnitInfo& InfoOf(Unit unit) {
 
 Unit UsUnitOf(Quantity quantity) {
   switch (quantity) {
-    case Quantity::Flow: return Unit::Gpm;
-    case Quantity::Pressure: return Unit::Psi;
-    case Quantity::Length: return Unit::Foot;
-    case Quantity::Diameter: return Unit::Inch;
-    case Quantity::Velocity: return Unit::FootPerSecond;
-    case Quantity::Density: return Unit::PoundPerCubicFoot;
-    case Quantity::Viscosity: return Unit::Centipoise;
+    case Quantity::Flow:
+      return Unit::Gpm;
+    case Quantity::Pressure:
+      return Unit::Psi;
+    case Quantity::Length:
+      return Unit::Foot;
+    case Quantity::Diameter:
+      return Unit::Inch;
+    case Quantity::Velocity:
+      return Unit::FootPerSecond;
+    case Quantity::Density:
+      return Unit::PoundPerCubicFoot;
+    case Quantity::Viscosity:
+      return Unit::Centipoise;
   }
   return Unit::Gpm;
 }

@@ -55,7 +55,8 @@ TEST_P(UnitFactor, ConvertsByItsExactFactor) {
 INSTANTIATE_TEST_SUITE_P(Table, UnitFactor, ::testing::ValuesIn(kFactors));
 
 TEST(UnitConversions, PsiIsAPoundForceOnASquareInch) {
-  EXPECT_DOUBLE_EQ(InfoOf(Unit::KiloPascal).factor, 0.45359237 * 9.80665 / (0.0254 * 0.0254) / 1000);
+  EXPECT_DOUBLE_EQ(InfoOf(Unit::KiloPascal).factor,
+                   0.45359237 * 9.80665 / (0.0254 * 0.0254) / 1000);
   EXPECT_DOUBLE_EQ(InfoOf(Unit::Bar).factor * 100, InfoOf(Unit::KiloPascal).factor);
   EXPECT_NEAR(InfoOf(Unit::KiloPascal).factor, 6.894757293168, 1e-13 * 6.894757293168);
 }
@@ -92,13 +93,20 @@ struct NameCase {
 };
 
 const NameCase kNames[] = {
-    {"gpm", Unit::Gpm, std::nullopt},          {"GPM", Unit::Gpm, std::nullopt},
-    {"L/s", Unit::LitrePerSecond, std::nullopt}, {"l/s", Unit::LitrePerSecond, std::nullopt},
-    {"m3/h", Unit::CubicMetrePerHour, std::nullopt}, {"L/min", Unit::LitrePerMinute, std::nullopt},
-    {"psi", std::nullopt, Unit::Psi},          {"kPa", std::nullopt, Unit::KiloPascal},
-    {"KPA", std::nullopt, Unit::KiloPascal},   {"bar", std::nullopt, Unit::Bar},
-    {"m", std::nullopt, Unit::MetreOfLiquid},  {"ft", std::nullopt, std::nullopt},
-    {"", std::nullopt, std::nullopt},          {"L/s ", std::nullopt, std::nullopt},
+    {"gpm", Unit::Gpm, std::nullopt},
+    {"GPM", Unit::Gpm, std::nullopt},
+    {"L/s", Unit::LitrePerSecond, std::nullopt},
+    {"l/s", Unit::LitrePerSecond, std::nullopt},
+    {"m3/h", Unit::CubicMetrePerHour, std::nullopt},
+    {"L/min", Unit::LitrePerMinute, std::nullopt},
+    {"psi", std::nullopt, Unit::Psi},
+    {"kPa", std::nullopt, Unit::KiloPascal},
+    {"KPA", std::nullopt, Unit::KiloPascal},
+    {"bar", std::nullopt, Unit::Bar},
+    {"m", std::nullopt, Unit::MetreOfLiquid},
+    {"ft", std::nullopt, std::nullopt},
+    {"", std::nullopt, std::nullopt},
+    {"L/s ", std::nullopt, std::nullopt},
 };
 
 TEST(UnitConversions, NamesOfTheCommandLine) {
