@@ -2,12 +2,16 @@
 //
 //   vorta [--printer DEST]                           the interactive program in this terminal
 //   vorta --keys SCRIPT [--snapshots FILE] [--attrs] headless, driven by a key script
-//   vorta solve MODEL [--tolerance T] [--max-iterations N] [--json] [--set W=V] [titles]
+//   vorta solve MODEL [--tolerance T] [--max-iterations N] [--json] [--csv PREFIX] [--set W=V]
+//               [--units us|si] [--flow-unit U] [--pressure-unit U] [titles]
 //   vorta list MODEL [--set W=V] [titles]
 //   vorta export MODEL [-o FILE.inp] [--set W=V] [titles]  the model as an EPANET input file
 //   vorta import FILE.inp [-o MODEL] [--rename]      an EPANET input file as a model
 //   vorta check MODEL [--json] [--solve] [--min-pressure P] [--max-velocity V] [--set W=V]
+//   vorta sweep MODEL --vary W=FROM:TO:N … | --cases FILE [--report WHAT,…] [--threads N] …
 #include <CLI/CLI.hpp>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,8 +23,10 @@
 #include "batch/interop_commands.h"
 #include "batch/check_command.h"
 #include "batch/model_settings.h"
+#include "batch/unit_options.h"
 #include "batch/recover_command.h"
 #include "batch/solve_json.h"
+#include "batch/sweep_command.h"
 #include "core/files/recovery_files.h"
 #include "core/model/network_model.h"
 #include "platform/cp437.h"
@@ -98,12 +104,18 @@ int main(int argc, char** argv) {
   solve->add_flag("--json", batch.json, "Write the results as one JSON document");
   addTitles(solve);
   vorta::AddSetOption(*solve, batch);
+  vorta::AddUnitOptions(*solve, batch);
+  solve->add_option("--csv", batch.csvPrefix, "Write PREFIX-items.csv and PREFIX-nodes.csv");
+  solve->add_option("--csv-separator", batch.csvSeparator,
+                    "CSV field separator: , (default), ; or tab");
   CLI::App* list = cli.add_subcommand("list", "Print the input data listing of a model file");
   list->add_option("MODEL", batch.model, "Model file")->required();
   addTitles(list);
   vorta::CheckCommandOptions checkOptions;
   CLI::App* check = vorta::AddCheckCommand(cli, checkOptions);
   vorta::AddSetOption(*list, batch);
+  vorta::SweepOptions sweep;
+  CLI::App* sweepCommand = vorta::AddSweepCommand(cli, sweep);
   vorta::RecoverOptions recover;
   CLI::App* recoverCommand = vorta::AddRecoverCommand(cli, recover);
   std::string exportOutput;
@@ -155,6 +167,10 @@ int main(int argc, char** argv) {
   if (*exportCmd) return vorta::RunExportCommand(batch, exportOutput, std::cout, std::cerr);
   if (*importCmd) return vorta::RunImportCommand(import, std::cout, std::cerr);
   if (*check) return vorta::RunCheckCommand(checkOptions, std::cout, std::cerr);
+  if (*sweepCommand) {
+    sweep.progress = ::isatty(STDERR_FILENO) != 0;
+    return vorta::RunSweepCommand(sweep, std::cout, std::cerr);
+  }
   if (*recoverCommand) {
     recover.folder = options.recoveryFolder;
     recover.folderProblem = options.recoveryProblem;

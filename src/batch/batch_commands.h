@@ -16,6 +16,11 @@ struct BatchOptions {
   std::string engineer, project, network, other;
   // --set WHERE=VALUE, in the order given (batch/model_settings.h).
   std::vector<std::string> settings;
+  // Output units (batch/unit_options.h): empty texts when not given.
+  std::string units, flowUnit, pressureUnit;
+  // --csv PREFIX: PREFIX-items.csv and PREFIX-nodes.csv; empty for none.
+  std::string csvPrefix;
+  std::string csvSeparator = ",";  // ',', ';' or a tab ("tab")
 };
 
 // Exit status: 0 converged; 1 the model cannot be compiled or solved; 2 usage error or a file

@@ -1,6 +1,6 @@
 // `vorta solve MODEL`: load, compile and solve a model file without a terminal, with the checks,
 // iteration and stop rule of the interactive solve, then write the results report or the JSON
-// document.
+// document, and the CSV files when asked, in the units asked for.
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -9,10 +9,13 @@
 #include "batch/batch_commands.h"
 #include "batch/batch_model.h"
 #include "batch/model_settings.h"
+#include "batch/solve_csv.h"
 #include "batch/solve_json.h"
+#include "batch/unit_options.h"
 #include "core/compiler/compile_model.h"
 #include "core/model/number_text.h"
 #include "core/reports/results_report.h"
+#include "core/results/figures_in_units.h"
 #include "core/solver/run_solve.h"
 #include "core/solver/solve_setup.h"
 
@@ -45,8 +48,22 @@ struct BatchSolve {
   SolverState solver;
 };
 
+// What the command writes besides its messages, as the options asked.
+struct Outputs {
+  UnitChoice units;
+  char csvSeparator = ',';
+};
+
+// The flow of a message: in gpm as always, or in the flow unit asked for.
+std::string MessageFlow(double gpm, const UnitChoice& choice) {
+  if (!choice.asked || choice.units.flow == Unit::Gpm) return PlainNumberText(gpm) + " GPM";
+  return PlainNumberText(FromUs(gpm, choice.units.flow)) + " " +
+         std::string(InfoOf(choice.units.flow).symbol);
+}
+
 // The solve itself, on the model the command has loaded and compiled.
-int SolveLoaded(BatchSolve& solve, const BatchOptions& options, Failure& fail) {
+int SolveLoaded(BatchSolve& solve, const BatchOptions& options, const Outputs& outputs,
+                Failure& fail) {
   SolverState& s = solve.solver;
   if (std::optional<SolveProblem> p = CheckSolveReady(solve.model, solve.net))
     return fail.Report(StatusUnsolvable, p->text);
@@ -63,9 +80,23 @@ int SolveLoaded(BatchSolve& solve, const BatchOptions& options, Failure& fail) {
                        " " + message.where);
   if (!converged)
     fail.err << "vorta: " << message.text << " IN " << options.maxIterations
-             << " ITERATIONS, Maximum Flowrate Error = " << PlainNumberText(s.MaxImbalance)
-             << " GPM at Node " << message.name << "\n";
-  if (options.json)
+             << " ITERATIONS, Maximum Flowrate Error = "
+             << MessageFlow(s.MaxImbalance, outputs.units)
+             << " at Node " << message.name << "\n";
+  const bool figuresNeeded = !options.csvPrefix.empty() || (options.json && outputs.units.asked);
+  const DerivedFigures figures =
+      figuresNeeded ? FiguresInUnits(ComputeDerivedFigures(solve.model, solve.net, s, summary),
+                                     outputs.units.units)
+                    : DerivedFigures{};
+  if (!options.csvPrefix.empty()) {
+    std::string error;
+    if (!WriteSolveCsv(options.csvPrefix, figures, outputs.units.units, outputs.csvSeparator,
+                       error))
+      return fail.Report(StatusUsage, error);
+  }
+  if (options.json && outputs.units.asked)
+    WriteSolveJsonInUnits(figures, outputs.units.units, fail.out);
+  else if (options.json)
     WriteSolveJson(solve.model, solve.net, s, converged, fail.out);
   else
     WriteResultsReport(solve.model, solve.net, s, fail.out);
@@ -82,6 +113,13 @@ int RunSolveCommand(const BatchOptions& options, std::ostream& out, std::ostream
     return fail.Report(StatusUsage, "THE TOLERANCE MUST BE A NUMBER");
   if (options.maxIterations < 1)
     return fail.Report(StatusUsage, "THE ITERATION LIMIT MUST BE AT LEAST 1");
+  Outputs outputs;
+  if (std::optional<std::string> refused = ResolveUnits(options, outputs.units))
+    return fail.Report(StatusUsage, *refused);
+  if (std::optional<char> separator = CsvSeparatorNamed(options.csvSeparator))
+    outputs.csvSeparator = *separator;
+  else
+    return fail.Report(StatusUsage, "--csv-separator must be ',', ';' or tab");
 
   auto solve = std::make_unique<BatchSolve>();
   if (std::optional<std::string> reason = LoadBatchModel(options, solve->model)) {
@@ -100,7 +138,7 @@ int RunSolveCommand(const BatchOptions& options, std::ostream& out, std::ostream
     const std::string text = notes.empty() ? "MODEL NOT COMPILED" : CompileNoteText(notes.back());
     return fail.Report(StatusUnsolvable, text);
   }
-  return SolveLoaded(*solve, options, fail);
+  return SolveLoaded(*solve, options, outputs, fail);
 }
 
 }  // namespace vorta

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "core/compiler/compiled_network.h"
+#include "core/results/derived_figures.h"
+#include "core/units/output_units.h"
 #include "core/model/network_model.h"
 #include "core/solver/solver_state.h"
 
@@ -18,6 +20,14 @@ namespace vorta {
 // nodes in compiled order).
 void WriteSolveJson(const NetworkModel& model, const CompiledNetwork& net,
                     const SolverState& solver, bool converged, std::ostream& out);
+
+// Schema 2, written when a unit option was given: "schema": 2, "units" (the symbol of each
+// quantity: flow, pressure, length, diameter, velocity, density, viscosity), the keys of the
+// document above in those units ("psi_per_foot" in pressure per length), "liquid" (name,
+// density, viscosity) and per item and node every column of batch/result_columns.h, null where a
+// figure does not apply. `figures` are already in `units` (FiguresInUnits).
+void WriteSolveJsonInUnits(const DerivedFigures& figures, const OutputUnits& units,
+                           std::ostream& out);
 
 // Output: {"error": TEXT}, with `key`: NAME added when `key` is not empty (for example "node").
 void WriteSolveJsonError(const std::string& text, const std::string& key, const std::string& name,

@@ -66,7 +66,7 @@ class NetworkNodes {
   std::vector<NodeView> nodes_;
 };
 
-void CheckInOutFields(const NetworkModel& m, std::vector<Finding>& out) {
+void CheckInOutFields(const NetworkModel& m, const NetworkNodes& nodes, std::vector<Finding>& out) {
   for (int s = 1; s <= ItemCount(m); ++s) {
     const Equipment& e = m.EquipmentTable[s];
     if (!Typed(e)) continue;
@@ -90,12 +90,15 @@ void CheckInOutFields(const NetworkModel& m, std::vector<Finding>& out) {
               " to the downstream node field"));
       continue;
     }
-    if (e.EType == TypeInOut && !e.UpNode.empty()) {
+    // An upstream label of an inlet/outlet (the tank or plant it stands for) is harmless; one
+    // that names a node of the network looks like a connection and is none.
+    if (e.EType == TypeInOut && !e.UpNode.empty() && nodes.IndexOf(e.UpNode) >= 0) {
       out.push_back(ItemNodeFinding(
           Severity::Note, "inlet-upstream-unused", e.EName, e.UpNode,
           "inlet/outlet " + e.EName + " stands on its downstream node " + Shown(e.DnNode) +
-              "; its upstream node " + e.UpNode + " takes no part in the solve: nothing to do "
-              "if it is only a label, otherwise clear the field"));
+              "; its upstream field names node " + e.UpNode + " of the network, but no flow "
+              "passes between them: connect " + e.UpNode + " with a pipe or valve if it should, "
+              "otherwise clear the field"));
       continue;
     }
     if (e.EType != TypeInOut && e.UpNode.empty())
@@ -223,7 +226,7 @@ void CheckNetworkShape(const NetworkModel& m, std::vector<Finding>& out) {
     return;
   }
   const NetworkNodes nodes(m);
-  CheckInOutFields(m, out);
+  CheckInOutFields(m, nodes, out);
 
   const auto& all = nodes.all();
   const bool anyInOut = std::any_of(all.begin(), all.end(), [](const NodeView& n) { return n.inOuts > 0; });

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/check/figure_text.h"
+#include "core/check/solution_checks.h"
 #include "core/compiler/compile_model.h"
 #include "core/solver/run_solve.h"
 #include "core/solver/solve_setup.h"
@@ -75,7 +76,9 @@ void ReviewSolve(const NetworkModel& model, const CheckOptions& options,
                {.tolerance = options.tolerance, .maxIterations = options.maxIterations});
   const SolveMessage message = SolveOutcomeMessage(summary, s->model, s->net);
   switch (summary.outcome) {
-    case SolveOutcome::Converged: break;
+    case SolveOutcome::Converged:
+      CheckSolution(ComputeDerivedFigures(s->model, s->net, s->solver, summary), options, out);
+      return;
     case SolveOutcome::Halted:  // no observer halts this run
     case SolveOutcome::NotConverged: NotConverged(*s, summary, options, out); return;
     case SolveOutcome::Singular:

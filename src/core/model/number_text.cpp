@@ -1,6 +1,8 @@
 #include "core/model/number_text.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,24 +13,49 @@ namespace {
 
 // Significant digits (no trailing zeros) and decimal exponent of the first digit.
 struct Decimal {
-  std::string digits;
+  char digits[24];
+  int length = 0;
   int exponent = 0;
 };
 
+// Reads "d.ddde+xx" / "de-xx", the scientific text of std::to_chars.
+void ReadScientific(const char* first, const char* last, Decimal& d) {
+  d.length = 0;
+  const char* p = first;
+  for (; p != last && *p != 'e'; ++p)
+    if (*p != '.') d.digits[d.length++] = *p;
+  std::from_chars(p + 1 + (p[1] == '+'), last, d.exponent);
+  while (d.length > 1 && d.digits[d.length - 1] == '0') --d.length;
+}
+
+// The decimal of the fewest significant digits, 16 at most, that the correctly rounded value at
+// that many digits reads back as `magnitude`; where none of up to 15 digits does, the value
+// rounded to 16 digits. No number of digits below the shortest round trip can read back, so the
+// search starts there; at that length the rounded value is the shortest one itself except next to
+// a power of two, where the gap below is half the gap above.
 Decimal ShortestDecimal(double magnitude) {
   char buf[40];
   Decimal d;
-  for (int precision = 1; precision <= 16; ++precision) {
-    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, magnitude);
-    if (precision == 16 || std::strtod(buf, nullptr) == magnitude) break;
+  const std::to_chars_result shortest =
+      std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+  ReadScientific(buf, shortest.ptr, d);
+  const std::string_view shortestText(buf, static_cast<std::size_t>(shortest.ptr - buf));
+  char rounded[40];
+  for (int precision = std::min(d.length, 16); precision <= 16; ++precision) {
+    const std::to_chars_result r = std::to_chars(rounded, rounded + sizeof rounded, magnitude,
+                                                 std::chars_format::scientific, precision - 1);
+    const std::string_view roundedText(rounded, static_cast<std::size_t>(r.ptr - rounded));
+    bool readsBack = roundedText == shortestText;
+    if (!readsBack && precision < 16) {
+      double back = 0;
+      std::from_chars(rounded, r.ptr, back);
+      readsBack = back == magnitude;
+    }
+    if (readsBack || precision == 16) {
+      ReadScientific(rounded, r.ptr, d);
+      break;
+    }
   }
-  // buf is "d.ddddde[+-]xx" or "de[+-]xx".
-  std::string s(buf);
-  std::size_t e = s.find('e');
-  for (std::size_t i = 0; i < e; ++i)
-    if (s[i] != '.') d.digits += s[i];
-  d.exponent = std::atoi(s.c_str() + e + 1);
-  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
   return d;
 }
 
@@ -39,30 +66,32 @@ std::string NumberText(double value) {
   if (std::isinf(value)) return value < 0 ? "-Inf" : " Inf";
   std::string out = value < 0 ? "-" : " ";
   if (value == 0) return out + "0";
-  Decimal d = ShortestDecimal(std::fabs(value));
-  const int len = static_cast<int>(d.digits.size());
+  const Decimal d = ShortestDecimal(std::fabs(value));
+  const std::string_view digits(d.digits, static_cast<std::size_t>(d.length));
+  const int len = d.length;
   const int e = d.exponent;
   const int positions = e >= 0 ? std::max(e + 1, len) : (-e - 1) + len;
   if (positions <= 16) {
     if (e >= 0) {
       if (len <= e + 1) {
-        out += d.digits + std::string(static_cast<std::size_t>(e + 1 - len), '0');
+        out += digits;
+        out.append(static_cast<std::size_t>(e + 1 - len), '0');
       } else {
-        out.append(d.digits, 0, static_cast<std::size_t>(e + 1));
+        out += digits.substr(0, static_cast<std::size_t>(e + 1));
         out += '.';
-        out.append(d.digits, static_cast<std::size_t>(e + 1));
+        out += digits.substr(static_cast<std::size_t>(e + 1));
       }
     } else {
       out += '.';
       out.append(static_cast<std::size_t>(-e - 1), '0');
-      out += d.digits;
+      out += digits;
     }
     return out;
   }
-  out += d.digits.front();
+  out += digits.front();
   if (len > 1) {
     out += '.';
-    out.append(d.digits, 1);
+    out += digits.substr(1);
   }
   char exp[16];
   std::snprintf(exp, sizeof exp, "E%c%03d", e < 0 ? '-' : '+', std::abs(e));

@@ -23,6 +23,8 @@ PipeFigures PipeFiguresOf(const Equipment& e, double flow, double k, double head
   const double d = e.D1, length = e.D2;
   const double rho = model.LiquidDensity, mu = model.LiquidViscosity;
   PipeFigures p;
+  p.diameter = d;
+  p.length = length;
   p.velocity = PipeVelocity(flow, d);
   p.reynolds = PipeReynolds(flow, d, rho, mu);
   p.frictionFactor = PipeFrictionFactorOf(k, e.D4);
@@ -42,7 +44,8 @@ PumpFigures PumpFiguresOf(const Equipment& e, double flow, double rise, double p
   p.head = rise / psiPerFoot;
   p.percentOfRated = 100 * flow / rated;
   p.offCurve = !(p.percentOfRated >= 0 && p.percentOfRated <= CurveEndPercent);
-  p.belowFloor = std::fabs(flow) < PumpFloorFraction * rated;
+  p.floorFlow = PumpFloorFraction * rated;
+  p.belowFloor = std::fabs(flow) < p.floorFlow;
   return p;
 }
 

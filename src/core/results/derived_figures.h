@@ -24,6 +24,8 @@ namespace vorta {
 // A pipe's friction figures at its solved flow. Velocity and head loss carry the flow's sign
 // (positive from UpNode to DnNode); the Reynolds number and friction factor do not.
 struct PipeFigures {
+  double diameter = 0;          // in, inside
+  double length = 0;            // ft, equivalent
   double velocity = 0;          // ft/s
   double reynolds = 0;          // dimensionless, at |flow|
   // Darcy friction factor of the last linearisation: Swamee-Jain at the flow the last iteration
@@ -46,7 +48,8 @@ struct PumpFigures {
   double head = 0;             // ft of liquid
   double percentOfRated = 0;   // 100 x flow / rated flow
   bool offCurve = false;       // the duty lies outside 0..150 % of the rated flow
-  bool belowFloor = false;     // |flow| < 10 % of rated: linearised at that floor
+  double floorFlow = 0;        // gpm: 10 % of the rated flow
+  bool belowFloor = false;     // |flow| < floorFlow: linearised at that floor
 };
 
 // One equipment slot. Exactly one of pipe, valve, pump is set for those types; none for an

@@ -97,6 +97,14 @@ int FindByName(const NetworkModel& model, std::string_view name, Find find) {
 
 }  // namespace
 
+int FindItemByName(const NetworkModel& model, std::string_view name) {
+  return FindByName(model, name, FindEquipment);
+}
+
+int FindNodeByName(const NetworkModel& model, std::string_view name) {
+  return FindByName(model, name, FindNode);
+}
+
 std::optional<EditTarget> FindEditTarget(const NetworkModel& model, std::string_view where,
                                          std::string& reason) {
   const std::size_t dot = where.rfind('.');

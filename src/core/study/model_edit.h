@@ -61,6 +61,10 @@ struct EditTarget {
 std::optional<EditTarget> FindEditTarget(const NetworkModel& model, std::string_view where,
                                          std::string& reason);
 
+// Slot of the item (node) named `name` as stored, or else in upper case; 0 when there is none.
+int FindItemByName(const NetworkModel& model, std::string_view name);
+int FindNodeByName(const NetworkModel& model, std::string_view name);
+
 // The unit of a field's value as the forms show it ("in", "ft", "psia"), empty for a Cv.
 std::string_view EditUnit(EditField field);
 

@@ -22,6 +22,11 @@
 #include "core/solver/solve_setup.h"
 
 namespace vorta {
+
+void PrintTo(const Finding& f, std::ostream* os) {
+  *os << SeverityName(f.severity) << ' ' << f.code << ' ' << f.item << '@' << f.node << ": " << f.text;
+}
+
 namespace {
 
 std::string ModelsDir() { return std::string(VORTA_SOURCE_DIR) + "/tests/core/check/models/"; }
@@ -71,12 +76,16 @@ const CodeCase kCodeCases[] = {
     {"single-item-node", W, false, "P3", "D", 1, {}},
     {"unused-node", N, false, nullptr, "Z", 1, {}},
     {"inlet-node-upstream", W, false, "R1", "A", 1, {}},
-    {"inlet-upstream-unused", N, false, "R1", "X", 1, {}},
+    {"inlet-upstream-unused", N, false, "R1", "B", 1, {}},
     {"blank-node", W, false, "P3", "", 2, {}},
     {"pump-curve-rises", W, false, "PU1", nullptr, 1, {}},
     {"not-converged", E, true, nullptr, "B1", NotConvergedNodes, {}},
     {"singular", E, true, nullptr, "B", 1, {}},
     {"calculation-failed", E, true, "PU1", nullptr, 1, {}},
+    {"below-floor-flow", W, true, "P1", nullptr, 2, {}},
+    {"pump-off-curve", W, true, "PU1", nullptr, 1, {}},
+    {"low-pressure", W, true, nullptr, "B", 1, {}},
+    {"high-velocity", W, true, "P1", nullptr, 2, {}},
 };
 
 class FindingCode : public testing::TestWithParam<CodeCase> {};
@@ -175,6 +184,32 @@ TEST(FindingCodes, TheReadmeListsEveryCode) {
   for (const char* code : {"not-solved"})
     expected.insert(code);
   EXPECT_EQ(listed, expected);
+}
+
+// The solution's review takes its limits from the options: the same model, stricter limits.
+TEST(ModelCheck, SolutionLimitsComeFromTheOptions) {
+  const auto model = std::make_unique<NetworkModel>();
+  ModelFileError error;
+  ASSERT_TRUE(ReadModelFile(std::string(VORTA_SOURCE_DIR) + "/tests/e2e/models/LOOP.DAT", *model, error));
+  std::vector<std::string> found;
+  for (const Finding& f : CheckModel(*model, {.solve = true})) found.push_back(f.code + " " + f.item);
+  EXPECT_EQ(found, (std::vector<std::string>{"pump-off-curve PU1", "high-velocity P7"}));
+  auto count = [&model](const CheckOptions& o, const std::string& code) {
+    const std::vector<Finding> found = CheckModel(*model, o);
+    return std::count_if(found.begin(), found.end(), [&code](const Finding& f) { return f.code == code; });
+  };
+  EXPECT_EQ(count({.solve = true, .minPressure = 1000}, "low-pressure"), 7);  // every interior node
+  EXPECT_EQ(count({.solve = true, .maxVelocity = 0}, "high-velocity"), 7);    // every pipe
+  EXPECT_EQ(count({.solve = false, .minPressure = 1000}, "low-pressure"), 0); // no solve, no figures
+}
+
+// A model with errors is not solved: its solution would tell nothing.
+TEST(ModelCheck, AModelWithErrorsIsNotSolved) {
+  const auto model = Load("high-velocity.dat");
+  model->LiquidEntered = 0;
+  std::vector<std::string> codes;
+  for (const Finding& f : CheckModel(*model, {.solve = true})) codes.push_back(f.code);
+  EXPECT_EQ(codes, std::vector<std::string>{"no-liquid"});
 }
 
 TEST(ModelCheck, AGoodModelHasNoFindings) {

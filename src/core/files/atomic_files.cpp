@@ -1,0 +1,76 @@
+#include "core/files/atomic_files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace vorta {
+namespace {
+
+bool WriteAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Creates a temporary file beside `path` and writes `text` into it; its name, or empty with
+// errno set. The mode is that of a new file under the umask.
+std::string WriteTemporary(const std::string& path, const std::string& text) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string temp =
+        path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return {};
+    }
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    int e = errno;
+    if (::close(fd) != 0 && ok) {
+      ok = false;
+      e = errno;
+    }
+    if (ok) return temp;
+    ::unlink(temp.c_str());
+    errno = e;
+    return {};
+  }
+  errno = EEXIST;
+  return {};
+}
+
+}  // namespace
+
+bool WriteFilesAtomically(const std::vector<std::pair<std::string, std::string>>& files,
+                          std::string& error) {
+  std::vector<std::string> temps;
+  auto fail = [&](const std::string& path) {
+    const int e = errno;
+    for (const std::string& t : temps) ::unlink(t.c_str());
+    error = "cannot write " + path + ": " + std::strerror(e);
+    return false;
+  };
+  for (const auto& [path, text] : files) {
+    std::string temp = WriteTemporary(path, text);
+    if (temp.empty()) return fail(path);
+    temps.push_back(std::move(temp));
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (::rename(temps[i].c_str(), files[i].first.c_str()) != 0) {
+      // The files before this one are in place already; the rest stay as they were.
+      temps.erase(temps.begin(), temps.begin() + static_cast<std::ptrdiff_t>(i));
+      return fail(files[i].first);
+    }
+  }
+  return true;
+}
+
+}  // namespace vorta
