@@ -2,6 +2,7 @@
 
 #include "core/compiler/compile_model.h"
 #include "app/app.h"
+#include "screens/compile_window_layout.h"
 #include "ui/color_roles.h"
 #include "ui/window_places.h"
 
@@ -14,7 +15,8 @@ void CompileModel(App& app) {
     return;
   w.WindowTitle(2, color::PaneTitle, " COMPILING MODEL ");
   // A prompt stays in the bottom frame line until the window closes, as the kit leaves it.
-  CompileNetwork(app.model, app.net, [&](const CompileNote& note) {
+  CompileNetwork(app.model, app.net, [&](const CompileNote& compileNote) {
+    const CompileWindowNote note = CompileWindowLayout(compileNote);
     if (note.clear) w.ClearWindow();
     for (const CompileLine& line : note.lines) w.PrintCentered(line.row, line.text);
     if (!note.prompt.empty()) {

@@ -27,21 +27,16 @@ class Notes {
  public:
   explicit Notes(const CompileSink& sink) : sink_(sink) {}
 
-  void Progress(int row, std::string text, bool clear = false) {
-    Send({CompileNoteKind::Progress, clear, {{row, std::move(text)}}, {}});
-  }
-  void Warning(std::string text) {
-    Send({CompileNoteKind::Warning, true, {{2, std::move(text)}}, CompilePrompt});
+  void Progress(CompileMessage step) { Send({CompileNoteKind::Progress, step, {}, {}}); }
+  void Warning(CompileMessage message, std::string node) {
+    Send({CompileNoteKind::Warning, message, {}, std::move(node)});
   }
   // Always returns false, so that a failing step can end the compile with `return notes.Fail(..)`.
-  bool Fail(std::vector<CompileLine> lines, const char* prompt = CompilePrompt) {
-    Send({CompileNoteKind::Failure, true, std::move(lines), prompt});
+  bool Fail(CompileMessage message, std::string item = {}, std::string node = {}) {
+    Send({CompileNoteKind::Failure, message, std::move(item), std::move(node)});
     return false;
   }
-  bool Fail(std::string text, const char* prompt = CompilePrompt) {
-    return Fail(std::vector<CompileLine>{{2, std::move(text)}}, prompt);
-  }
-  void Success() { Send({CompileNoteKind::Success, true, {{2, "MODEL COMPILED"}}, CompilePrompt}); }
+  void Success() { Send({CompileNoteKind::Success, CompileMessage::ModelCompiled, {}, {}}); }
 
  private:
   void Send(const CompileNote& note) {
@@ -63,7 +58,7 @@ int FirstUntypedItem(const NetworkModel& m, int count) {
 // into NameOrder; the inlets/outlets are what is left behind them, and are sorted as well.
 void GroupEquipment(NetworkModel& m, const Counters& c, int nonIoItems, Notes& notes) {
   auto sort = [&](int lo, int hi) {
-    notes.Progress(1, "SORTING DATA");
+    notes.Progress(CompileMessage::SortingData);
     SortEquipmentRange(m, lo, hi);
   };
   int d = 0;  // last slot filled so far
@@ -165,31 +160,30 @@ bool CompileNetwork(NetworkModel& m, CompiledNetwork& net, const CompileSink& si
   const int count = c.equipment;
   auto& table = m.EquipmentTable;
 
-  if (count == 0)
-    return notes.Fail({{2, "NO DATA"}, {3, "Enter equipment and node"}, {4, "data and try to Compile."}});
+  if (count == 0) return notes.Fail(CompileMessage::NoData);
 
   // An item without a type would land among the inlets/outlets and be taken for one in part.
   if (const int s = FirstUntypedItem(m, count))
-    return notes.Fail("EQUIPMENT " + table[s].EName + " HAS NO TYPE");
+    return notes.Fail(CompileMessage::ItemWithoutType, table[s].EName);
 
   net.NonIoItemCount = c.valves + c.pumps + c.pipes;
   net.FirstIoItem = net.NonIoItemCount + 1;
   GroupEquipment(m, c, net.NonIoItemCount, notes);
 
-  notes.Progress(2, "COUNTING NODES", true);
-  if (c.inOuts == 0) return notes.Fail("NO IN/OUTLETS", CompilePromptBlanks);
+  notes.Progress(CompileMessage::CountingNodes);
+  if (c.inOuts == 0) return notes.Fail(CompileMessage::NoInOutlets);
   // From here on the table keeps its order, and node names are found through the index.
   const NodeNameIndex index(m, count);
   const int names = CountNodeNames(m, index, count);
-  if (names > MaxCompiledNodes) return notes.Fail("TOO MANY NODES");
+  if (names > MaxCompiledNodes) return notes.Fail(CompileMessage::TooManyNodes);
   net.CompiledNodeCount = names;
 
   net.InteriorNodeCount = net.CompiledNodeCount - c.inOuts;
-  if (net.InteriorNodeCount == 0) return notes.Fail("INVALID NETWORK", CompilePromptBlanks);
+  if (net.InteriorNodeCount == 0) return notes.Fail(CompileMessage::InvalidNetwork);
 
-  notes.Progress(3, "ASSIGNING IN/OUTLET NODES");
+  notes.Progress(CompileMessage::AssigningInOutNodes);
   if (const int i = FirstTiedInOut(index, net.FirstIoItem, count))
-    return notes.Fail("IN/OUTLETS TIED AT NODE " + table[i].DnNode);
+    return notes.Fail(CompileMessage::InOutletsTied, {}, table[i].DnNode);
 
   // Inlet/outlet nodes take the numbers after the interior ones, in inlet/outlet slot order;
   // interior numbers go to the pumps' nodes first, then to those of the pipes and valves.
@@ -197,14 +191,14 @@ bool CompileNetwork(NetworkModel& m, CompiledNetwork& net, const CompileSink& si
   for (int s = net.FirstIoItem; s <= count; ++s)
     numbering.Assign(net.InteriorNodeCount + s - net.NonIoItemCount, table[s].DnNode, index.DnId(s));
   if (c.pumps > 0) {
-    notes.Progress(2, "ASSIGNING PUMP NODES", true);
+    notes.Progress(CompileMessage::AssigningPumpNodes);
     for (int s = 1; s <= count; ++s) {
       if (table[s].EType != TypePump) continue;
       numbering.Offer(table[s].UpNode, index.UpId(s));
       numbering.Offer(table[s].DnNode, index.DnId(s));
     }
   }
-  notes.Progress(4, "ASSIGNING REMAINDER OF NODES");
+  notes.Progress(CompileMessage::AssigningOtherNodes);
   for (int s = 1; s <= count; ++s) {
     if (table[s].EType == TypePump || table[s].EType == TypeInOut) continue;
     numbering.Offer(table[s].UpNode, index.UpId(s));
@@ -219,10 +213,11 @@ bool CompileNetwork(NetworkModel& m, CompiledNetwork& net, const CompileSink& si
     if (nodeId[k] >= 0) net.NodeItemCount[k] = index.Ends(nodeId[k]);
   }
   for (int k = 1; k <= net.CompiledNodeCount; ++k)
-    if (net.NodeItemCount[k] < 2) notes.Warning("NODE " + net.CompiledNodes[k] + " HAS ONLY ONE ITEM");
+    if (net.NodeItemCount[k] < 2)
+      notes.Warning(CompileMessage::NodeWithOneItem, net.CompiledNodes[k]);
 
   // Each item counted once here and twice above has both of its ends on the node.
-  notes.Progress(5, "FORMING NODE ITEM ARRAY");
+  notes.Progress(CompileMessage::FormingNodeItemArray);
   for (int k = 1; k <= net.CompiledNodeCount; ++k) {
     const std::span<const int> slots = index.Slots(nodeId[k]);
     for (const int s : slots) {
@@ -233,7 +228,7 @@ bool CompileNetwork(NetworkModel& m, CompiledNetwork& net, const CompileSink& si
       }
     }
     if (static_cast<int>(slots.size()) != net.NodeItemCount[k])
-      return notes.Fail("NODE DATA ERROR AT NODE " + net.CompiledNodes[k]);
+      return notes.Fail(CompileMessage::NodeDataError, {}, net.CompiledNodes[k]);
   }
 
   // One triple (neighbour, slot, LinkCode) per item end at each interior node, node after node.
@@ -278,12 +273,24 @@ CompileSink CollectNotes(std::vector<CompileNote>& notes) {
 }
 
 std::string CompileNoteText(const CompileNote& note) {
-  std::string text;
-  for (const CompileLine& line : note.lines) {
-    if (!text.empty()) text += ' ';
-    text += line.text;
+  switch (note.message) {
+    case CompileMessage::SortingData: return "SORTING DATA";
+    case CompileMessage::CountingNodes: return "COUNTING NODES";
+    case CompileMessage::AssigningInOutNodes: return "ASSIGNING IN/OUTLET NODES";
+    case CompileMessage::AssigningPumpNodes: return "ASSIGNING PUMP NODES";
+    case CompileMessage::AssigningOtherNodes: return "ASSIGNING REMAINDER OF NODES";
+    case CompileMessage::FormingNodeItemArray: return "FORMING NODE ITEM ARRAY";
+    case CompileMessage::NodeWithOneItem: return "NODE " + note.node + " HAS ONLY ONE ITEM";
+    case CompileMessage::NoData: return "NO DATA Enter equipment and node data and try to Compile.";
+    case CompileMessage::ItemWithoutType: return "EQUIPMENT " + note.item + " HAS NO TYPE";
+    case CompileMessage::NoInOutlets: return "NO IN/OUTLETS";
+    case CompileMessage::TooManyNodes: return "TOO MANY NODES";
+    case CompileMessage::InvalidNetwork: return "INVALID NETWORK";
+    case CompileMessage::InOutletsTied: return "IN/OUTLETS TIED AT NODE " + note.node;
+    case CompileMessage::NodeDataError: return "NODE DATA ERROR AT NODE " + note.node;
+    case CompileMessage::ModelCompiled: return "MODEL COMPILED";
   }
-  return text;
+  return {};
 }
 
 }  // namespace vorta

@@ -2,9 +2,10 @@
 // equipment table in place (pumps, pipes, valves, then inlets/outlets, each group in NameOrder),
 // numbers the nodes and builds the incidence structures of a CompiledNetwork.
 //
-// Progress lines and messages go to a sink the caller supplies, each as a CompileNote: the
-// compile window draws them (CompileModel in compile_screen.h), batch callers and tests collect
-// them. A note with a prompt is one the window shows until a key is pressed.
+// Progress steps and messages go to a sink the caller supplies, each as a CompileNote: what
+// happened (a CompileMessage) and the item or node it names. The compile window lays them out
+// (CompileModel in screens/compile_screen.h); batch callers and tests collect them and word them
+// with CompileNoteText.
 //
 // Use:
 //   std::vector<CompileNote> notes;
@@ -29,31 +30,43 @@
 namespace vorta {
 
 enum class CompileNoteKind {
-  Progress,  // a status line; no prompt
-  Warning,   // the compile goes on after the key
+  Progress,  // a step has begun
+  Warning,   // the compile goes on
   Failure,   // the compile ends here
   Success,   // the compile is done
 };
 
-struct CompileLine {
-  int row = 0;  // window row of the 40-column compile window
-  std::string text;
-  bool operator==(const CompileLine&) const = default;
+enum class CompileMessage {
+  // Progress, in the order of the steps; SortingData once per sorted group.
+  SortingData,
+  CountingNodes,
+  AssigningInOutNodes,
+  AssigningPumpNodes,
+  AssigningOtherNodes,
+  FormingNodeItemArray,
+  // Warning.
+  NodeWithOneItem,  // node
+  // Failures.
+  NoData,
+  ItemWithoutType,  // item
+  NoInOutlets,
+  TooManyNodes,
+  InvalidNetwork,  // every node is an inlet/outlet node
+  InOutletsTied,   // node: two inlets/outlets share it
+  NodeDataError,   // node: an item has both ends on it
+  // Success.
+  ModelCompiled,
 };
 
 struct CompileNote {
   CompileNoteKind kind = CompileNoteKind::Progress;
-  bool clear = false;  // the window is cleared before the lines are printed
-  std::vector<CompileLine> lines;  // printed centred on their rows
-  std::string prompt;  // bottom-frame prompt, shown while waiting for a key; empty for progress
+  CompileMessage message = CompileMessage::SortingData;
+  std::string item;  // the equipment item the message names, or empty
+  std::string node;  // the node the message names, or empty
   bool operator==(const CompileNote&) const = default;
 };
 
 using CompileSink = std::function<void(const CompileNote&)>;
-
-// The two bottom prompts of the compile's messages (some messages carry the blanks, some not).
-inline constexpr const char* CompilePrompt = "Press Any Key to Continue";
-inline constexpr const char* CompilePromptBlanks = " Press Any Key to Continue ";
 
 // Runs the whole compile; returns true on success.
 bool CompileNetwork(NetworkModel& model, CompiledNetwork& net, const CompileSink& sink);
@@ -61,8 +74,8 @@ bool CompileNetwork(NetworkModel& model, CompiledNetwork& net, const CompileSink
 // A sink that appends every note to `notes`.
 CompileSink CollectNotes(std::vector<CompileNote>& notes);
 
-// The lines of a note joined by single blanks ("NO DATA Enter equipment and node data and try to
-// Compile."), for callers that report in one line.
+// The note in words, on one line: "IN/OUTLETS TIED AT NODE A", "NO DATA Enter equipment and node
+// data and try to Compile.". The compile window shows the same words.
 std::string CompileNoteText(const CompileNote& note);
 
 }  // namespace vorta

@@ -26,10 +26,32 @@
 
 namespace vorta {
 
+// What is wrong with the contents of a model file that the reader refuses.
+enum class FileProblem {
+  None,  // nothing, or not the contents: the file system failed (ModelFileError::number says how)
+  FileEndsEarly,
+  ClosingQuoteMissing,
+  CommaExpected,  // after a quoted text
+  QuoteInsideText,
+  NumberExpected,
+  CounterOutOfRange,
+  LiquidEnteredNotZeroOrOne,
+  ETypeOutOfRange,
+  DataAfterLastRecord,
+  TypeCountersDisagree,  // the header's type counters and the records' types
+  FileTooLarge,
+};
+
+// The problem in upper-case words, e.g. "NUMBER EXPECTED"; empty for FileProblem::None.
+const char* FileProblemText(FileProblem problem);
+
 struct ModelFileError {
-  int number = 0;      // an ErrorNumber of shell/error_window.h; 0 when nothing failed
-  int line = 0;        // line of the file where reading failed; 0 when not about a line
-  std::string reason;  // upper-case text for the error window, e.g. "LINE 4: NUMBER EXPECTED"
+  int number = 0;  // an ErrorNumber of core/error_numbers.h; 0 when nothing failed
+  FileProblem problem = FileProblem::None;
+  int line = 0;  // line of the file where reading failed; 0 when not about a line
+  // The failure in words for the error window and the command line: the problem with its line
+  // ("LINE 4: NUMBER EXPECTED"), or the file system's failure ("FILE NOT FOUND").
+  std::string reason;
 };
 
 // The exact bytes of the file for `model`.

@@ -21,10 +21,11 @@ constexpr char EndOfFileMark = 26;
 constexpr std::size_t MaxFileBytes = 4u << 20;
 
 // A failure about line `line` of the file, e.g. "LINE 4: NUMBER EXPECTED".
-void SetLineError(ModelFileError& err, int number, int line, const char* what) {
+void SetLineError(ModelFileError& err, int number, int line, FileProblem problem) {
   err.number = number;
+  err.problem = problem;
   err.line = line;
-  err.reason = "LINE " + std::to_string(line) + ": " + what;
+  err.reason = "LINE " + std::to_string(line) + ": " + FileProblemText(problem);
 }
 
 struct Item {
@@ -40,22 +41,23 @@ class ItemReader {
 
   // The next item, or nothing (with `err` set) when the file ends or the item is malformed.
   std::optional<Item> Next(ModelFileError& err) {
-    if (atEnd_) return Fail(err, ErrInputPastEnd, line_, "FILE ENDS EARLY");
+    if (atEnd_) return Fail(err, ErrInputPastEnd, line_, FileProblem::FileEndsEarly);
     if (lineStart_) SkipBlankLines();
     SkipBlanks();
-    if (lineStart_ && pos_ >= s_.size()) return Fail(err, ErrInputPastEnd, line_, "FILE ENDS EARLY");
+    if (lineStart_ && pos_ >= s_.size())
+      return Fail(err, ErrInputPastEnd, line_, FileProblem::FileEndsEarly);
     Item item;
     item.line = line_;
     if (pos_ < s_.size() && s_[pos_] == '"') {
       item.quoted = true;
       const std::size_t close = s_.find_first_of("\"\r\n", pos_ + 1);
       if (close == std::string_view::npos || s_[close] != '"')
-        return Fail(err, ErrBadFileData, line_, "CLOSING QUOTE MISSING");
+        return Fail(err, ErrBadFileData, line_, FileProblem::ClosingQuoteMissing);
       item.text.assign(s_.substr(pos_ + 1, close - pos_ - 1));
       pos_ = close + 1;
       SkipBlanks();
       if (pos_ < s_.size() && !IsSeparator(s_[pos_]))
-        return Fail(err, ErrTypeMismatch, line_, "COMMA EXPECTED");
+        return Fail(err, ErrTypeMismatch, line_, FileProblem::CommaExpected);
     } else {
       const std::size_t start = pos_;
       while (pos_ < s_.size() && !IsSeparator(s_[pos_])) ++pos_;
@@ -81,8 +83,8 @@ class ItemReader {
   static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
   static bool IsSeparator(char c) { return c == ',' || c == '\r' || c == '\n'; }
 
-  static std::nullopt_t Fail(ModelFileError& err, int number, int line, const char* what) {
-    SetLineError(err, number, line, what);
+  static std::nullopt_t Fail(ModelFileError& err, int number, int line, FileProblem problem) {
+    SetLineError(err, number, line, problem);
     return std::nullopt;
   }
 
@@ -139,7 +141,7 @@ class ModelParser {
     if (!item) return false;
     line_ = item->line;
     if (item->text.find('"') != std::string::npos)
-      return Refuse(ErrBadFileData, "DOUBLE QUOTE INSIDE A TEXT");
+      return Refuse(ErrBadFileData, FileProblem::QuoteInsideText);
     out = std::move(item->text);
     return true;
   }
@@ -170,11 +172,11 @@ class ModelParser {
         return true;
       }
     }
-    return Refuse(ErrTypeMismatch, "NUMBER EXPECTED");
+    return Refuse(ErrTypeMismatch, FileProblem::NumberExpected);
   }
 
   // A number converted to the nearest integer, which must lie within lo..hi.
-  bool Whole(int& out, int lo, int hi, const char* what) {
+  bool Whole(int& out, int lo, int hi, FileProblem what) {
     double v = 0;
     if (!Number(v)) return false;
     const double r = std::nearbyint(v);
@@ -183,7 +185,7 @@ class ModelParser {
     return true;
   }
 
-  bool Refuse(int number, const char* what, int line = 0) {
+  bool Refuse(int number, FileProblem what, int line = 0) {
     SetLineError(err_, number, line == 0 ? line_ : line, what);
     return false;
   }
@@ -198,14 +200,14 @@ class ModelParser {
 
 bool Parse(std::string_view text, NetworkModel& m, ModelFileError& err) {
   ModelParser p(text, err);
-  constexpr const char* counterRange = "COUNTER OUT OF RANGE";
+  constexpr FileProblem counterRange = FileProblem::CounterOutOfRange;
   if (!p.Whole(m.EquipmentCount, 0, MaxEquipment, counterRange) ||
       !p.Whole(m.NodeCount, 0, MaxNodes, counterRange) ||
       !p.Whole(m.InOutCount, 0, MaxEquipment, counterRange) ||
       !p.Whole(m.PipeCount, 0, MaxEquipment, counterRange) ||
       !p.Whole(m.PumpCount, 0, MaxEquipment, counterRange) ||
       !p.Whole(m.ValveCount, 0, MaxEquipment, counterRange) ||
-      !p.Whole(m.LiquidEntered, 0, 1, "LIQUIDENTERED NOT 0 OR 1") ||
+      !p.Whole(m.LiquidEntered, 0, 1, FileProblem::LiquidEnteredNotZeroOrOne) ||
       !p.Number(m.LiquidDensity) || !p.Number(m.LiquidViscosity) || !p.Text(m.LiquidName))
     return false;
 
@@ -214,7 +216,7 @@ bool Parse(std::string_view text, NetworkModel& m, ModelFileError& err) {
     Equipment& e = m.EquipmentTable[i];
     if (!p.Text(e.EName) || !p.Text(e.UpNode) || !p.Text(e.DnNode) || !p.Number(e.D1) ||
         !p.Number(e.D2) || !p.Number(e.D3) || !p.Number(e.D4) || !p.Number(e.D5) ||
-        !p.Whole(e.EType, TypeNone, TypeInOut, "ETYPE OUT OF RANGE"))
+        !p.Whole(e.EType, TypeNone, TypeInOut, FileProblem::ETypeOutOfRange))
       return false;
     ++seen[e.EType];
   }
@@ -223,14 +225,32 @@ bool Parse(std::string_view text, NetworkModel& m, ModelFileError& err) {
     if (!p.Text(n.NodeName) || !p.Number(n.NodeElev) || !p.Number(n.NetFlow)) return false;
   }
   if (!p.Items().OnlyBlanksLeft())
-    return p.Refuse(ErrBadFileData, "DATA AFTER LAST RECORD", p.Items().Line());
+    return p.Refuse(ErrBadFileData, FileProblem::DataAfterLastRecord, p.Items().Line());
   if (seen[TypePipe] != m.PipeCount || seen[TypeValve] != m.ValveCount ||
       seen[TypePump] != m.PumpCount || seen[TypeInOut] != m.InOutCount)
-    return p.Refuse(ErrBadFileData, "TYPE COUNTERS DISAGREE WITH RECORDS", 1);
+    return p.Refuse(ErrBadFileData, FileProblem::TypeCountersDisagree, 1);
   return true;
 }
 
 }  // namespace
+
+const char* FileProblemText(FileProblem problem) {
+  switch (problem) {
+    case FileProblem::None: return "";
+    case FileProblem::FileEndsEarly: return "FILE ENDS EARLY";
+    case FileProblem::ClosingQuoteMissing: return "CLOSING QUOTE MISSING";
+    case FileProblem::CommaExpected: return "COMMA EXPECTED";
+    case FileProblem::QuoteInsideText: return "DOUBLE QUOTE INSIDE A TEXT";
+    case FileProblem::NumberExpected: return "NUMBER EXPECTED";
+    case FileProblem::CounterOutOfRange: return "COUNTER OUT OF RANGE";
+    case FileProblem::LiquidEnteredNotZeroOrOne: return "LIQUIDENTERED NOT 0 OR 1";
+    case FileProblem::ETypeOutOfRange: return "ETYPE OUT OF RANGE";
+    case FileProblem::DataAfterLastRecord: return "DATA AFTER LAST RECORD";
+    case FileProblem::TypeCountersDisagree: return "TYPE COUNTERS DISAGREE WITH RECORDS";
+    case FileProblem::FileTooLarge: return "FILE TOO LARGE FOR A MODEL";
+  }
+  return "";
+}
 
 bool ParseModelText(std::string_view text, NetworkModel& model, ModelFileError& err) {
   err = {};
@@ -282,7 +302,8 @@ bool ReadModelFile(const std::string& typed, NetworkModel& model, ModelFileError
     if (text.size() > MaxFileBytes) {
       ::close(fd);
       err.number = ErrBadFileData;
-      err.reason = "FILE TOO LARGE FOR A MODEL";
+      err.problem = FileProblem::FileTooLarge;
+      err.reason = FileProblemText(FileProblem::FileTooLarge);
       return false;
     }
   }

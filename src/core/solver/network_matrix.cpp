@@ -18,16 +18,19 @@ double SlotConductance(const CompiledNetwork& net, const SolverState& solver, in
 
 void FillNodeMatrix(const NetworkModel& model, const CompiledNetwork& net, SolverState& solver) {
   const int n = net.InteriorNodeCount;
-  // Off-diagonal conductances of the row in progress, summed in 64-bit before being stored.
-  std::array<double, MaxCompiledNodes + 1> offDiagonal{};
+  // An elimination that stopped at a singular column left values in the rows; a finished one
+  // left every entry 0 (see SolveLinearSystem), so that each row needs only its items' entries.
+  if (solver.SingularFlag == 1)
+    for (auto& row : solver.NodeMatrix) row.fill(0.0f);
+  // Off-diagonal conductances of the row in progress, summed in 64-bit before being stored; an
+  // entry is valid only while its node is in `neighbours`.
+  std::array<double, MaxCompiledNodes + 1> offDiagonal;
   std::array<bool, MaxCompiledNodes + 1> linked{};
+  std::array<int, MaxCompiledNodes> neighbours;
   int p = 1;  // running position in NodeItemList
   for (int i = 1; i <= n; ++i) {
     std::array<float, MaxCompiledNodes + 1>& row = solver.NodeMatrix[i];
-    for (int c = 1; c <= n; ++c) row[c] = 0.0f;
-    offDiagonal.fill(0.0);
-    linked.fill(false);
-
+    int neighbourCount = 0;
     double a = 0;
     double r = model.NodeTable[i].NetFlow;
     solver.NodeImbalance[i] = -model.NodeTable[i].NetFlow;
@@ -40,8 +43,12 @@ void FillNodeMatrix(const NetworkModel& model, const CompiledNetwork& net, Solve
       const double p0 = model.EquipmentTable[s].D1;
       a = a - g;
       if (code >= LinkInterior && code <= LinkPumpDischarge && j <= n) {
+        if (!linked[j]) {
+          linked[j] = true;
+          offDiagonal[j] = 0.0;
+          neighbours[neighbourCount++] = j;
+        }
         offDiagonal[j] = offDiagonal[j] + g;
-        linked[j] = true;
       }
       switch (code) {
         case LinkPumpSuction: r = r + p0 * g; break;
@@ -52,8 +59,11 @@ void FillNodeMatrix(const NetworkModel& model, const CompiledNetwork& net, Solve
         default: break;
       }
     }
-    for (int c = 1; c <= n; ++c)
-      if (linked[c]) row[c] = static_cast<float>(offDiagonal[c]);
+    for (int k = 0; k < neighbourCount; ++k) {
+      const int c = neighbours[k];
+      row[c] = static_cast<float>(offDiagonal[c]);
+      linked[c] = false;
+    }
     row[i] = static_cast<float>(a);
     solver.NodeRhs[i] = r;
   }
@@ -86,13 +96,17 @@ void SolveLinearSystem(int n, SolverState& solver) {
       for (int c = k; c <= n; ++c) std::swap(m[k][c], m[pivotRow][c]);
       std::swap(rhs[k], rhs[pivotRow]);
     }
-    for (int c = k; c <= n; ++c) m[k][c] = static_cast<float>(m[k][c] * v);
+    // Column k is read for the last time here: its entries become 0 rather than the unit column
+    // of the elimination, so that a finished solve leaves the matrix all 0 for the next fill.
+    for (int c = k + 1; c <= n; ++c) m[k][c] = static_cast<float>(m[k][c] * v);
+    m[k][k] = 0.0f;
     rhs[k] = rhs[k] * v;
     for (int r = 1; r <= n; ++r) {
       if (r == k) continue;
       const double f = m[r][k];
+      m[r][k] = 0.0f;
       if (f == 0) continue;
-      for (int c = k; c <= n; ++c) m[r][c] = static_cast<float>(m[r][c] - m[k][c] * f);
+      for (int c = k + 1; c <= n; ++c) m[r][c] = static_cast<float>(m[r][c] - m[k][c] * f);
       rhs[r] = rhs[r] - rhs[k] * f;
     }
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "screens/compile_window_layout.h"
 #include "support/equipment_rows.h"
 
 namespace vorta {
@@ -24,14 +25,21 @@ std::vector<T> Slots(const std::array<T, N>& table, int first, int last) {
   return std::vector<T>(table.begin() + first, table.begin() + last + 1);
 }
 
-CompileNote Progress(int row, std::string text, bool clear = false) {
+// The compile's notes as the compile window shows them.
+CompileWindowNote Progress(int row, std::string text, bool clear = false) {
   return {CompileNoteKind::Progress, clear, {{row, std::move(text)}}, ""};
 }
-CompileNote Message(CompileNoteKind kind, std::string text, std::string prompt = CompilePrompt) {
+CompileWindowNote Message(CompileNoteKind kind, std::string text,
+                          std::string prompt = CompilePrompt) {
   return {kind, true, {{2, std::move(text)}}, std::move(prompt)};
 }
-CompileNote Failure(std::string text, std::string prompt = CompilePrompt) {
+CompileWindowNote Failure(std::string text, std::string prompt = CompilePrompt) {
   return Message(CompileNoteKind::Failure, std::move(text), std::move(prompt));
+}
+std::vector<CompileWindowNote> Shown(const std::vector<CompileNote>& notes) {
+  std::vector<CompileWindowNote> shown;
+  for (const CompileNote& note : notes) shown.push_back(CompileWindowLayout(note));
+  return shown;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -162,7 +170,7 @@ TEST_P(CompiledModelTest, GivesTheOrderNumberingAndIncidenceStructures) {
     if (n.kind == CompileNoteKind::Warning) warnings.push_back(CompileNoteText(n));
   EXPECT_EQ(warnings, c.warnings);
   ASSERT_FALSE(notes.empty());
-  EXPECT_EQ(notes.back(), Message(CompileNoteKind::Success, "MODEL COMPILED"));
+  EXPECT_EQ(CompileWindowLayout(notes.back()), Message(CompileNoteKind::Success, "MODEL COMPILED"));
 }
 
 TEST_P(CompiledModelTest, CompilingAgainGivesIdenticalStructuresAndOrder) {
@@ -188,7 +196,7 @@ TEST(CompileNetwork, ReportsTheProgressLinesOfASuccessfulRun) {
   CompiledNetwork net;
   std::vector<CompileNote> notes;
   ASSERT_TRUE(CompileNetwork(m, net, CollectNotes(notes)));
-  const std::vector<CompileNote> expected = {
+  const std::vector<CompileWindowNote> expected = {
       Progress(1, "SORTING DATA"),  // pumps
       Progress(1, "SORTING DATA"),  // pipes
       Progress(1, "SORTING DATA"),  // valves
@@ -200,7 +208,7 @@ TEST(CompileNetwork, ReportsTheProgressLinesOfASuccessfulRun) {
       Progress(5, "FORMING NODE ITEM ARRAY"),
       Message(CompileNoteKind::Success, "MODEL COMPILED"),
   };
-  EXPECT_EQ(notes, expected);
+  EXPECT_EQ(Shown(notes), expected);
 }
 
 TEST(CompileNetwork, WithoutPumpsThereIsNoPumpLine) {
@@ -208,7 +216,7 @@ TEST(CompileNetwork, WithoutPumpsThereIsNoPumpLine) {
   CompiledNetwork net;
   std::vector<CompileNote> notes;
   ASSERT_TRUE(CompileNetwork(m, net, CollectNotes(notes)));
-  const std::vector<CompileNote> expected = {
+  const std::vector<CompileWindowNote> expected = {
       Progress(1, "SORTING DATA"),  // pipes
       Progress(1, "SORTING DATA"),  // inlets/outlets
       Progress(2, "COUNTING NODES", true),
@@ -217,7 +225,7 @@ TEST(CompileNetwork, WithoutPumpsThereIsNoPumpLine) {
       Progress(5, "FORMING NODE ITEM ARRAY"),
       Message(CompileNoteKind::Success, "MODEL COMPILED"),
   };
-  EXPECT_EQ(notes, expected);
+  EXPECT_EQ(Shown(notes), expected);
 }
 
 TEST(CompileNetwork, TheSingleItemWarningIsFollowedByTheRestOfTheCompile) {
@@ -226,9 +234,10 @@ TEST(CompileNetwork, TheSingleItemWarningIsFollowedByTheRestOfTheCompile) {
   std::vector<CompileNote> notes;
   ASSERT_TRUE(CompileNetwork(m, net, CollectNotes(notes)));
   ASSERT_GE(notes.size(), 3u);
-  EXPECT_EQ(notes[notes.size() - 3], Message(CompileNoteKind::Warning, "NODE C HAS ONLY ONE ITEM"));
-  EXPECT_EQ(notes[notes.size() - 2], Progress(5, "FORMING NODE ITEM ARRAY"));
-  EXPECT_EQ(notes.back(), Message(CompileNoteKind::Success, "MODEL COMPILED"));
+  EXPECT_EQ(CompileWindowLayout(notes[notes.size() - 3]),
+            Message(CompileNoteKind::Warning, "NODE C HAS ONLY ONE ITEM"));
+  EXPECT_EQ(CompileWindowLayout(notes[notes.size() - 2]), Progress(5, "FORMING NODE ITEM ARRAY"));
+  EXPECT_EQ(CompileWindowLayout(notes.back()), Message(CompileNoteKind::Success, "MODEL COMPILED"));
 }
 
 TEST(CompileNetwork, OneHundredDistinctNodesCompile) {
@@ -258,7 +267,7 @@ TEST(CompileNetwork, OneHundredDistinctNodesCompile) {
 struct RefusedCase {
   const char* title;
   std::vector<Row> rows;
-  CompileNote message;
+  CompileWindowNote message;  // the last note, as the window shows it
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.title; }
@@ -306,10 +315,13 @@ TEST_P(RefusedModelTest, EndsWithTheMessageAndLeavesNotCompiledAsItWas) {
     std::vector<CompileNote> notes;
     EXPECT_FALSE(CompileNetwork(m, net, CollectNotes(notes)));
     ASSERT_FALSE(notes.empty());
-    EXPECT_EQ(notes.back(), GetParam().message);
+    EXPECT_EQ(CompileWindowLayout(notes.back()), GetParam().message);
     EXPECT_EQ(m.NotCompiled, notCompiled);
     // The message is the only note that waits for a key.
-    EXPECT_EQ(std::count_if(notes.begin(), notes.end(), [](const CompileNote& n) { return !n.prompt.empty(); }), 1);
+    const std::vector<CompileWindowNote> shown = Shown(notes);
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [](const CompileWindowNote& n) { return !n.prompt.empty(); }),
+              1);
   }
 }
 

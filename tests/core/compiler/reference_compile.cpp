@@ -29,21 +29,16 @@ class Notes {
  public:
   explicit Notes(const CompileSink& sink) : sink_(sink) {}
 
-  void Progress(int row, std::string text, bool clear = false) {
-    Send({CompileNoteKind::Progress, clear, {{row, std::move(text)}}, {}});
-  }
-  void Warning(std::string text) {
-    Send({CompileNoteKind::Warning, true, {{2, std::move(text)}}, CompilePrompt});
+  void Progress(CompileMessage step) { Send({CompileNoteKind::Progress, step, {}, {}}); }
+  void Warning(CompileMessage message, std::string node) {
+    Send({CompileNoteKind::Warning, message, {}, std::move(node)});
   }
   // Always returns false, so that a failing step can end the compile with `return notes.Fail(..)`.
-  bool Fail(std::vector<CompileLine> lines, const char* prompt = CompilePrompt) {
-    Send({CompileNoteKind::Failure, true, std::move(lines), prompt});
+  bool Fail(CompileMessage message, std::string item = {}, std::string node = {}) {
+    Send({CompileNoteKind::Failure, message, std::move(item), std::move(node)});
     return false;
   }
-  bool Fail(std::string text, const char* prompt = CompilePrompt) {
-    return Fail(std::vector<CompileLine>{{2, std::move(text)}}, prompt);
-  }
-  void Success() { Send({CompileNoteKind::Success, true, {{2, "MODEL COMPILED"}}, CompilePrompt}); }
+  void Success() { Send({CompileNoteKind::Success, CompileMessage::ModelCompiled, {}, {}}); }
 
  private:
   void Send(const CompileNote& note) {
@@ -65,7 +60,7 @@ int FirstUntypedItem(const NetworkModel& m, int count) {
 // into NameOrder; the inlets/outlets are what is left behind them, and are sorted as well.
 void GroupEquipment(NetworkModel& m, const Counters& c, int nonIoItems, Notes& notes) {
   auto sort = [&](int lo, int hi) {
-    notes.Progress(1, "SORTING DATA");
+    notes.Progress(CompileMessage::SortingData);
     SortEquipmentRange(m, lo, hi);
   };
   int d = 0;  // last slot filled so far
@@ -155,29 +150,29 @@ bool ReferenceCompileNetwork(NetworkModel& m, CompiledNetwork& net, const Compil
   const int count = c.equipment;
   auto& table = m.EquipmentTable;
 
-  if (count == 0)
-    return notes.Fail({{2, "NO DATA"}, {3, "Enter equipment and node"}, {4, "data and try to Compile."}});
+  if (count == 0) return notes.Fail(CompileMessage::NoData);
 
   // An item without a type would land among the inlets/outlets and be taken for one in part.
   if (const int s = FirstUntypedItem(m, count))
-    return notes.Fail("EQUIPMENT " + table[s].EName + " HAS NO TYPE");
+    return notes.Fail(CompileMessage::ItemWithoutType, table[s].EName);
 
   net.NonIoItemCount = c.valves + c.pumps + c.pipes;
   net.FirstIoItem = net.NonIoItemCount + 1;
   GroupEquipment(m, c, net.NonIoItemCount, notes);
 
-  notes.Progress(2, "COUNTING NODES", true);
-  if (c.inOuts == 0) return notes.Fail("NO IN/OUTLETS", CompilePromptBlanks);
+  notes.Progress(CompileMessage::CountingNodes);
+  if (c.inOuts == 0) return notes.Fail(CompileMessage::NoInOutlets);
   const std::vector<std::string_view> names = CollectNodeNames(m, count);
-  if (static_cast<int>(names.size()) > MaxCompiledNodes) return notes.Fail("TOO MANY NODES");
+  if (static_cast<int>(names.size()) > MaxCompiledNodes)
+    return notes.Fail(CompileMessage::TooManyNodes);
   net.CompiledNodeCount = static_cast<int>(names.size());
 
   net.InteriorNodeCount = net.CompiledNodeCount - c.inOuts;
-  if (net.InteriorNodeCount == 0) return notes.Fail("INVALID NETWORK", CompilePromptBlanks);
+  if (net.InteriorNodeCount == 0) return notes.Fail(CompileMessage::InvalidNetwork);
 
-  notes.Progress(3, "ASSIGNING IN/OUTLET NODES");
+  notes.Progress(CompileMessage::AssigningInOutNodes);
   if (const int i = FirstTiedInOut(m, net.FirstIoItem, count))
-    return notes.Fail("IN/OUTLETS TIED AT NODE " + table[i].DnNode);
+    return notes.Fail(CompileMessage::InOutletsTied, {}, table[i].DnNode);
 
   // Inlet/outlet nodes take the numbers after the interior ones, in inlet/outlet slot order;
   // interior numbers go to the pumps' nodes first, then to those of the pipes and valves.
@@ -185,14 +180,14 @@ bool ReferenceCompileNetwork(NetworkModel& m, CompiledNetwork& net, const Compil
   for (int s = net.FirstIoItem; s <= count; ++s)
     numbering.Assign(net.InteriorNodeCount + s - net.NonIoItemCount, table[s].DnNode);
   if (c.pumps > 0) {
-    notes.Progress(2, "ASSIGNING PUMP NODES", true);
+    notes.Progress(CompileMessage::AssigningPumpNodes);
     for (int s = 1; s <= count; ++s) {
       if (table[s].EType != TypePump) continue;
       numbering.Offer(table[s].UpNode);
       numbering.Offer(table[s].DnNode);
     }
   }
-  notes.Progress(4, "ASSIGNING REMAINDER OF NODES");
+  notes.Progress(CompileMessage::AssigningOtherNodes);
   for (int s = 1; s <= count; ++s) {
     if (table[s].EType == TypePump || table[s].EType == TypeInOut) continue;
     numbering.Offer(table[s].UpNode);
@@ -207,10 +202,11 @@ bool ReferenceCompileNetwork(NetworkModel& m, CompiledNetwork& net, const Compil
       net.NodeItemCount[k] += (table[s].UpNode == name) + (table[s].DnNode == name);
   }
   for (int k = 1; k <= net.CompiledNodeCount; ++k)
-    if (net.NodeItemCount[k] < 2) notes.Warning("NODE " + net.CompiledNodes[k] + " HAS ONLY ONE ITEM");
+    if (net.NodeItemCount[k] < 2)
+      notes.Warning(CompileMessage::NodeWithOneItem, net.CompiledNodes[k]);
 
   // Each item counted once here and twice above has both of its ends on the node.
-  notes.Progress(5, "FORMING NODE ITEM ARRAY");
+  notes.Progress(CompileMessage::FormingNodeItemArray);
   for (int k = 1; k <= net.CompiledNodeCount; ++k) {
     const std::string& name = net.CompiledNodes[k];
     int ends = 0;
@@ -223,7 +219,7 @@ bool ReferenceCompileNetwork(NetworkModel& m, CompiledNetwork& net, const Compil
         ++ends;
       }
     }
-    if (ends != net.NodeItemCount[k]) return notes.Fail("NODE DATA ERROR AT NODE " + name);
+    if (ends != net.NodeItemCount[k]) return notes.Fail(CompileMessage::NodeDataError, {}, name);
   }
 
   // One triple (neighbour, slot, LinkCode) per item end at each interior node, node after node.

@@ -188,6 +188,9 @@ TEST_P(RefusedFile, LeavesTheModelUntouched) {
   EXPECT_FALSE(ParseModelText(GetParam().text, m, err));
   EXPECT_EQ(err.number, GetParam().number);
   EXPECT_EQ(err.reason, GetParam().reason);
+  // The reason is the problem's kind in words with its line.
+  EXPECT_NE(err.problem, FileProblem::None);
+  EXPECT_EQ(err.reason, "LINE " + std::to_string(err.line) + ": " + FileProblemText(err.problem));
   EXPECT_EQ(ModelDifference(m, Earlier()), "");
 }
 

@@ -149,12 +149,23 @@ TEST(FillNodeMatrix, EntriesNotSetAreZeroInEveryIteration) {
   for (const char* n : {"A", "B", "C", "D", "E"}) f->NodeRecord(n);
   ASSERT_EQ(f->Prepare(), "");
   SolverState& s = f->solver;
-  for (auto& row : s.NodeMatrix) row.fill(7.0f);  // what an earlier elimination might leave
+  const int b = f->NodeNumber("B"), c = f->NodeNumber("C"), d = f->NodeNumber("D");
+  // A finished elimination leaves every entry 0, so the next fill writes only its items'.
+  ASSERT_EQ(RunIteration(f->model, f->net, s), IterationOutcome::Done);
+  for (const auto& row : s.NodeMatrix)
+    for (float entry : row) ASSERT_EQ(entry, 0.0f);
   LineariseItems(f->model, f->net, s);
   FillNodeMatrix(f->model, f->net, s);
-  const int b = f->NodeNumber("B"), d = f->NodeNumber("D");
   EXPECT_EQ(s.NodeMatrix[b][d], 0.0f);
   EXPECT_EQ(s.NodeMatrix[d][b], 0.0f);
+  EXPECT_EQ(s.NodeMatrix[b][c], static_cast<float>(s.Conductance[f->Slot("P2")]));
+  // An elimination that stopped at a singular column leaves its values: the fill clears them.
+  for (auto& row : s.NodeMatrix) row.fill(7.0f);
+  s.SingularFlag = 1;
+  FillNodeMatrix(f->model, f->net, s);
+  EXPECT_EQ(s.NodeMatrix[b][d], 0.0f);
+  EXPECT_EQ(s.NodeMatrix[d][b], 0.0f);
+  EXPECT_EQ(s.NodeMatrix[b][c], static_cast<float>(s.Conductance[f->Slot("P2")]));
 }
 
 // Hand-made systems for the elimination.
@@ -219,7 +230,8 @@ TEST(SolveLinearSystem, OnlyAStrictlyLargerMagnitudeExchangesRows) {
     SolveLinearSystem(3, *s);
     EXPECT_EQ(s->SingularFlag, 1);
     EXPECT_EQ(s->SingularNode, 2);
-    EXPECT_EQ(s->NodeMatrix[1][1], 1.0f);
+    EXPECT_EQ(s->NodeMatrix[1][1], 0.0f);  // column 1 is eliminated and cleared
+    EXPECT_EQ(s->NodeMatrix[2][1], 0.0f);
     EXPECT_EQ(s->NodeMatrix[1][2], 0.5f);
     EXPECT_EQ(s->NodeMatrix[1][3], c.entry13) << c.a21;
   }
@@ -297,7 +309,9 @@ TEST(SolveLinearSystem, AgreesBitForBitWithTheStepByStepElimination) {
     ASSERT_EQ(s->SingularFlag, 0);
     for (int i = 1; i <= 4; ++i) {
       EXPECT_EQ(s->NodeRhs[i], b[i]) << i;
-      for (int j = 1; j <= 4; ++j) EXPECT_EQ(s->NodeMatrix[i][j], a[i][j]) << i << "," << j;
+      // The eliminated columns are never read again: the solver clears them instead of storing
+      // the reference's unit columns, so the next fill finds the matrix 0.
+      for (int j = 1; j <= 4; ++j) EXPECT_EQ(s->NodeMatrix[i][j], 0.0f) << i << "," << j;
     }
   }
 }
