@@ -9,6 +9,7 @@
 //   vorta import FILE.inp [-o MODEL] [--rename]      an EPANET input file as a model
 //   vorta check MODEL [--json] [--solve] [--min-pressure P] [--max-velocity V] [--set W=V]
 //   vorta sweep MODEL --vary W=FROM:TO:N … | --cases FILE [--report WHAT,…] [--threads N] …
+//   vorta draw MODEL [-o FILE.svg] [--no-results] [--layout FILE]
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include "batch/model_settings.h"
 #include "batch/unit_options.h"
 #include "batch/recover_command.h"
+#include "batch/picture_commands.h"
 #include "batch/solve_json.h"
 #include "batch/sweep_command.h"
 #include "core/files/recovery_files.h"
@@ -129,6 +131,8 @@ int main(int argc, char** argv) {
   importCmd->add_option("FILE", import.input, "EPANET input file (.inp)")->required();
   importCmd->add_option("-o,--output", import.output, "The model file to write (default stdout)");
   importCmd->add_flag("--rename", import.rename, "Shorten IDs longer than 10 characters");
+  vorta::PictureOptions picture;
+  const vorta::PictureCommands pictures = vorta::AddPictureCommands(cli, batch, picture);
 
   try {
     cli.parse(argc, argv);
@@ -176,6 +180,7 @@ int main(int argc, char** argv) {
     recover.folderProblem = options.recoveryProblem;
     return vorta::RunRecoverCommand(recover, std::cout, std::cerr);
   }
+  if (*pictures.draw) return vorta::RunDrawCommand(batch, picture, std::cout, std::cerr);
   if (!keys.empty()) return RunHeadless(keys, snapshots, attrs, options);
   if (!snapshots.empty() || attrs) {
     std::cerr << "vorta: --snapshots and --attrs need --keys\n";
