@@ -21,6 +21,7 @@
 #include <sstream>
 
 #include "batch/batch_commands.h"
+#include "batch/batch_options.h"
 #include "batch/interop_commands.h"
 #include "batch/check_command.h"
 #include "batch/model_settings.h"
@@ -33,6 +34,7 @@
 #include "core/model/network_model.h"
 #include "platform/cp437.h"
 #include "platform/key_script.h"
+#include "platform/terminal_text.h"
 #include "platform/terminal_console.h"
 #include "shell/program.h"
 
@@ -100,9 +102,10 @@ int main(int argc, char** argv) {
   };
   CLI::App* solve = cli.add_subcommand("solve", "Load, compile and solve a model file");
   solve->add_option("MODEL", batch.model, "Model file")->required();
-  solve->add_option("--tolerance", batch.tolerance, "Flowrate error tolerance [gpm] (default 0.1)");
+  solve->add_option("--tolerance", batch.tolerance, "Flowrate error tolerance [gpm] (default 0.1)")
+      ->check(CLI::Validator(vorta::CheckToleranceText, "GPM"));
   solve->add_option("--max-iterations", batch.maxIterations, "Iteration limit (default 1000)")
-      ->check(CLI::Range(1L, std::numeric_limits<long>::max()));
+      ->check(CLI::Validator(vorta::CheckIterationLimitText, "1..2147483647"));
   solve->add_flag("--json", batch.json, "Write the results as one JSON document");
   addTitles(solve);
   vorta::AddSetOption(*solve, batch);
@@ -140,11 +143,21 @@ int main(int argc, char** argv) {
     if (e.get_exit_code() == 0) return cli.exit(e);  // --help
     // A usage error is worded like every other message; a solve asked for JSON still gets its
     // one document.
-    std::cerr << "vorta: " << e.what() << " (vorta --help lists the options)\n";
+    std::cerr << "vorta: " << vorta::Utf8ForTerminal(e.what()) << " (vorta --help lists the options)\n";
     if ((solve->parsed() && solve->count("--json") > 0) ||
         (check->parsed() && check->count("--json") > 0))
       vorta::WriteSolveJsonError(e.what(), {}, {}, std::cout);
     return 2;
+  }
+
+  // The options of the interactive and headless program mean nothing to a batch command.
+  if (CLI::App* command = cli.get_subcommands().empty() ? nullptr : cli.get_subcommands().front()) {
+    for (const char* option : {"--keys", "--snapshots", "--attrs", "--printer"})
+      if (cli.count(option) > 0) {
+        std::cerr << "vorta: " << option << " is not an option of vorta " << command->get_name()
+                  << " (vorta --help lists the options)\n";
+        return 2;
+      }
   }
 
   vorta::RunOptions options;
