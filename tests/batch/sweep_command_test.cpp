@@ -322,6 +322,20 @@ TEST(SweepCommand, AsAProcess) {
   fs::remove_all(dir);
 }
 
+TEST(SweepCommand, OnATerminalAProgressLineCountsTheCases) {
+  SweepOptions o;
+  o.vary = {"C.netflow=100:140:3", "V3.cv=20:40:2"};
+  o.progress = true;
+  o.shard = "1/2";
+  const SweepRun r = Sweep(o);
+  EXPECT_EQ(r.status, 0);
+  // Redrawn in place; the last drawing counts every case of the shard, then the line ends.
+  EXPECT_EQ(r.err.rfind("\rvorta sweep: 3/3 cases, "), r.err.rfind('\r')) << r.err;
+  EXPECT_NE(r.err.find(" left"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.back(), '\n');
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+}
+
 TEST(SweepCommand, SetAppliesToEveryCase) {
   SweepOptions o;
   o.vary = {"C.netflow=100:140:3"};
