@@ -9,6 +9,7 @@
 //   vorta import FILE.inp [-o MODEL] [--rename]      an EPANET input file as a model
 //   vorta check MODEL [--json] [--solve] [--min-pressure P] [--max-velocity V] [--set W=V]
 //   vorta sweep MODEL --vary W=FROM:TO:N … | --cases FILE [--report WHAT,…] [--threads N] …
+//   vorta draw MODEL [-o FILE.svg] [--no-results] [--layout FILE]
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
@@ -20,17 +21,20 @@
 #include <sstream>
 
 #include "batch/batch_commands.h"
+#include "batch/batch_options.h"
 #include "batch/interop_commands.h"
 #include "batch/check_command.h"
 #include "batch/model_settings.h"
 #include "batch/unit_options.h"
 #include "batch/recover_command.h"
+#include "batch/picture_commands.h"
 #include "batch/solve_json.h"
 #include "batch/sweep_command.h"
 #include "core/files/recovery_files.h"
 #include "core/model/network_model.h"
 #include "platform/cp437.h"
 #include "platform/key_script.h"
+#include "platform/terminal_text.h"
 #include "platform/terminal_console.h"
 #include "shell/program.h"
 
@@ -98,9 +102,10 @@ int main(int argc, char** argv) {
   };
   CLI::App* solve = cli.add_subcommand("solve", "Load, compile and solve a model file");
   solve->add_option("MODEL", batch.model, "Model file")->required();
-  solve->add_option("--tolerance", batch.tolerance, "Flowrate error tolerance [gpm] (default 0.1)");
+  solve->add_option("--tolerance", batch.tolerance, "Flowrate error tolerance [gpm] (default 0.1)")
+      ->check(CLI::Validator(vorta::CheckToleranceText, "GPM"));
   solve->add_option("--max-iterations", batch.maxIterations, "Iteration limit (default 1000)")
-      ->check(CLI::Range(1L, std::numeric_limits<long>::max()));
+      ->check(CLI::Validator(vorta::CheckIterationLimitText, "1..2147483647"));
   solve->add_flag("--json", batch.json, "Write the results as one JSON document");
   addTitles(solve);
   vorta::AddSetOption(*solve, batch);
@@ -129,6 +134,8 @@ int main(int argc, char** argv) {
   importCmd->add_option("FILE", import.input, "EPANET input file (.inp)")->required();
   importCmd->add_option("-o,--output", import.output, "The model file to write (default stdout)");
   importCmd->add_flag("--rename", import.rename, "Shorten IDs longer than 10 characters");
+  vorta::PictureOptions picture;
+  const vorta::PictureCommands pictures = vorta::AddPictureCommands(cli, batch, picture);
 
   try {
     cli.parse(argc, argv);
@@ -136,11 +143,21 @@ int main(int argc, char** argv) {
     if (e.get_exit_code() == 0) return cli.exit(e);  // --help
     // A usage error is worded like every other message; a solve asked for JSON still gets its
     // one document.
-    std::cerr << "vorta: " << e.what() << " (vorta --help lists the options)\n";
+    std::cerr << "vorta: " << vorta::Utf8ForTerminal(e.what()) << " (vorta --help lists the options)\n";
     if ((solve->parsed() && solve->count("--json") > 0) ||
         (check->parsed() && check->count("--json") > 0))
       vorta::WriteSolveJsonError(e.what(), {}, {}, std::cout);
     return 2;
+  }
+
+  // The options of the interactive and headless program mean nothing to a batch command.
+  if (CLI::App* command = cli.get_subcommands().empty() ? nullptr : cli.get_subcommands().front()) {
+    for (const char* option : {"--keys", "--snapshots", "--attrs", "--printer"})
+      if (cli.count(option) > 0) {
+        std::cerr << "vorta: " << option << " is not an option of vorta " << command->get_name()
+                  << " (vorta --help lists the options)\n";
+        return 2;
+      }
   }
 
   vorta::RunOptions options;
@@ -176,6 +193,7 @@ int main(int argc, char** argv) {
     recover.folderProblem = options.recoveryProblem;
     return vorta::RunRecoverCommand(recover, std::cout, std::cerr);
   }
+  if (*pictures.draw) return vorta::RunDrawCommand(batch, picture, std::cout, std::cerr);
   if (!keys.empty()) return RunHeadless(keys, snapshots, attrs, options);
   if (!snapshots.empty() || attrs) {
     std::cerr << "vorta: --snapshots and --attrs need --keys\n";

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "batch/batch_model.h"
+#include "batch/batch_output.h"
 #include "batch/check_output.h"
 #include "batch/model_settings.h"
 #include "batch/solve_json.h"
@@ -22,9 +23,10 @@ constexpr int StatusUsage = 2;
 
 int Refuse(const CheckCommandOptions& options, const std::string& text, std::ostream& out,
            std::ostream& err) {
-  err << "vorta: " << text << "\n";
-  if (options.batch.json) WriteSolveJsonError(text, {}, {}, out);
-  return StatusUsage;
+  err << "vorta: " << MessageText(text) << "\n";
+  if (!options.batch.json) return StatusUsage;
+  WriteSolveJsonError(text, {}, {}, out);
+  return FinishOutput(out, err, StatusUsage);
 }
 
 }  // namespace
@@ -57,9 +59,10 @@ int RunCheckCommand(const CheckCommandOptions& options, std::ostream& out, std::
 
   auto model = std::make_unique<NetworkModel>();
   if (std::optional<std::string> reason = LoadBatchModel(options.batch, *model)) {
-    err << "vorta: " << options.batch.model << ": " << *reason << "\n";
-    if (options.batch.json) WriteSolveJsonError(*reason, {}, {}, out);
-    return StatusUsage;
+    err << "vorta: " << ArgumentText(options.batch.model) << ": " << MessageText(*reason) << "\n";
+    if (!options.batch.json) return StatusUsage;
+    WriteSolveJsonError(*reason, {}, {}, out);
+    return FinishOutput(out, err, StatusUsage);
   }
   if (std::optional<std::string> problem = ApplyBatchSettings(options.batch, *model))
     return Refuse(options, *problem, out, err);
@@ -72,10 +75,9 @@ int RunCheckCommand(const CheckCommandOptions& options, std::ostream& out, std::
   if (options.batch.json)
     WriteFindingsJson(findings, out);
   else
-    WriteFindingLines(findings, out);
-  out.flush();
-  if (!out) return StatusUsage;
-  return CountFindings(findings, Severity::Error) > 0 ? StatusErrors : StatusClean;
+    WriteFindingLines(findings, out);  // UTF-8 already, names' control bytes as their glyphs
+  return FinishOutput(out, err,
+                      CountFindings(findings, Severity::Error) > 0 ? StatusErrors : StatusClean);
 }
 
 }  // namespace vorta

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <vector>
 
 #include "batch/batch_commands.h"
 #include "batch/batch_model.h"
+#include "batch/batch_options.h"
+#include "batch/batch_output.h"
 #include "batch/model_settings.h"
 #include "batch/solve_csv.h"
 #include "batch/solve_json.h"
@@ -35,9 +38,10 @@ struct Failure {
   std::ostream& err;
   int Report(int status, const std::string& text, const std::string& key = {},
              const std::string& name = {}, const std::string& detail = {}) {
-    err << "vorta: " << text << detail << "\n";
-    if (options.json) WriteSolveJsonError(text, key, name, out);
-    return status;
+    err << "vorta: " << MessageText(text + detail) << "\n";
+    if (!options.json) return status;
+    WriteSolveJsonError(text, key, name, out);
+    return FinishOutput(out, err, status);
   }
 };
 
@@ -79,10 +83,11 @@ int SolveLoaded(BatchSolve& solve, const BatchOptions& options, const Outputs& o
     return fail.Report(StatusUnsolvable, message.text, message.kind, message.name,
                        " " + message.where);
   if (!converged)
-    fail.err << "vorta: " << message.text << " IN " << options.maxIterations
-             << " ITERATIONS, Maximum Flowrate Error = "
-             << MessageFlow(s.MaxImbalance, outputs.units)
-             << " at Node " << message.name << "\n";
+    fail.err << "vorta: "
+             << MessageText(message.text + " IN " + std::to_string(options.maxIterations) +
+                            " ITERATIONS, Maximum Flowrate Error = " +
+                            MessageFlow(s.MaxImbalance, outputs.units) + " at Node " + message.name)
+             << "\n";
   const bool figuresNeeded = !options.csvPrefix.empty() || (options.json && outputs.units.asked);
   const DerivedFigures figures =
       figuresNeeded ? FiguresInUnits(ComputeDerivedFigures(solve.model, solve.net, s, summary),
@@ -94,25 +99,26 @@ int SolveLoaded(BatchSolve& solve, const BatchOptions& options, const Outputs& o
                        error))
       return fail.Report(StatusUsage, error);
   }
-  if (options.json && outputs.units.asked)
+  if (options.json && outputs.units.asked) {
     WriteSolveJsonInUnits(figures, outputs.units.units, fail.out);
-  else if (options.json)
+  } else if (options.json) {
     WriteSolveJson(solve.model, solve.net, s, converged, fail.out);
-  else
-    WriteResultsReport(solve.model, solve.net, s, fail.out);
-  fail.out.flush();
-  if (!fail.out) return StatusUsage;
-  return converged ? StatusConverged : StatusNotConverged;
+  } else {
+    std::ostringstream report;
+    WriteResultsReport(solve.model, solve.net, s, report);
+    WriteReportText(fail.out, report.str());
+  }
+  return FinishOutput(fail.out, fail.err, converged ? StatusConverged : StatusNotConverged);
 }
 
 }  // namespace
 
 int RunSolveCommand(const BatchOptions& options, std::ostream& out, std::ostream& err) {
   Failure fail{options, out, err};
-  if (!std::isfinite(options.tolerance))
-    return fail.Report(StatusUsage, "THE TOLERANCE MUST BE A NUMBER");
-  if (options.maxIterations < 1)
-    return fail.Report(StatusUsage, "THE ITERATION LIMIT MUST BE AT LEAST 1");
+  if (!ToleranceUsable(options.tolerance))
+    return fail.Report(StatusUsage, "THE TOLERANCE MUST BE A POSITIVE NUMBER");
+  if (options.maxIterations < 1 || options.maxIterations > MaxIterationLimit)
+    return fail.Report(StatusUsage, "THE ITERATION LIMIT MUST BE 1 TO 2147483647");
   Outputs outputs;
   if (std::optional<std::string> refused = ResolveUnits(options, outputs.units))
     return fail.Report(StatusUsage, *refused);
@@ -123,9 +129,10 @@ int RunSolveCommand(const BatchOptions& options, std::ostream& out, std::ostream
 
   auto solve = std::make_unique<BatchSolve>();
   if (std::optional<std::string> reason = LoadBatchModel(options, solve->model)) {
-    err << "vorta: " << options.model << ": " << *reason << "\n";
-    if (options.json) WriteSolveJsonError(*reason, {}, {}, out);
-    return StatusUsage;
+    err << "vorta: " << ArgumentText(options.model) << ": " << MessageText(*reason) << "\n";
+    if (!options.json) return StatusUsage;
+    WriteSolveJsonError(*reason, {}, {}, out);
+    return FinishOutput(out, err, StatusUsage);
   }
   if (std::optional<std::string> message = ApplyBatchSettings(options, solve->model))
     return fail.Report(StatusUsage, *message);
@@ -133,7 +140,8 @@ int RunSolveCommand(const BatchOptions& options, std::ostream& out, std::ostream
   std::vector<CompileNote> notes;
   const bool compiled = CompileNetwork(solve->model, solve->net, CollectNotes(notes));
   for (const CompileNote& note : notes)
-    if (note.kind == CompileNoteKind::Warning) err << "vorta: " << CompileNoteText(note) << "\n";
+    if (note.kind == CompileNoteKind::Warning)
+      err << "vorta: " << MessageText(CompileNoteText(note)) << "\n";
   if (!compiled) {
     const std::string text = notes.empty() ? "MODEL NOT COMPILED" : CompileNoteText(notes.back());
     return fail.Report(StatusUnsolvable, text);

@@ -8,6 +8,7 @@ int FileErrorNumber(int errnoValue) {
   switch (errnoValue) {
     case ENOENT: return ErrFileNotFound;
     case ENAMETOOLONG:
+    case ELOOP:
     case EISDIR:
     case ENOTDIR:
     case EINVAL:

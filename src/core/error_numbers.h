@@ -33,7 +33,7 @@ struct RunError {
 };
 
 // The error number for a failed file operation, from the system's errno value: "does not exist"
-// is 53, a name that cannot be a file is 64, no space 61, no permission 70, any other failure 57.
+// is 53, a name that cannot be a file (a symbolic link loop among them) is 64, no space 61, no permission 70, any other failure 57.
 int FileErrorNumber(int errnoValue);
 
 }  // namespace vorta

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -166,7 +167,8 @@ TEST(SolveCommand, ExitStatusesAndMessages) {
 }
 
 TEST(SolveCommand, ExactBalanceStopsAtTheNinthIteration) {
-  const SolveRun r = Solve("EXACT.DAT", true, 1000, 0);
+  // The smallest tolerance a run can stop at: only an exact balance is within it.
+  const SolveRun r = Solve("EXACT.DAT", true, 1000, std::numeric_limits<double>::min());
   ASSERT_EQ(r.status, 0) << r.err;
   const json doc = json::parse(r.out);
   EXPECT_EQ(doc["iterations"].get<int>(), 9);
@@ -228,7 +230,8 @@ TEST(SolveCommand, AsAProcess) {
     // The message names the lowest limit allowed, 1.
     std::ifstream err(dir / "err.txt");
     const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("Value 0 not in range 1 to "), std::string::npos) << text;
+    EXPECT_NE(text.find("must be a whole number from 1 to 2147483647, not '0'"), std::string::npos)
+        << text;
   }
   EXPECT_EQ(run("'" + ModelPath("LOOP.DAT") + "' --max-iterations 3"), 3);
   fs::remove_all(dir);
@@ -284,8 +287,9 @@ TEST(SolveCommand, UsageErrorsAsAProcess) {
   fs::remove_all(dir);
 }
 
-// Report titles on the command line are UTF-8: at most 20 characters (not bytes), written into
-// the report in the PC character set and upper-cased like typed titles.
+// Report titles on the command line are UTF-8: at most 20 characters (not bytes), upper-cased
+// like typed titles. Standard output is UTF-8 too (it was the PC character set, 0x90 for an E
+// acute, which no terminal shows).
 TEST(SolveCommand, TitlesCountCharactersAndAreWrittenInThePcCharacterSet) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("vorta-titles-" + std::to_string(::getpid()));
@@ -304,11 +308,12 @@ TEST(SolveCommand, TitlesCountCharactersAndAreWrittenInThePcCharacterSet) {
   std::string e20, e21;
   for (int i = 0; i < 20; ++i) e20 += "\xC3\xA9";  // U+00E9, two bytes each
   e21 = e20 + "\xC3\xA9";
-  const std::string upper20(20, '\x90');  // code page 437 capital E acute
+  std::string upper20;
+  for (int i = 0; i < 20; ++i) upper20 += "\xC3\x89";  // U+00C9 capital E acute
   for (const std::string command : {"solve", "list"}) {
     EXPECT_EQ(run(command, e20), 0) << command;
     EXPECT_NE(out().find("ENGINEER:           " + upper20 + "\r\n"), std::string::npos) << command;
-    EXPECT_EQ(out().find("\xC3"), std::string::npos) << command;
+    EXPECT_EQ(out().find("\x90"), std::string::npos) << command;
     EXPECT_EQ(run(command, e21), 2) << command;
     EXPECT_EQ(out(), "") << command;
   }

@@ -1,6 +1,9 @@
 #include "screens/model_dialogs.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -166,14 +169,47 @@ TEST_F(ModelDialogs, SaveToADirectoryNameAsksAgainWithTheNameInItsField) {
 }
 
 TEST_F(ModelDialogs, AFailedSaveShowsTheProgramErrorWindowAndEnds) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  RecordedApp run(KeyList().Type("/dev/full").Enter().Enter().keys);
+  // A file-size limit below the file's size makes the write fail like a full disk.
+  struct rlimit old;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 10;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  RecordedApp run(KeyList().Type("net1").Enter().Enter().keys);
+  run.app.model = Sample();
   SaveModel(run.app);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, oldHandler);
   const Screen& s = run.console.seen.back();
   EXPECT_EQ(RowText(s, 6, 12, 20), "An Error of Type  61");
   EXPECT_EQ(RowText(s, 8, 12, 9), "DISK FULL");
-  EXPECT_EQ(run.console.KeysRead(), 11u);
+  EXPECT_EQ(run.console.KeysRead(), 6u);
   EXPECT_EQ(run.app.windows.WindowDepth(), 0);
+  EXPECT_FALSE(fs::exists("NET1"));
+}
+
+// Saving over a FIFO waited for a reader for ever, and /dev/full was written in place: what is
+// not a regular file is a file-name error, and the dialog asks again with the name kept.
+TEST_F(ModelDialogs, SavingOverAFifoOrADeviceAsksForAnotherName) {
+  ASSERT_EQ(::mkfifo("FIFO", 0600), 0);
+  for (const std::string target : {"fifo", "/dev/full"}) {
+    if (!fs::exists(target) && target != "fifo") continue;
+    RecordedApp run(KeyList()
+                        .Type(target)
+                        .Enter()
+                        .Enter()
+                        .Backspace(static_cast<int>(target.size()))
+                        .Type("net1")
+                        .Esc()
+                        .keys);
+    run.app.model = Sample();
+    SaveModel(run.app);
+    EXPECT_EQ(RowText(run.console.seen[target.size() + 1], 7, 54, 14), "FILE NOT FOUND") << target;
+    EXPECT_EQ(Contents("NET1"), ModelFileText(Sample())) << target;
+    EXPECT_EQ(run.app.windows.WindowDepth(), 0) << target;
+  }
+  EXPECT_TRUE(fs::is_fifo("FIFO"));
 }
 
 TEST_F(ModelDialogs, LoadReplacesTheModelAndMarksItNotCompiled) {

@@ -17,6 +17,14 @@ std::string Shown(const std::string& name) { return name.empty() ? "\"\"" : name
 // Slots in use, within the table whatever the counter says.
 int ItemCount(const NetworkModel& m) { return std::clamp(m.EquipmentCount, 0, MaxEquipment); }
 
+// "A", "A and B", "A, B and C".
+std::string Listed(const std::vector<std::string>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return list;
+}
+
 bool Typed(const Equipment& e) { return e.EType >= TypePipe && e.EType <= TypeInOut; }
 
 // The nodes of the network as the compile numbers them: the distinct names of every typed
@@ -119,14 +127,11 @@ void CheckTiedInOuts(const NetworkModel& m, const NetworkNodes& nodes, std::vect
     for (int s = 1; s <= ItemCount(m); ++s)
       if (m.EquipmentTable[s].EType == TypeInOut && m.EquipmentTable[s].DnNode == n.name)
         names.push_back(m.EquipmentTable[s].EName);
-    std::string list;
-    for (std::size_t i = 0; i < names.size(); ++i)
-      list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
     out.push_back(ItemNodeFinding(
         Severity::Error, "inlets-tied", names[1], n.name,
-        "inlets/outlets " + list + (names.size() == 2 ? " both" : " all") + " stand on node " + Shown(n.name) +
-            ", which can hold only one given pressure; keep one and move the others to nodes of "
-            "their own"));
+        "inlets/outlets " + Listed(names) + (names.size() == 2 ? " both" : " all") +
+            " stand on node " + Shown(n.name) + ", which can hold only one given pressure; keep "
+            "one and move the others to nodes of their own"));
   }
 }
 
@@ -205,12 +210,9 @@ void CheckIslands(const NetworkModel& m, const NetworkNodes& nodes, std::vector<
     std::vector<std::string> names;
     for (std::size_t j = i; j < all.size(); ++j)
       if (root(static_cast<int>(j)) == r) names.push_back(Shown(all[j].name));
-    std::string list;
-    for (std::size_t j = 0; j < names.size(); ++j)
-      list += (j == 0 ? "" : j + 1 == names.size() ? " and " : ", ") + names[j];
     out.push_back(NodeFinding(
         Severity::Error, "island", all[i].name,
-        (names.size() == 1 ? "node " : "nodes ") + list +
+        (names.size() == 1 ? "node " : "nodes ") + Listed(names) +
             " reach no inlet/outlet, so nothing fixes their pressure and the solve would be "
             "singular; connect them to the rest of the network or add an inlet/outlet among them"));
   }

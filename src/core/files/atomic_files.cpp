@@ -1,6 +1,7 @@
 #include "core/files/atomic_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -58,6 +59,15 @@ bool WriteFilesAtomically(const std::vector<std::pair<std::string, std::string>>
     error = "cannot write " + path + ": " + std::strerror(e);
     return false;
   };
+  // Only a regular file is ever replaced: a FIFO, a device or a directory of the target's name
+  // is refused before anything is written.
+  for (const auto& [path, text] : files) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+      error = "cannot write " + path + ": not a regular file";
+      return false;
+    }
+  }
   for (const auto& [path, text] : files) {
     std::string temp = WriteTemporary(path, text);
     if (temp.empty()) return fail(path);

@@ -14,9 +14,11 @@
 // are ignored, a text item may also be unquoted, and character 26 ends the file. The reader
 // checks the whole file before it changes anything: an item of the wrong kind, a file that ends
 // early, counters outside 0..100, type counters that disagree with the records' types, an EType
-// outside 0..4, a LiquidEntered other than 0 or 1, an unquoted text holding a double quote (it
-// could not be saved again), or data after the last node record refuse the file, and the model
-// stays exactly as it was.
+// outside 0..4, a LiquidEntered other than 0 or 1, a value that is not a finite number (INF, NAN,
+// 1E+999), a text longer than 10 characters (the entry screens could not address it), an
+// unquoted text holding a double quote (it could not be saved again), or data after the last
+// node record refuse the file with the line (and the field) named, and the model stays exactly
+// as it was.
 #pragma once
 
 #include <string>
@@ -39,6 +41,8 @@ enum class FileProblem {
   ETypeOutOfRange,
   DataAfterLastRecord,
   TypeCountersDisagree,  // the header's type counters and the records' types
+  NotAFiniteNumber,      // INF, NAN or a number too large for a double, in a field
+  TextTooLong,           // a name of more than 10 characters, in a field
   FileTooLarge,
 };
 
@@ -49,6 +53,7 @@ struct ModelFileError {
   int number = 0;  // an ErrorNumber of core/error_numbers.h; 0 when nothing failed
   FileProblem problem = FileProblem::None;
   int line = 0;  // line of the file where reading failed; 0 when not about a line
+  std::string field;  // the field of the line a problem is in ("D2", "NODE NAME"), when named
   // The failure in words for the error window and the command line: the problem with its line
   // ("LINE 4: NUMBER EXPECTED"), or the file system's failure ("FILE NOT FOUND").
   std::string reason;
@@ -72,11 +77,12 @@ bool ReadModelFile(const std::string& path, NetworkModel& model, ModelFileError&
                    std::string* loadedPath = nullptr);
 
 // Saves `model` under `path`, whose parts are matched without regard to case as on loading (a
-// file whose name differs only in case is replaced). The text goes to a temporary file in the
-// same directory, which replaces the target only once everything was written, so a failed save
-// leaves an earlier file as it was. A target that exists and is not a regular file (a device)
-// is written directly. `err.number` is ErrBadFileName (64) for a name that cannot be a file
-// name, ErrDiskFull (61) when the disk is full, ErrPermissionDenied (70), or ErrDeviceIO (57).
+// file whose name differs only in case is replaced), by WriteFileAtomically: a failed save leaves
+// an earlier file as it was, a saved file keeps its mode (and owner where that may be set). A
+// target that is not a regular file (a FIFO, a device) is refused without waiting for it.
+// `err.number` is ErrBadFileName (64) for a name that cannot be a file name or a target that is
+// not a regular file, ErrDiskFull (61) when the disk is full, ErrPermissionDenied (70), or
+// ErrDeviceIO (57).
 bool WriteModelFile(const std::string& path, const NetworkModel& model, ModelFileError& err);
 
 }  // namespace vorta

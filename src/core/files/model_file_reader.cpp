@@ -21,11 +21,14 @@ constexpr char EndOfFileMark = 26;
 constexpr std::size_t MaxFileBytes = 4u << 20;
 
 // A failure about line `line` of the file, e.g. "LINE 4: NUMBER EXPECTED".
-void SetLineError(ModelFileError& err, int number, int line, FileProblem problem) {
+void SetLineError(ModelFileError& err, int number, int line, FileProblem problem,
+                  const char* field = nullptr) {
   err.number = number;
   err.problem = problem;
   err.line = line;
-  err.reason = "LINE " + std::to_string(line) + ": " + FileProblemText(problem);
+  err.field = field ? field : "";
+  err.reason = "LINE " + std::to_string(line) + ": " + (field ? err.field + " " : std::string()) +
+               FileProblemText(problem);
 }
 
 struct Item {
@@ -134,20 +137,23 @@ class ModelParser {
  public:
   ModelParser(std::string_view text, ModelFileError& err) : items_(text), err_(err) {}
 
-  // A text item. An unquoted one may not hold a double quote: the model could not be saved
-  // again in a form that reads back.
-  bool Text(std::string& out) {
+  // A text item of at most MaxNameLength characters: the 10-character fields of the entry screens
+  // could neither address, edit nor delete a longer one. An unquoted one may not hold a double
+  // quote: the model could not be saved again in a form that reads back.
+  bool Text(std::string& out, const char* field) {
     auto item = items_.Next(err_);
     if (!item) return false;
     line_ = item->line;
     if (item->text.find('"') != std::string::npos)
       return Refuse(ErrBadFileData, FileProblem::QuoteInsideText);
+    if (item->text.size() > static_cast<std::size_t>(MaxNameLength))
+      return Refuse(ErrBadFileData, FileProblem::TextTooLong, 0, field);
     out = std::move(item->text);
     return true;
   }
 
-  // A number item; the writer's forms of the infinities and NaN read back as well.
-  bool Number(double& out) {
+  // A number item as written, the writer's forms of the infinities and NaN included.
+  bool AnyNumber(double& out) {
     auto item = items_.Next(err_);
     if (!item) return false;
     line_ = item->line;
@@ -175,18 +181,28 @@ class ModelParser {
     return Refuse(ErrTypeMismatch, FileProblem::NumberExpected);
   }
 
+  // A value of the model: only a finite number is one. An infinity, a NaN or a number too large
+  // for a double (1E+999) is refused with its field named.
+  bool Number(double& out, const char* field) {
+    double v = 0;
+    if (!AnyNumber(v)) return false;
+    if (!std::isfinite(v)) return Refuse(ErrBadFileData, FileProblem::NotAFiniteNumber, 0, field);
+    out = v;
+    return true;
+  }
+
   // A number converted to the nearest integer, which must lie within lo..hi.
   bool Whole(int& out, int lo, int hi, FileProblem what) {
     double v = 0;
-    if (!Number(v)) return false;
+    if (!AnyNumber(v)) return false;
     const double r = std::nearbyint(v);
     if (!(r >= lo && r <= hi)) return Refuse(ErrBadFileData, what);
     out = static_cast<int>(r);
     return true;
   }
 
-  bool Refuse(int number, FileProblem what, int line = 0) {
-    SetLineError(err_, number, line == 0 ? line_ : line, what);
+  bool Refuse(int number, FileProblem what, int line = 0, const char* field = nullptr) {
+    SetLineError(err_, number, line == 0 ? line_ : line, what, field);
     return false;
   }
 
@@ -208,21 +224,25 @@ bool Parse(std::string_view text, NetworkModel& m, ModelFileError& err) {
       !p.Whole(m.PumpCount, 0, MaxEquipment, counterRange) ||
       !p.Whole(m.ValveCount, 0, MaxEquipment, counterRange) ||
       !p.Whole(m.LiquidEntered, 0, 1, FileProblem::LiquidEnteredNotZeroOrOne) ||
-      !p.Number(m.LiquidDensity) || !p.Number(m.LiquidViscosity) || !p.Text(m.LiquidName))
+      !p.Number(m.LiquidDensity, "DENSITY") || !p.Number(m.LiquidViscosity, "VISCOSITY") ||
+      !p.Text(m.LiquidName, "LIQUID NAME"))
     return false;
 
   int seen[5] = {0, 0, 0, 0, 0};
   for (int i = 1; i <= m.EquipmentCount; ++i) {
     Equipment& e = m.EquipmentTable[i];
-    if (!p.Text(e.EName) || !p.Text(e.UpNode) || !p.Text(e.DnNode) || !p.Number(e.D1) ||
-        !p.Number(e.D2) || !p.Number(e.D3) || !p.Number(e.D4) || !p.Number(e.D5) ||
+    if (!p.Text(e.EName, "NAME") || !p.Text(e.UpNode, "UPSTREAM NODE") ||
+        !p.Text(e.DnNode, "DOWNSTREAM NODE") || !p.Number(e.D1, "D1") || !p.Number(e.D2, "D2") ||
+        !p.Number(e.D3, "D3") || !p.Number(e.D4, "D4") || !p.Number(e.D5, "D5") ||
         !p.Whole(e.EType, TypeNone, TypeInOut, FileProblem::ETypeOutOfRange))
       return false;
     ++seen[e.EType];
   }
   for (int i = 1; i <= m.NodeCount; ++i) {
     Node& n = m.NodeTable[i];
-    if (!p.Text(n.NodeName) || !p.Number(n.NodeElev) || !p.Number(n.NetFlow)) return false;
+    if (!p.Text(n.NodeName, "NODE NAME") || !p.Number(n.NodeElev, "ELEVATION") ||
+        !p.Number(n.NetFlow, "NET FLOW"))
+      return false;
   }
   if (!p.Items().OnlyBlanksLeft())
     return p.Refuse(ErrBadFileData, FileProblem::DataAfterLastRecord, p.Items().Line());
@@ -247,6 +267,8 @@ const char* FileProblemText(FileProblem problem) {
     case FileProblem::ETypeOutOfRange: return "ETYPE OUT OF RANGE";
     case FileProblem::DataAfterLastRecord: return "DATA AFTER LAST RECORD";
     case FileProblem::TypeCountersDisagree: return "TYPE COUNTERS DISAGREE WITH RECORDS";
+    case FileProblem::NotAFiniteNumber: return "NOT A FINITE NUMBER";
+    case FileProblem::TextTooLong: return "LONGER THAN 10 CHARACTERS";
     case FileProblem::FileTooLarge: return "FILE TOO LARGE FOR A MODEL";
   }
   return "";

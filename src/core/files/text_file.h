@@ -8,9 +8,11 @@
 
 namespace vorta {
 
-// Writes `text` to `path`. Returns false with `error` set ("cannot write FILE: REASON") when the
-// file could not be written. A target that exists and is a symbolic link is replaced where the
-// link points; one that is not a regular file (a device) is written directly.
+// Writes `text` to `path` by WriteFileAtomically (core/files/atomic_file.h). Returns false with
+// `error` set ("cannot write FILE: REASON") when the file could not be written. A target that
+// exists and is a symbolic link is replaced where the link points; one that is not a regular
+// file (a FIFO, a device) is refused at once ("cannot write FILE: not a regular file"), never
+// waited for.
 bool WriteTextFile(const std::string& path, std::string_view text, std::string& error);
 
 }  // namespace vorta

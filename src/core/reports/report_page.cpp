@@ -5,6 +5,7 @@
 
 #include "core/model/network_model.h"
 #include "core/model/number_text.h"
+#include "core/model/visible_text.h"
 
 namespace vorta {
 
@@ -12,7 +13,9 @@ ReportPage::ReportPage(const NetworkModel& titles, LineOutput output)
     : engineer_(titles.EngineerTitle), project_(titles.ProjectTitle),
       network_(titles.NetworkTitle), other_(titles.OtherTitle), output_(std::move(output)) {}
 
-void ReportPage::Place(int column, std::string_view text) {
+void ReportPage::Place(int column, std::string_view text) { PlaceBytes(column, VisibleText(text)); }
+
+void ReportPage::PlaceBytes(int column, std::string_view text) {
   const std::size_t before = static_cast<std::size_t>(std::max(column, 1) - 1);
   if (line_.size() > before) {  // the line has reached the column: continue on the next line
     Emit(line_ + std::string(LineEnd));
@@ -39,13 +42,13 @@ void ReportPage::EndLine() {
 }
 
 void ReportPage::SectionEnd() {
-  Place(1, "\n\n");
+  PlaceBytes(1, "\n\n");
   EndLine();
   LinesLeft -= 2;  // three line advances in all
 }
 
 void ReportPage::FormFeed() {
-  Place(1, std::string(1, FormFeedChar));
+  PlaceBytes(1, std::string(1, FormFeedChar));
   EndLine();
 }
 

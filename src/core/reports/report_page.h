@@ -31,7 +31,8 @@ class ReportPage {
 
   int LinesLeft = PageLines;
 
-  // Places text at a column.
+  // Places text at a column; control characters in it are shown as '?' (core/model/
+  // visible_text.h), so a name cannot send a printer or a terminal commands.
   void Place(int column, std::string_view text);
   // Places the number text of a value followed by one blank.
   void PlaceNumber(int column, double value);
@@ -54,6 +55,8 @@ class ReportPage {
 
  private:
   void Emit(const std::string& bytes) { output_(bytes); }
+  // Places bytes as they are: the page's own line feeds and form feeds.
+  void PlaceBytes(int column, std::string_view text);
 
   std::string engineer_, project_, network_, other_;
   LineOutput output_;

@@ -52,6 +52,7 @@ void PrintTo(const CodeCase& c, std::ostream* os) { *os << c.code; }
 
 const Severity E = Severity::Error, W = Severity::Warning, N = Severity::Note;
 
+// Findings about the model itself.
 const CodeCase kCodeCases[] = {
     {"empty-model", E, false, nullptr, nullptr, 1, {}},
     {"no-inlet-outlet", E, false, nullptr, nullptr, 1, {}},
@@ -79,6 +80,10 @@ const CodeCase kCodeCases[] = {
     {"inlet-upstream-unused", N, false, "R1", "B", 1, {}},
     {"blank-node", W, false, "P3", "", 2, {}},
     {"pump-curve-rises", W, false, "PU1", nullptr, 1, {}},
+};
+
+// Findings about the solution (vorta check --solve).
+const CodeCase kSolutionCodeCases[] = {
     {"not-converged", E, true, nullptr, "B1", NotConvergedNodes, {}},
     {"singular", E, true, nullptr, "B", 1, {}},
     {"calculation-failed", E, true, "PU1", nullptr, 1, {}},
@@ -89,6 +94,7 @@ const CodeCase kCodeCases[] = {
 };
 
 class FindingCode : public testing::TestWithParam<CodeCase> {};
+class ReviewAgainstSolve : public testing::TestWithParam<CodeCase> {};
 
 TEST_P(FindingCode, ItsModelTriggersItAndNothingElse) {
   const CodeCase& c = GetParam();
@@ -123,13 +129,12 @@ TEST_P(FindingCode, ItsModelTriggersItAndNothingElse) {
 
 // What the review calls an error is what stops the compile or the solve, and a model without
 // errors compiles and solves without a singular system or an undefined value. A liquid no
-// liquid can be (2000 lb/ft3) is the one error the solve itself does not stop at.
-TEST_P(FindingCode, ErrorsAreExactlyWhatStopsTheSolve) {
+// liquid can be (2000 lb/ft3) is the one error of these models the solve itself accepts.
+TEST_P(ReviewAgainstSolve, ErrorsAreExactlyWhatStopsTheSolve) {
   const CodeCase& c = GetParam();
-  if (c.solve) GTEST_SKIP() << "a finding about the solution";
-  if (std::string(c.code) == "bad-liquid") GTEST_SKIP() << "the solve accepts any positive liquid";
   auto model = Load(std::string(c.code) + ".dat");
-  const bool errors = CountFindings(CheckModel(*model), Severity::Error) > 0;
+  const bool errors =
+      CountFindings(CheckModel(*model), Severity::Error) > 0 && std::string(c.code) != "bad-liquid";
 
   auto net = std::make_unique<CompiledNetwork>();
   auto solver = std::make_unique<SolverState>();
@@ -149,16 +154,19 @@ TEST_P(FindingCode, ErrorsAreExactlyWhatStopsTheSolve) {
   EXPECT_EQ(errors, !stop.empty()) << "the solve says: " << stop;
 }
 
-INSTANTIATE_TEST_SUITE_P(, FindingCode, testing::ValuesIn(kCodeCases),
-                         [](const testing::TestParamInfo<CodeCase>& info) {
-                           std::string name = info.param.code;
-                           std::replace(name.begin(), name.end(), '-', '_');
-                           return name;
-                         });
+std::string CaseName(const testing::TestParamInfo<CodeCase>& info) {
+  std::string name = info.param.code;
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+}
+INSTANTIATE_TEST_SUITE_P(Model, FindingCode, testing::ValuesIn(kCodeCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Solution, FindingCode, testing::ValuesIn(kSolutionCodeCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(, ReviewAgainstSolve, testing::ValuesIn(kCodeCases), CaseName);
 
 std::set<std::string> TableCodes() {
   std::set<std::string> codes;
   for (const CodeCase& c : kCodeCases) codes.insert(c.code);
+  for (const CodeCase& c : kSolutionCodeCases) codes.insert(c.code);
   return codes;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <vector>
 
@@ -107,16 +108,17 @@ TEST(ParseModelText, SeventeenDigitValuesComeBackRoundedTo16) {
   EXPECT_NEAR(loaded.EquipmentTable[1].D3, 0.00015 / 6.07, 1e-20);
 }
 
-TEST(ParseModelText, InfinitiesAndNaNReadBack) {
+// The writer still words an infinity or a NaN that reached a model somehow; reading such a file
+// back refuses it, naming the line and the field, instead of loading a model no solve can use.
+TEST(ParseModelText, InfinitiesAndNaNAreRefusedWithTheirField) {
   NetworkModel m;
   AppendEquipment(m, Item("P", TypePipe, "A", "B", 2, 3, HUGE_VAL, -HUGE_VAL, std::nan("")));
   m.PipeCount = 1;
   NetworkModel loaded;
   ModelFileError err;
-  ASSERT_TRUE(ParseModelText(ModelFileText(m), loaded, err)) << err.reason;
-  EXPECT_EQ(loaded.EquipmentTable[1].D3, HUGE_VAL);
-  EXPECT_EQ(loaded.EquipmentTable[1].D4, -HUGE_VAL);
-  EXPECT_TRUE(std::isnan(loaded.EquipmentTable[1].D5));
+  EXPECT_FALSE(ParseModelText(ModelFileText(m), loaded, err));
+  EXPECT_EQ(err.number, ErrBadFileData);
+  EXPECT_EQ(err.reason, "LINE 2: D3 NOT A FINITE NUMBER");
 }
 
 // A file written by hand with a different value in every item: each one lands in its own field
@@ -188,9 +190,11 @@ TEST_P(RefusedFile, LeavesTheModelUntouched) {
   EXPECT_FALSE(ParseModelText(GetParam().text, m, err));
   EXPECT_EQ(err.number, GetParam().number);
   EXPECT_EQ(err.reason, GetParam().reason);
-  // The reason is the problem's kind in words with its line.
+  // The reason is the problem's kind in words with its line (and its field, when named).
   EXPECT_NE(err.problem, FileProblem::None);
-  EXPECT_EQ(err.reason, "LINE " + std::to_string(err.line) + ": " + FileProblemText(err.problem));
+  EXPECT_EQ(err.reason, "LINE " + std::to_string(err.line) + ": " +
+                            (err.field.empty() ? "" : err.field + " ") +
+                            FileProblemText(err.problem));
   EXPECT_EQ(ModelDifference(m, Earlier()), "");
 }
 
@@ -240,6 +244,31 @@ INSTANTIATE_TEST_SUITE_P(
                   "LINE 1: COMMA EXPECTED"},
         Malformed{"MoreRecordsThanCounted", kHeader1Pipe + kPipe + "\"A\",0,0\r\n\"B\",0,0\r\n",
                   ErrBadFileData, "LINE 4: DATA AFTER LAST RECORD"},
+        // Values no model can hold: the line and the field are named.
+        Malformed{"InfiniteDensity", "0,0,0,0,0,0,1,INF,1,\"OIL\"\r\n", ErrBadFileData,
+                  "LINE 1: DENSITY NOT A FINITE NUMBER"},
+        Malformed{"NaNViscosity", "0,0,0,0,0,0,1,62.37,nan,\"OIL\"\r\n", ErrBadFileData,
+                  "LINE 1: VISCOSITY NOT A FINITE NUMBER"},
+        Malformed{"OverflowingLength", kHeader1Pipe + "\"P1\",\"A\",\"B\",6,1E+999,0,0,0,1\r\n\"A\",0,0\r\n",
+                  ErrBadFileData, "LINE 2: D2 NOT A FINITE NUMBER"},
+        Malformed{"InfiniteInletPressure",
+                  "1,1,1,0,0,0,1,62.37,1.12,\"WATER\"\r\n\"IN\",\"\",\"A\",-Inf,0,0,0,0,4\r\n\"A\",0,0\r\n",
+                  ErrBadFileData, "LINE 2: D1 NOT A FINITE NUMBER"},
+        Malformed{"OverflowingNetFlow", kHeader1Pipe + kPipe + "\"A\",0,-1E400\r\n", ErrBadFileData,
+                  "LINE 3: NET FLOW NOT A FINITE NUMBER"},
+        Malformed{"InfiniteElevation", kHeader1Pipe + kPipe + "\"A\",+inf,0\r\n", ErrBadFileData,
+                  "LINE 3: ELEVATION NOT A FINITE NUMBER"},
+        // Names the 10-character fields could neither address, edit nor delete.
+        Malformed{"LongItemName", kHeader1Pipe + "\"PIPE_NUMBER1\",\"A\",\"B\",6,100,0,0,0,1\r\n\"A\",0,0\r\n",
+                  ErrBadFileData, "LINE 2: NAME LONGER THAN 10 CHARACTERS"},
+        Malformed{"LongUpstreamNode", kHeader1Pipe + "\"P1\",\"A2345678901\",\"B\",6,100,0,0,0,1\r\n\"A\",0,0\r\n",
+                  ErrBadFileData, "LINE 2: UPSTREAM NODE LONGER THAN 10 CHARACTERS"},
+        Malformed{"LongDownstreamNode", kHeader1Pipe + "P1,A,B2345678901,6,100,0,0,0,1\r\n\"A\",0,0\r\n",
+                  ErrBadFileData, "LINE 2: DOWNSTREAM NODE LONGER THAN 10 CHARACTERS"},
+        Malformed{"LongNodeName", kHeader1Pipe + kPipe + "\"JUNCTION_ONE\",0,0\r\n", ErrBadFileData,
+                  "LINE 3: NODE NAME LONGER THAN 10 CHARACTERS"},
+        Malformed{"LongLiquidName", "0,0,0,0,0,0,1,62.37,1.12,\"SALT WATER 3%\"\r\n", ErrBadFileData,
+                  "LINE 1: LIQUID NAME LONGER THAN 10 CHARACTERS"},
         Malformed{"TrailingComma", "0,0,0,0,0,0,0,0,0,\"\",\r\n", ErrBadFileData,
                   "LINE 1: DATA AFTER LAST RECORD"}),
     [](const testing::TestParamInfo<Malformed>& info) { return std::string(info.param.name); });
@@ -395,12 +424,65 @@ TEST_F(ModelFileOnDisk, SaveOverAReadOnlyFileFails) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
-TEST_F(ModelFileOnDisk, SaveToAFullDeviceFails) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+// Runs `save` in a child process and gives its exit status, or -1 when it has not ended within
+// five seconds (it is then killed): a save must never wait for a reader or a device.
+int StatusWithinFiveSeconds(const std::function<int()>& save) {
+  const pid_t child = ::fork();
+  if (child < 0) return -2;
+  if (child == 0) ::_exit(save());
+  for (int i = 0; i < 500; ++i) {
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+    ::usleep(10000);
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  return -1;
+}
+
+// A FIFO without a reader made the save wait in open() for ever, and a device was written in
+// place; anything but a regular file is now refused at once as a bad file name, untouched.
+TEST_F(ModelFileOnDisk, SaveRefusesWhatIsNotARegularFileWithoutWaiting) {
+  ASSERT_EQ(::mkfifo(Path("FIFO").c_str(), 0600), 0);
+  fs::create_symlink(Path("FIFO"), Path("TO_FIFO"));
+  fs::create_symlink(Path("LOOP_B"), Path("LOOP_A"));
+  fs::create_symlink(Path("LOOP_A"), Path("LOOP_B"));
+  struct Case {
+    std::string target;
+    int number;
+  };
+  std::vector<Case> cases{{Path("FIFO"), ErrBadFileName}, {Path("TO_FIFO"), ErrBadFileName},
+                          {Path("LOOP_A"), ErrBadFileName}};
+  for (const char* device : {"/dev/full", "/dev/null", "/dev/zero"})
+    if (fs::exists(device)) cases.push_back({device, ErrBadFileName});
+  for (const Case& c : cases) {
+    const int status = StatusWithinFiveSeconds([&c] {
+      ModelFileError err;
+      return WriteModelFile(c.target, EveryKindModel(), err) ? 0 : err.number;
+    });
+    EXPECT_EQ(status, c.number) << c.target;
+  }
+  EXPECT_TRUE(fs::is_fifo(Path("FIFO")));
+  EXPECT_TRUE(fs::is_symlink(Path("LOOP_A")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 4);
+}
+
+// A save replaces the file by a new one; as root over another user's file the owner and group
+// stay those of the file, and the mode stays its own.
+TEST_F(ModelFileOnDisk, SaveKeepsTheOwnerAndModeOfTheFile) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  constexpr uid_t kUser = 65534;
+  Put(Path("NET1"), "earlier");
+  ASSERT_EQ(::chown(Path("NET1").c_str(), kUser, kUser), 0);
+  ::chmod(Path("NET1").c_str(), 0604);
   ModelFileError err;
-  EXPECT_FALSE(WriteModelFile("/dev/full", EveryKindModel(), err));
-  EXPECT_EQ(err.number, ErrDiskFull);
-  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  ASSERT_TRUE(WriteModelFile(Path("NET1"), EveryKindModel(), err)) << err.reason;
+  struct stat st;
+  ASSERT_EQ(::stat(Path("NET1").c_str(), &st), 0);
+  EXPECT_EQ(st.st_uid, kUser);
+  EXPECT_EQ(st.st_gid, kUser);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  EXPECT_EQ(Contents(Path("NET1")), ModelFileText(EveryKindModel()));
 }
 
 TEST_F(ModelFileOnDisk, BadSaveNames) {
@@ -456,6 +538,9 @@ TEST_F(ModelFileOnDisk, LoadPrefersTheExactName) {
 TEST_F(ModelFileOnDisk, LoadFailuresLeaveTheModelUntouched) {
   fs::create_directory(Path("SUBDIR"));
   Put(Path("BROKEN"), "3,0,0,0,0,0,0,0,0,\"\"\r\n\"P1\"");
+  // A symbolic link loop was a device error (57): it is a name that cannot be a file.
+  fs::create_symlink(Path("LOOP_B"), Path("LOOP_A"));
+  fs::create_symlink(Path("LOOP_A"), Path("LOOP_B"));
   struct Case {
     std::string name;
     int number;
@@ -463,7 +548,7 @@ TEST_F(ModelFileOnDisk, LoadFailuresLeaveTheModelUntouched) {
   for (const Case& c : {Case{Path("MISSING"), ErrFileNotFound}, Case{Path("NODIR/NET1"), ErrFileNotFound},
                         Case{"  ", ErrBadFileName}, Case{Path("SUBDIR"), ErrBadFileName},
                         Case{Path(std::string(300, 'N')), ErrBadFileName},
-                        Case{Path("BROKEN"), ErrInputPastEnd}}) {
+                        Case{Path("BROKEN"), ErrInputPastEnd}, Case{Path("LOOP_A"), ErrBadFileName}}) {
     NetworkModel m = Earlier();
     ModelFileError err;
     EXPECT_FALSE(ReadModelFile(c.name, m, err)) << c.name;

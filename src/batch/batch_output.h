@@ -1,0 +1,26 @@
+// What the batch commands write to standard output and standard error: text a terminal reads as
+// UTF-8, with no control character from a model or an argument in it, and a failed standard
+// output said as such.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace vorta {
+
+// A printed report (PC character set, page layout of CR LF and form feeds) as UTF-8 on `out`.
+void WriteReportText(std::ostream& out, std::string_view cp437);
+
+// A message text in the PC character set (it may hold a model's names), every control character
+// shown as '?', in UTF-8.
+std::string MessageText(std::string_view cp437);
+
+// A path or other UTF-8 argument from the command line as a message shows it.
+std::string ArgumentText(std::string_view utf8);
+
+// Flushes `out`. When anything written to it was lost (a full disk, a closed pipe), says
+// "vorta: cannot write the output: CAUSE" on `err` and gives 2; otherwise gives `status`.
+int FinishOutput(std::ostream& out, std::ostream& err, int status);
+
+}  // namespace vorta

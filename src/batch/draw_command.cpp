@@ -1,0 +1,47 @@
+// `vorta draw MODEL`: the network as an SVG picture, with the results of a solve unless
+// --no-results.
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+#include "batch/batch_model.h"
+#include "batch/draw_network.h"
+#include "batch/model_settings.h"
+#include "batch/output_file.h"
+#include "batch/picture_commands.h"
+
+namespace vorta {
+
+int RunDrawCommand(const BatchOptions& batch, const PictureOptions& options, std::ostream& out,
+                   std::ostream& err) {
+  auto s = std::make_unique<BatchSolution>();
+  if (std::optional<std::string> reason = LoadBatchModel(batch, s->model)) {
+    err << "vorta: " << batch.model << ": " << *reason << "\n";
+    return 2;
+  }
+  if (std::optional<std::string> problem = ApplyBatchSettings(batch, s->model)) {
+    err << "vorta: " << *problem << "\n";
+    return 2;
+  }
+  int status = 0;
+  if (!options.noResults) {
+    status = SolveBatchModel(*s, batch);
+    for (const std::string& w : s->warnings) err << "vorta: " << w << "\n";
+    for (const std::string& p : s->problems) err << "vorta: " << p << "\n";
+  }
+  const std::string title = std::filesystem::path(batch.model).filename().string();
+  const NetworkPicture picture = SolutionPicture(*s, title, !options.noResults);
+  std::string error;
+  const std::optional<std::string> svg = DrawNetwork(picture, options.layout, error);
+  if (!svg) {
+    err << "vorta: " << error << "\n";
+    return 2;
+  }
+  if (!WriteOutput(options.output, *svg, out, error)) {
+    err << "vorta: " << error << "\n";
+    return 2;
+  }
+  return status;
+}
+
+}  // namespace vorta

@@ -1,0 +1,20 @@
+#include "batch/picture_commands.h"
+
+#include <CLI/CLI.hpp>
+
+#include "batch/model_settings.h"
+
+namespace vorta {
+
+PictureCommands AddPictureCommands(CLI::App& cli, BatchOptions& batch, PictureOptions& options) {
+  PictureCommands c;
+  c.draw = cli.add_subcommand("draw", "Draw the network with its results as an SVG picture");
+  c.draw->add_option("MODEL", batch.model, "Model file")->required();
+  c.draw->add_option("-o", options.output, "Write the picture to this file (default stdout)");
+  c.draw->add_flag("--no-results", options.noResults, "Draw the network only, without a solve");
+  c.draw->add_option("--layout", options.layout, "Node positions: CSV name,x,y with that header");
+  AddSetOption(*c.draw, batch);
+  return c;
+}
+
+}  // namespace vorta
