@@ -10,6 +10,7 @@
 //   vorta check MODEL [--json] [--solve] [--min-pressure P] [--max-velocity V] [--set W=V]
 //   vorta sweep MODEL --vary W=FROM:TO:N … | --cases FILE [--report WHAT,…] [--threads N] …
 //   vorta draw MODEL [-o FILE.svg] [--no-results] [--layout FILE]
+//   vorta plot MODEL PUMP [-o FILE.svg]
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
@@ -194,6 +195,7 @@ int main(int argc, char** argv) {
     return vorta::RunRecoverCommand(recover, std::cout, std::cerr);
   }
   if (*pictures.draw) return vorta::RunDrawCommand(batch, picture, std::cout, std::cerr);
+  if (*pictures.plot) return vorta::RunPlotCommand(batch, picture, std::cout, std::cerr);
   if (!keys.empty()) return RunHeadless(keys, snapshots, attrs, options);
   if (!snapshots.empty() || attrs) {
     std::cerr << "vorta: --snapshots and --attrs need --keys\n";
