@@ -1,6 +1,7 @@
 #include "batch/sweep_command.h"
 
 #include <CLI/CLI.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -57,6 +58,18 @@ class RowOutput {
       error = "cannot write " + path_;
       return false;
     }
+    // The new file gets the mode an existing one has, else the one the umask gives a new file
+    // (mkstemp made it private to the owner).
+    struct stat existing {};
+    mode_t mode = 0;
+    if (::stat(path_.c_str(), &existing) == 0) {
+      mode = existing.st_mode & 07777;
+    } else {
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
     ::close(fd);
     temp_ = pattern;
     file_.open(temp_, std::ios::binary | std::ios::trunc);

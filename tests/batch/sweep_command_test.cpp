@@ -3,6 +3,7 @@
 #include "batch/sweep_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -292,6 +293,14 @@ TEST(SweepCommand, AnOutputFileHoldsTheRowsOfStandardOutput) {
   EXPECT_EQ(toFile.status, 0);
   EXPECT_EQ(toFile.out, "");
   EXPECT_EQ(Slurp(o.output), toStdout.out);
+  // A new file is as readable as any other the umask allows, not private to the sweep.
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  fs::remove(o.output);
+  ::umask(022);
+  EXPECT_EQ(Sweep(o).status, 0);
+  ::umask(mask);
+  EXPECT_EQ(fs::status(o.output).permissions(), fs::perms(0644));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
   fs::remove_all(dir);
 }
