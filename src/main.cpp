@@ -12,6 +12,10 @@
 //   vorta draw MODEL [-o FILE.svg] [--no-results] [--layout FILE]
 //   vorta plot MODEL PUMP [-o FILE.svg]
 #include <CLI/CLI.hpp>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -35,6 +39,7 @@
 #include "core/model/network_model.h"
 #include "platform/cp437.h"
 #include "platform/key_script.h"
+#include "platform/printer.h"
 #include "platform/terminal_text.h"
 #include "platform/terminal_console.h"
 #include "shell/program.h"
@@ -43,23 +48,24 @@ namespace {
 
 int RunHeadless(const std::string& scriptPath, const std::string& snapshotPath, bool attrs,
                 const vorta::RunOptions& options) {
-  std::ifstream in(scriptPath, std::ios::binary);
-  std::error_code ec;
-  if (!in || std::filesystem::is_directory(scriptPath, ec)) {
-    std::cerr << "vorta: cannot read key script " << scriptPath << "\n";
-    return 2;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
   std::string error;
-  std::optional<vorta::KeyScript> script = vorta::ParseKeyScript(text.str(), error);
+  std::optional<vorta::KeyScript> script = vorta::ReadKeyScriptFile(scriptPath, error);
   if (!script) {
-    std::cerr << "vorta: " << scriptPath << ": " << error << "\n";
+    std::cerr << "vorta: " << vorta::Utf8ForTerminal(error) << "\n";
     return 2;
   }
   std::ofstream file;
   std::ostream* out = &std::cout;
   if (!snapshotPath.empty()) {
+    // A FIFO that nobody reads would hold the open for ever: it is tried without waiting first.
+    if (const int probe = ::open(snapshotPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        probe >= 0) {
+      ::close(probe);
+    } else if (errno == ENXIO) {
+      std::cerr << "vorta: cannot write snapshots to " << vorta::Utf8ForTerminal(snapshotPath)
+                << ": nothing reads from it\n";
+      return 2;
+    }
     file.open(snapshotPath, std::ios::binary | std::ios::trunc);
     if (!file) {
       std::cerr << "vorta: cannot write snapshots to " << snapshotPath << "\n";
@@ -166,6 +172,12 @@ int main(int argc, char** argv) {
     options.printer = printer;
   } else if (const char* env = std::getenv("VORTA_PRINTER"); env && *env) {
     options.printer = env;
+  }
+  const bool batchCommand = !cli.get_subcommands().empty();
+  if (std::string problem = vorta::PrinterDestinationProblem(options.printer);
+      !problem.empty() && !batchCommand) {
+    std::cerr << "vorta: " << vorta::Utf8ForTerminal(options.printer) << ": " << problem << "\n";
+    return 2;
   }
   options.recoveryFolder = vorta::RecoveryFolder(std::getenv("XDG_STATE_HOME"),
                                                  std::getenv("HOME"), options.recoveryProblem);
