@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "batch/method_option.h"
 #include "batch/model_settings.h"
 
 namespace vorta {
@@ -14,6 +15,7 @@ PictureCommands AddPictureCommands(CLI::App& cli, BatchOptions& batch, PictureOp
   c.draw->add_flag("--no-results", options.noResults, "Draw the network only, without a solve");
   c.draw->add_option("--layout", options.layout, "Node positions: CSV name,x,y with that header");
   AddSetOption(*c.draw, batch);
+  AddMethodOption(*c.draw, batch);
   return c;
 }
 

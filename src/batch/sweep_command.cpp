@@ -1,5 +1,7 @@
 #include "batch/sweep_command.h"
 
+#include "batch/method_option.h"
+
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
@@ -162,6 +164,7 @@ CLI::App* AddSweepCommand(CLI::App& cli, SweepOptions& options) {
                     "Iteration limit per case (default 1000)")
       ->check(CLI::Range(1L, std::numeric_limits<long>::max()));
   AddSetOption(*sweep, options.batch);
+  AddMethodOption(*sweep, options.batch);
   return sweep;
 }
 
@@ -202,7 +205,8 @@ int RunSweepCommand(const SweepOptions& options, std::ostream& out, std::ostream
 
   SweepPlan plan;
   plan.base = base.get();
-  plan.solve = {.tolerance = batch.tolerance, .maxIterations = batch.maxIterations};
+  plan.solve = {.tolerance = batch.tolerance, .maxIterations = batch.maxIterations,
+                .method = batch.method};
   plan.threads = options.threads > 0
                      ? options.threads
                      : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
