@@ -10,7 +10,12 @@
 //   vorta check MODEL [--json] [--solve] [--min-pressure P] [--max-velocity V] [--set W=V]
 //   vorta sweep MODEL --vary W=FROM:TO:N … | --cases FILE [--report WHAT,…] [--threads N] …
 //   vorta draw MODEL [-o FILE.svg] [--no-results] [--layout FILE]
+//   vorta plot MODEL PUMP [-o FILE.svg]
 #include <CLI/CLI.hpp>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -35,6 +40,7 @@
 #include "core/model/network_model.h"
 #include "platform/cp437.h"
 #include "platform/key_script.h"
+#include "platform/printer.h"
 #include "platform/terminal_text.h"
 #include "platform/terminal_console.h"
 #include "shell/program.h"
@@ -43,23 +49,24 @@ namespace {
 
 int RunHeadless(const std::string& scriptPath, const std::string& snapshotPath, bool attrs,
                 const vorta::RunOptions& options) {
-  std::ifstream in(scriptPath, std::ios::binary);
-  std::error_code ec;
-  if (!in || std::filesystem::is_directory(scriptPath, ec)) {
-    std::cerr << "vorta: cannot read key script " << scriptPath << "\n";
-    return 2;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
   std::string error;
-  std::optional<vorta::KeyScript> script = vorta::ParseKeyScript(text.str(), error);
+  std::optional<vorta::KeyScript> script = vorta::ReadKeyScriptFile(scriptPath, error);
   if (!script) {
-    std::cerr << "vorta: " << scriptPath << ": " << error << "\n";
+    std::cerr << "vorta: " << vorta::Utf8ForTerminal(error) << "\n";
     return 2;
   }
   std::ofstream file;
   std::ostream* out = &std::cout;
   if (!snapshotPath.empty()) {
+    // A FIFO that nobody reads would hold the open for ever: it is tried without waiting first.
+    if (const int probe = ::open(snapshotPath.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        probe >= 0) {
+      ::close(probe);
+    } else if (errno == ENXIO) {
+      std::cerr << "vorta: cannot write snapshots to " << vorta::Utf8ForTerminal(snapshotPath)
+                << ": nothing reads from it\n";
+      return 2;
+    }
     file.open(snapshotPath, std::ios::binary | std::ios::trunc);
     if (!file) {
       std::cerr << "vorta: cannot write snapshots to " << snapshotPath << "\n";
@@ -168,6 +175,12 @@ int main(int argc, char** argv) {
   } else if (const char* env = std::getenv("VORTA_PRINTER"); env && *env) {
     options.printer = env;
   }
+  const bool batchCommand = !cli.get_subcommands().empty();
+  if (std::string problem = vorta::PrinterDestinationProblem(options.printer);
+      !problem.empty() && !batchCommand) {
+    std::cerr << "vorta: " << vorta::Utf8ForTerminal(options.printer) << ": " << problem << "\n";
+    return 2;
+  }
   options.recoveryFolder = vorta::RecoveryFolder(std::getenv("XDG_STATE_HOME"),
                                                  std::getenv("HOME"), options.recoveryProblem);
 
@@ -196,6 +209,7 @@ int main(int argc, char** argv) {
     return vorta::RunRecoverCommand(recover, std::cout, std::cerr);
   }
   if (*pictures.draw) return vorta::RunDrawCommand(batch, picture, std::cout, std::cerr);
+  if (*pictures.plot) return vorta::RunPlotCommand(batch, picture, std::cout, std::cerr);
   if (!keys.empty()) return RunHeadless(keys, snapshots, attrs, options);
   if (!snapshots.empty() || attrs) {
     std::cerr << "vorta: --snapshots and --attrs need --keys\n";

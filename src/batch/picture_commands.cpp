@@ -16,6 +16,12 @@ PictureCommands AddPictureCommands(CLI::App& cli, BatchOptions& batch, PictureOp
   c.draw->add_option("--layout", options.layout, "Node positions: CSV name,x,y with that header");
   AddSetOption(*c.draw, batch);
   AddMethodOption(*c.draw, batch);
+  c.plot = cli.add_subcommand("plot", "Plot a pump's curve with its operating point as SVG");
+  c.plot->add_option("MODEL", batch.model, "Model file")->required();
+  c.plot->add_option("PUMP", options.pump, "The pump's name")->required();
+  c.plot->add_option("-o", options.output, "Write the plot to this file (default stdout)");
+  AddSetOption(*c.plot, batch);
+  AddMethodOption(*c.plot, batch);
   return c;
 }
 

@@ -37,4 +37,9 @@ PictureCommands AddPictureCommands(CLI::App& cli, BatchOptions& batch, PictureOp
 int RunDrawCommand(const BatchOptions& batch, const PictureOptions& options, std::ostream& out,
                    std::ostream& err);
 
+// The pump `options.pump` of the model: statuses as for vorta draw; 2 also when the model has
+// no such pump.
+int RunPlotCommand(const BatchOptions& batch, const PictureOptions& options, std::ostream& out,
+                   std::ostream& err);
+
 }  // namespace vorta

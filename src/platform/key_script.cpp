@@ -1,6 +1,12 @@
 #include "platform/key_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cctype>
 #include <cstdio>
 #include <ostream>
@@ -42,53 +48,117 @@ constexpr long kMaxIdlePolls = 2'000'000;
 
 }  // namespace
 
+bool ParseKeyScriptLine(std::string line, int number, KeyScript& script, std::string& error) {
+  auto fail = [&](const std::string& why) {
+    error = "line " + std::to_string(number) + ": " + why;
+    return false;
+  };
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.empty() || line[0] == '#') return true;
+  if (line.find_first_not_of(" \t") == std::string::npos) return true;
+  std::size_t blank = line.find(' ');
+  std::string word = line.substr(0, blank);
+  std::string rest = blank == std::string::npos ? "" : line.substr(blank + 1);
+  std::size_t keys = 0;
+  if (word == "type" || word == "poll") {
+    if (blank == std::string::npos) return fail("'" + word + "' needs a text");
+    ScriptStep s;
+    s.kind = word == "type" ? ScriptStep::Keys : ScriptStep::Poll;
+    s.keys = TextKeys(rest);
+    keys = s.keys.size();
+    script.steps.push_back(std::move(s));
+  } else if (word == "key") {
+    std::istringstream args(rest);
+    std::string name, count, extra;
+    args >> name >> count >> extra;
+    std::optional<Key> k = NamedKey(name);
+    if (!k) return fail("unknown key name '" + name + "'");
+    long n = 1;
+    if (!count.empty()) {
+      if (!std::all_of(count.begin(), count.end(), [](unsigned char c) { return std::isdigit(c); }) ||
+          count.size() > 6)
+        return fail("bad repeat count '" + count + "'");
+      n = std::stol(count);
+    }
+    if (!extra.empty()) return fail("unexpected text after the key");
+    ScriptStep s;
+    s.keys.assign(static_cast<std::size_t>(n), *k);
+    keys = s.keys.size();
+    script.steps.push_back(std::move(s));
+  } else if (word == "snap") {
+    if (!rest.empty() && rest.find_first_not_of(" \t") != std::string::npos)
+      return fail("unexpected text after 'snap'");
+    script.steps.push_back(ScriptStep{ScriptStep::Snap, {}});
+  } else {
+    return fail("unknown directive '" + word + "'");
+  }
+  script.keyCount += keys;
+  if (script.keyCount > MaxScriptKeys)
+    return fail("more than " + std::to_string(MaxScriptKeys) + " keys in the script");
+  return true;
+}
+
 std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& error) {
   KeyScript script;
   std::istringstream in(text);
   std::string line;
   int number = 0;
-  auto fail = [&](const std::string& why) {
-    error = "line " + std::to_string(number) + ": " + why;
+  while (std::getline(in, line))
+    if (!ParseKeyScriptLine(line, ++number, script, error)) return std::nullopt;
+  return script;
+}
+
+std::optional<KeyScript> ReadKeyScriptFile(const std::string& path, std::string& error) {
+  // Opened without waiting: a FIFO with no writer would hold open() for ever.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot read key script " + path + ": " + std::strerror(errno);
+    return std::nullopt;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error = "cannot read key script " + path + ": not a regular file";
+    return std::nullopt;
+  }
+  auto refuse = [&](const std::string& why) -> std::optional<KeyScript> {
+    ::close(fd);
+    error = why;
     return std::nullopt;
   };
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    if (line.find_first_not_of(" \t") == std::string::npos) continue;
-    std::size_t blank = line.find(' ');
-    std::string word = line.substr(0, blank);
-    std::string rest = blank == std::string::npos ? "" : line.substr(blank + 1);
-    if (word == "type" || word == "poll") {
-      if (blank == std::string::npos) return fail("'" + word + "' needs a text");
-      ScriptStep s;
-      s.kind = word == "type" ? ScriptStep::Keys : ScriptStep::Poll;
-      s.keys = TextKeys(rest);
-      script.steps.push_back(std::move(s));
-    } else if (word == "key") {
-      std::istringstream args(rest);
-      std::string name, count, extra;
-      args >> name >> count >> extra;
-      std::optional<Key> k = NamedKey(name);
-      if (!k) return fail("unknown key name '" + name + "'");
-      long n = 1;
-      if (!count.empty()) {
-        if (!std::all_of(count.begin(), count.end(), [](unsigned char c) { return std::isdigit(c); }) ||
-            count.size() > 6)
-          return fail("bad repeat count '" + count + "'");
-        n = std::stol(count);
+  const std::string tooLarge = "key script " + path + " is larger than " +
+                               std::to_string(MaxScriptBytes >> 20) + " MiB";
+  if (static_cast<unsigned long long>(st.st_size) > MaxScriptBytes) return refuse(tooLarge);
+
+  KeyScript script;
+  std::string line, parseError;
+  int number = 0;
+  std::size_t total = 0;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return refuse("cannot read key script " + path + ": " + std::strerror(errno));
+    if (n == 0) break;
+    total += static_cast<std::size_t>(n);
+    if (total > MaxScriptBytes) return refuse(tooLarge);  // it grew while being read
+    for (ssize_t i = 0; i < n; ++i) {
+      if (buf[i] != '\n') {
+        if (line.size() >= MaxScriptLineLength)
+          return refuse(path + ": line " + std::to_string(number + 1) + ": longer than " +
+                        std::to_string(MaxScriptLineLength) + " characters");
+        line += buf[i];
+        continue;
       }
-      if (!extra.empty()) return fail("unexpected text after the key");
-      ScriptStep s;
-      s.keys.assign(static_cast<std::size_t>(n), *k);
-      script.steps.push_back(std::move(s));
-    } else if (word == "snap") {
-      if (!rest.empty() && rest.find_first_not_of(" \t") != std::string::npos)
-        return fail("unexpected text after 'snap'");
-      script.steps.push_back(ScriptStep{ScriptStep::Snap, {}});
-    } else {
-      return fail("unknown directive '" + word + "'");
+      if (!ParseKeyScriptLine(line, ++number, script, parseError))
+        return refuse(path + ": " + parseError);
+      line.clear();
     }
+  }
+  ::close(fd);
+  if (!line.empty() && !ParseKeyScriptLine(line, ++number, script, parseError)) {
+    error = path + ": " + parseError;
+    return std::nullopt;
   }
   return script;
 }

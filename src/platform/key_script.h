@@ -28,11 +28,27 @@ struct ScriptStep {
 
 struct KeyScript {
   std::vector<ScriptStep> steps;
+  std::size_t keyCount = 0;  // keys of all steps
 };
+
+// Limits that keep an endless or huge script (/dev/zero, a runaway generator) from filling
+// memory: the file's size, one line's length, and the keys of the whole script.
+inline constexpr std::size_t MaxScriptBytes = 16u << 20;
+inline constexpr std::size_t MaxScriptLineLength = 65536;
+inline constexpr std::size_t MaxScriptKeys = 10'000'000;
 
 // Parses a script. On a malformed line returns nothing and sets `error` to a message naming the
 // line number.
 std::optional<KeyScript> ParseKeyScript(const std::string& text, std::string& error);
+
+// Parses line `number` (its line feed taken off) into `script`; false with `error` ("line N:
+// WHY") when it is malformed or the script would hold more than MaxScriptKeys keys.
+bool ParseKeyScriptLine(std::string line, int number, KeyScript& script, std::string& error);
+
+// Reads the script file `path` line by line, without waiting for a FIFO or a device. Refused with
+// `error` set: a file that cannot be opened or is not a regular file, one larger than
+// MaxScriptBytes, a line longer than MaxScriptLineLength, or a malformed line (named).
+std::optional<KeyScript> ReadKeyScriptFile(const std::string& path, std::string& error);
 
 // Writes one snapshot: "=== snapshot N", 25 rows of 80 characters in UTF-8, with `attrs` 25 rows
 // of 160 lower-case hex digits, then "--- cursor ROW,COL".

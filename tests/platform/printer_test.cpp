@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -102,6 +104,81 @@ TEST_F(PrinterTest, TheCommandsOwnOutputIsDiscarded) {
     EXPECT_TRUE(job.Close().ok());
   }
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+}  // namespace
+}  // namespace vorta
+
+namespace vorta {
+namespace {
+
+// Destinations that froze the program for good: a FIFO nobody reads (open() waited for a
+// reader), a reader that takes nothing (write() waited), a print command that never ends
+// (waitpid() waited), and "|" alone, which sent the report nowhere. Each now ends within the
+// wait limit with its own status.
+TEST_F(PrinterTest, NoDestinationFreezesTheProgram) {
+  using std::chrono::milliseconds;
+  constexpr milliseconds kLimit{300};
+  ASSERT_EQ(::mkfifo(Path("FIFO").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(Path("SLOW").c_str(), 0600), 0);
+  // A reader that holds SLOW open and never reads from it.
+  const int slowReader = ::open(Path("SLOW").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(slowReader, 0);
+  const std::string big(1 << 20, 'X');  // more than any pipe holds
+  struct Case {
+    const char* what;
+    std::string destination;
+    std::string report;
+    PrinterFault writeFault;
+    PrinterFault closeFault;
+    const char* reason;  // of the first fault
+  };
+  const Case cases[] = {
+      {"FifoWithoutReader", Path("FIFO"), "LINE\r\n", PrinterFault::NotReady, PrinterFault::None,
+       "PRINTER NOT READY: NOTHING READS FROM IT"},
+      {"FifoNotRead", Path("SLOW"), big, PrinterFault::WriteFailed, PrinterFault::None,
+       "PRINTER FAULT: THE PRINTER TAKES NO DATA"},
+      {"CommandNotReading", "|sleep 5", big, PrinterFault::WriteFailed, PrinterFault::Unfinished,
+       "PRINTER FAULT: THE PRINTER TAKES NO DATA"},
+      {"CommandNeverEnds", "|cat >/dev/null; sleep 5", "LINE\r\n", PrinterFault::None,
+       PrinterFault::Unfinished, "PRINT COMMAND NOT FINISHED: IT GOES ON RUNNING"},
+      {"BarAlone", "|", "LINE\r\n", PrinterFault::NotReady, PrinterFault::None,
+       "BAD PRINTER DESTINATION: NO COMMAND AFTER |"},
+      {"BarAndBlanks", "|   ", "LINE\r\n", PrinterFault::NotReady, PrinterFault::None,
+       "BAD PRINTER DESTINATION: NO COMMAND AFTER |"},
+  };
+  for (const Case& c : cases) {
+    const auto start = std::chrono::steady_clock::now();
+    PrinterJob job(c.destination, kLimit);
+    const PrinterStatus written = job.Write(c.report);
+    EXPECT_EQ(written.fault, c.writeFault) << c.what;
+    // A stalled job fails the rest of the report at once.
+    if (c.writeFault == PrinterFault::WriteFailed) {
+      EXPECT_EQ(job.Write("MORE\r\n").fault, c.writeFault) << c.what;
+    }
+    const PrinterStatus closed = job.Close();
+    EXPECT_EQ(closed.fault, c.closeFault) << c.what;
+    EXPECT_EQ(written.ok() ? closed.reason : written.reason, c.reason) << c.what;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 4 * kLimit + milliseconds(1000)) << c.what;
+  }
+  ::close(slowReader);
+  EXPECT_EQ(PrinterDestinationProblem("|"), "BAD PRINTER DESTINATION: NO COMMAND AFTER |");
+  EXPECT_EQ(PrinterDestinationProblem("|lp"), "");
+  EXPECT_EQ(PrinterDestinationProblem("VORTA.PRN"), "");
+}
+
+// A FIFO with a reader gets the report as a file would.
+TEST_F(PrinterTest, AFifoWithAReaderGetsTheReport) {
+  ASSERT_EQ(::mkfifo(Path("FIFO").c_str(), 0600), 0);
+  const int reader = ::open(Path("FIFO").c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  PrinterJob job(Path("FIFO"));
+  EXPECT_TRUE(job.Write("ONE\r\n").ok());
+  EXPECT_TRUE(job.Close().ok());
+  char buf[16] = {};
+  EXPECT_EQ(::read(reader, buf, sizeof buf), 5);
+  EXPECT_EQ(std::string(buf, 5), "ONE\r\n");
+  ::close(reader);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/check/duplicate_name_checks.h"
 #include "core/check/item_data_checks.h"
 #include "core/check/liquid_checks.h"
 #include "core/check/network_shape_checks.h"
@@ -12,6 +13,7 @@ namespace vorta {
 std::vector<Finding> CheckModel(const NetworkModel& model, const CheckOptions& options) {
   std::vector<Finding> findings;
   CheckNetworkShape(model, findings);
+  CheckDuplicateNames(model, findings);
   CheckItemData(model, findings);
   CheckLiquid(model, findings);
   if (options.solve && CountFindings(findings, Severity::Error) == 0)

@@ -80,6 +80,8 @@ const CodeCase kCodeCases[] = {
     {"inlet-upstream-unused", N, false, "R1", "B", 1, {}},
     {"blank-node", W, false, "P3", "", 2, {}},
     {"pump-curve-rises", W, false, "PU1", nullptr, 1, {}},
+    {"duplicate-item", W, false, "P1", nullptr, 1, {}},
+    {"duplicate-node", W, false, nullptr, "B", 1, {}},
 };
 
 // Findings about the solution (vorta check --solve).

@@ -1,0 +1,198 @@
+#include "core/pictures/pump_plot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/model/equipment_data.h"
+#include "core/pictures/layout_request.h"
+#include "core/pictures/svg_text.h"
+#include "core/solver/element_equations.h"
+
+namespace vorta {
+namespace {
+
+constexpr double Width = 640, Height = 440;
+constexpr double Left = 72, Right = 24, Top = 56, Bottom = 96;  // px around the plot area
+constexpr int CurveSamples = 300;
+constexpr const char* CurveColour = "#1f4e9c";
+constexpr const char* PointColour = "#333333";
+constexpr const char* OperatingColour = "#d62728";
+
+// Round tick spacing: 1, 2, 2.5 or 5 times a power of ten, about `target` ticks over `span`.
+double TickStep(double span, int target) {
+  if (!(span > 0)) return 1;
+  const double raw = span / target;
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
+    if (m * power >= raw) return m * power;
+  return 10 * power;
+}
+
+struct Axis {
+  double low = 0, high = 1, step = 1;
+  double pixelLow = 0, pixelHigh = 1;
+  double Pixel(double v) const { return pixelLow + (v - low) / (high - low) * (pixelHigh - pixelLow); }
+};
+
+Axis AxisOver(double low, double high, double pixelLow, double pixelHigh) {
+  if (!(high > low)) high = low + 1;
+  Axis a;
+  a.step = TickStep(high - low, 6);
+  a.low = std::floor(low / a.step) * a.step;
+  a.high = std::ceil(high / a.step - 1e-9) * a.step;
+  a.pixelLow = pixelLow;
+  a.pixelHigh = pixelHigh;
+  return a;
+}
+
+std::string Marker(const char* cls, double x, double y, const std::string& data) {
+  return std::string("<circle class=\"") + cls + "\" cx=\"" + Fixed1(x) + "\" cy=\"" + Fixed1(y) +
+         "\" r=\"4\" fill=\"#ffffff\" stroke=\"" + PointColour + "\" stroke-width=\"1.5\"" + data +
+         "/>\n";
+}
+
+}  // namespace
+
+PumpPlot PumpPlotOf(const Equipment& pump, const ItemFigures* solved) {
+  PumpPlot plot;
+  plot.pump = pump;
+  if (solved && solved->pump) {
+    plot.flow = solved->flow;
+    plot.rise = solved->pump->pressureRise;
+  }
+  return plot;
+}
+
+double PlottedPumpRise(const Equipment& pump, double flow) {
+  return PumpPressure(PumpBlockPressure(pump), PumpCurveOf(pump), flow);
+}
+
+std::string PumpPlotSvg(const PumpPlot& plot) {
+  const Equipment& p = plot.pump;
+  const double rated = PumpRatedFlow(p);
+  const std::array<double, 4> given = {PumpBlockPressure(p), PumpPressureAtHalfFlow(p),
+                                       PumpPressureAtRatedFlow(p), PumpPressureAtOneAndHalfFlow(p)};
+  const double top = std::max(1.5 * rated, plot.flow ? *plot.flow : 0.0);
+  const double qLow = std::min(0.0, plot.flow ? *plot.flow : 0.0);
+  std::vector<Point> curve;
+  double pLow = 0, pHigh = 0;
+  for (int i = 0; i <= CurveSamples; ++i) {
+    const double q = 1.5 * rated * i / CurveSamples;
+    const double rise = PlottedPumpRise(p, q);
+    curve.push_back({q, rise});
+    if (std::isfinite(rise)) {
+      pLow = std::min(pLow, rise);
+      pHigh = std::max(pHigh, rise);
+    }
+  }
+  for (double g : given)
+    if (std::isfinite(g)) {
+      pLow = std::min(pLow, g);
+      pHigh = std::max(pHigh, g);
+    }
+  if (plot.rise && std::isfinite(*plot.rise)) {
+    pLow = std::min(pLow, *plot.rise);
+    pHigh = std::max(pHigh, *plot.rise);
+  }
+  const Axis x = AxisOver(qLow, top > qLow ? top : qLow + 1, Left, Width - Right);
+  const Axis y = AxisOver(pLow, pHigh * 1.05, Height - Bottom, Top);
+
+  std::string out;
+  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Fixed1(Width) + "\" height=\"" +
+         Fixed1(Height) + "\" viewBox=\"0 0 " + Fixed1(Width) + " " + Fixed1(Height) +
+         "\" font-family=\"DejaVu Sans Mono, monospace\" font-size=\"10.0\">\n";
+  out += "<title>" + XmlText(plot.title) + "</title>\n";
+  out += "<rect x=\"0\" y=\"0\" width=\"" + Fixed1(Width) + "\" height=\"" + Fixed1(Height) +
+         "\" fill=\"#ffffff\"/>\n";
+  out += "<text class=\"title\" x=\"" + Fixed1(Left) + "\" y=\"24.0\" font-size=\"12\" "
+         "font-weight=\"bold\">" + XmlText(plot.title) + "</text>\n";
+  out += "<g class=\"axes\" data-gpm=\"" + ShortNumber(x.low, 6) + " " + ShortNumber(x.high, 6) +
+         "\" data-psi=\"" + ShortNumber(y.low, 6) + " " + ShortNumber(y.high, 6) +
+         "\" data-box=\"" + Fixed1(Left) + " " + Fixed1(Width - Right) + " " +
+         Fixed1(Height - Bottom) + " " + Fixed1(Top) + "\" stroke=\"#999999\" stroke-width=\"0.5\">\n";
+  for (double v = x.low; v <= x.high + x.step / 2; v += x.step) {
+    const double px = x.Pixel(v);
+    out += "<line x1=\"" + Fixed1(px) + "\" y1=\"" + Fixed1(Top) + "\" x2=\"" + Fixed1(px) +
+           "\" y2=\"" + Fixed1(Height - Bottom + 4) + "\"/>\n";
+    out += "<text x=\"" + Fixed1(px) + "\" y=\"" + Fixed1(Height - Bottom + 16) +
+           "\" text-anchor=\"middle\" stroke=\"none\" fill=\"#000000\">" + ShortNumber(v) +
+           "</text>\n";
+  }
+  for (double v = y.low; v <= y.high + y.step / 2; v += y.step) {
+    const double py = y.Pixel(v);
+    out += "<line x1=\"" + Fixed1(Left - 4) + "\" y1=\"" + Fixed1(py) + "\" x2=\"" +
+           Fixed1(Width - Right) + "\" y2=\"" + Fixed1(py) + "\"/>\n";
+    out += "<text x=\"" + Fixed1(Left - 8) + "\" y=\"" + Fixed1(py + 3.5) +
+           "\" text-anchor=\"end\" stroke=\"none\" fill=\"#000000\">" + ShortNumber(v) +
+           "</text>\n";
+  }
+  out += "<rect x=\"" + Fixed1(Left) + "\" y=\"" + Fixed1(Top) + "\" width=\"" +
+         Fixed1(Width - Right - Left) + "\" height=\"" + Fixed1(Height - Bottom - Top) +
+         "\" fill=\"none\" stroke=\"#333333\" stroke-width=\"1\"/>\n";
+  out += "</g>\n";
+  out += "<text x=\"" + Fixed1((Left + Width - Right) / 2) + "\" y=\"" +
+         Fixed1(Height - Bottom + 34) + "\" text-anchor=\"middle\">Flow [gpm]</text>\n";
+  out += "<text x=\"16\" y=\"" + Fixed1((Top + Height - Bottom) / 2) +
+         "\" text-anchor=\"middle\" transform=\"rotate(-90 16 " +
+         Fixed1((Top + Height - Bottom) / 2) + ")\">Pressure rise [psi]</text>\n";
+
+  std::string points;
+  for (const Point& c : curve) {
+    if (!std::isfinite(c.y)) continue;
+    if (!points.empty()) points += ' ';
+    points += Fixed1(x.Pixel(c.x)) + "," + Fixed1(y.Pixel(c.y));
+  }
+  out += "<polyline class=\"curve\" points=\"" + points + "\" fill=\"none\" stroke=\"" +
+         CurveColour + "\" stroke-width=\"2\"/>\n";
+  for (int i = 0; i < 4; ++i) {
+    const double q = rated * 0.5 * i;
+    out += Marker("given", x.Pixel(q), y.Pixel(given[static_cast<std::size_t>(i)]),
+                  " data-gpm=\"" + ShortNumber(q) + "\" data-psi=\"" +
+                      ShortNumber(given[static_cast<std::size_t>(i)]) + "\"");
+  }
+  const double rx = x.Pixel(rated), ry = y.Pixel(given[2]);
+  out += "<rect class=\"rated\" x=\"" + Fixed1(rx - 6) + "\" y=\"" + Fixed1(ry - 6) +
+         "\" width=\"12\" height=\"12\" fill=\"none\" stroke=\"" + PointColour +
+         "\" stroke-width=\"1.5\"/>\n";
+  std::string operating;
+  if (plot.flow && plot.rise && std::isfinite(*plot.flow) && std::isfinite(*plot.rise)) {
+    const double ox = x.Pixel(*plot.flow), oy = y.Pixel(*plot.rise);
+    out += "<path class=\"operating\" d=\"M" + Fixed1(ox) + "," + Fixed1(oy - 7) + " L" +
+           Fixed1(ox + 7) + "," + Fixed1(oy) + " L" + Fixed1(ox) + "," + Fixed1(oy + 7) + " L" +
+           Fixed1(ox - 7) + "," + Fixed1(oy) + " Z\" fill=\"" + OperatingColour +
+           "\" data-gpm=\"" + ShortNumber(*plot.flow, 6) + "\" data-psi=\"" +
+           ShortNumber(*plot.rise, 6) + "\"/>\n";
+    operating = "operating point " + Fixed1(*plot.flow) + " gpm, " + Fixed1(*plot.rise) +
+                " psi (" + ShortNumber(rated != 0 ? 100 * *plot.flow / rated : 0, 0) +
+                " % of rated)";
+  }
+
+  // The key below the axes.
+  const double ky = Height - Bottom + 56;
+  out += "<g class=\"key\">\n";
+  out += "<line x1=\"" + Fixed1(Left) + "\" y1=\"" + Fixed1(ky - 3) + "\" x2=\"" + Fixed1(Left + 20) +
+         "\" y2=\"" + Fixed1(ky - 3) + "\" stroke=\"" + CurveColour + "\" stroke-width=\"2\"/>\n";
+  out += "<text x=\"" + Fixed1(Left + 26) + "\" y=\"" + Fixed1(ky) + "\">curve</text>\n";
+  out += Marker("key-given", Left + 80, ky - 3, "");
+  out += "<text x=\"" + Fixed1(Left + 88) + "\" y=\"" + Fixed1(ky) +
+         "\">given at 0, 50, 100, 150 %</text>\n";
+  out += "<rect x=\"" + Fixed1(Left + 270) + "\" y=\"" + Fixed1(ky - 9) +
+         "\" width=\"12\" height=\"12\" fill=\"none\" stroke=\"" + PointColour + "\"/>\n";
+  out += "<text x=\"" + Fixed1(Left + 288) + "\" y=\"" + Fixed1(ky) + "\">rated " +
+         ShortNumber(rated) + " gpm, " + ShortNumber(given[2]) + " psi</text>\n";
+  if (!operating.empty()) {
+    out += "<path d=\"M" + Fixed1(Left + 10) + "," + Fixed1(ky + 9) + " l7,7 l-7,7 l-7,-7 Z\" fill=\"" +
+           OperatingColour + "\"/>\n";
+    out += "<text x=\"" + Fixed1(Left + 26) + "\" y=\"" + Fixed1(ky + 19) + "\">" + operating +
+           "</text>\n";
+  }
+  for (std::size_t i = 0; i < plot.notes.size(); ++i)
+    out += "<text class=\"note\" x=\"" + Fixed1(Left) + "\" y=\"" +
+           Fixed1(ky + 19 + 14 * static_cast<double>(i)) + "\" fill=\"#b00000\">" +
+           XmlText(plot.notes[i]) + "</text>\n";
+  out += "</g>\n</svg>\n";
+  return out;
+}
+
+}  // namespace vorta
