@@ -11,6 +11,7 @@
 //   vorta sweep MODEL --vary W=FROM:TO:N … | --cases FILE [--report WHAT,…] [--threads N] …
 //   vorta draw MODEL [-o FILE.svg] [--no-results] [--layout FILE]
 //   vorta plot MODEL PUMP [-o FILE.svg]
+//   vorta report MODEL [-o FILE.html] [--layout FILE] [--units us|si] [titles]
 #include <CLI/CLI.hpp>
 #include <fcntl.h>
 #include <unistd.h>
@@ -208,6 +209,7 @@ int main(int argc, char** argv) {
   }
   if (*pictures.draw) return vorta::RunDrawCommand(batch, picture, std::cout, std::cerr);
   if (*pictures.plot) return vorta::RunPlotCommand(batch, picture, std::cout, std::cerr);
+  if (*pictures.report) return vorta::RunReportCommand(batch, picture, std::cout, std::cerr);
   if (!keys.empty()) return RunHeadless(keys, snapshots, attrs, options);
   if (!snapshots.empty() || attrs) {
     std::cerr << "vorta: --snapshots and --attrs need --keys\n";

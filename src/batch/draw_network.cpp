@@ -37,6 +37,18 @@ NetworkPicture SolutionPicture(const BatchSolution& s, const std::string& title,
   return picture;
 }
 
+PumpPlot SolutionPumpPlot(const BatchSolution& s, int slot, const std::string& modelTitle) {
+  const Equipment& pump = s.model.EquipmentTable[static_cast<std::size_t>(slot)];
+  const ItemFigures* figures = nullptr;
+  if (s.solved)
+    for (const ItemFigures& f : s.figures.items)
+      if (f.slot == slot) figures = &f;
+  PumpPlot plot = PumpPlotOf(pump, figures);
+  plot.title = "Pump " + Cp437StringToUtf8(pump.EName) + " in " + modelTitle;
+  for (const std::string& p : s.problems) plot.notes.push_back(Cp437StringToUtf8(p));
+  return plot;
+}
+
 std::optional<std::string> DrawNetwork(const NetworkPicture& picture, const std::string& layoutPath,
                                        std::string& error) {
   std::vector<std::optional<Point>> pins;

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "batch/model_settings.h"
+#include "batch/unit_options.h"
 
 namespace vorta {
 
@@ -19,6 +20,16 @@ PictureCommands AddPictureCommands(CLI::App& cli, BatchOptions& batch, PictureOp
   c.plot->add_option("PUMP", options.pump, "The pump's name")->required();
   c.plot->add_option("-o", options.output, "Write the plot to this file (default stdout)");
   AddSetOption(*c.plot, batch);
+  c.report = cli.add_subcommand("report", "Write the results as one self-contained HTML report");
+  c.report->add_option("MODEL", batch.model, "Model file")->required();
+  c.report->add_option("-o", options.output, "Write the report to this file (default stdout)");
+  c.report->add_option("--layout", options.layout, "Node positions: CSV name,x,y with that header");
+  c.report->add_option("--engineer", batch.engineer, "Report title: engineer");
+  c.report->add_option("--project", batch.project, "Report title: project");
+  c.report->add_option("--network", batch.network, "Report title: piping network");
+  c.report->add_option("--other", batch.other, "Report title: other");
+  AddUnitOptions(*c.report, batch);
+  AddSetOption(*c.report, batch);
   return c;
 }
 

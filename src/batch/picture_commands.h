@@ -19,7 +19,6 @@ struct PictureOptions {
   std::string layout;      // --layout FILE: node positions
   bool noResults = false;  // --no-results: the topology only
   std::string pump;        // the pump `vorta plot` draws
-  std::string units = "us";  // --units us|si (vorta report)
 };
 
 struct PictureCommands {
@@ -41,5 +40,10 @@ int RunDrawCommand(const BatchOptions& batch, const PictureOptions& options, std
 // no such pump.
 int RunPlotCommand(const BatchOptions& batch, const PictureOptions& options, std::ostream& out,
                    std::ostream& err);
+
+// One self-contained HTML report of the model: statuses as for vorta draw (the report is
+// written whenever the model could be read; 2 also when its picture could not be laid out).
+int RunReportCommand(const BatchOptions& batch, const PictureOptions& options, std::ostream& out,
+                     std::ostream& err);
 
 }  // namespace vorta

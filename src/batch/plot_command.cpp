@@ -8,22 +8,11 @@
 #include "batch/model_settings.h"
 #include "batch/output_file.h"
 #include "batch/picture_commands.h"
+#include "batch/draw_network.h"
 #include "core/pictures/pump_plot.h"
 #include "platform/cp437.h"
 
 namespace vorta {
-
-PumpPlot SolutionPumpPlot(const BatchSolution& s, int slot, const std::string& modelTitle) {
-  const Equipment& pump = s.model.EquipmentTable[static_cast<std::size_t>(slot)];
-  const ItemFigures* figures = nullptr;
-  if (s.solved)
-    for (const ItemFigures& f : s.figures.items)
-      if (f.slot == slot) figures = &f;
-  PumpPlot plot = PumpPlotOf(pump, figures);
-  plot.title = "Pump " + Cp437StringToUtf8(pump.EName) + " in " + modelTitle;
-  for (const std::string& p : s.problems) plot.notes.push_back(Cp437StringToUtf8(p));
-  return plot;
-}
 
 int RunPlotCommand(const BatchOptions& batch, const PictureOptions& options, std::ostream& out,
                    std::ostream& err) {

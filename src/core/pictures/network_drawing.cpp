@@ -301,10 +301,12 @@ std::string NetworkSvg(const NetworkPicture& picture, const std::vector<Point>& 
              "</text>\n";
     }
     const double x = Margin + 120 + 52.0 * ScaleStops + 8;
-    out += "<circle cx=\"" + Fixed1(x + 5) + "\" cy=\"" + Fixed1(legendY + 8) + "\" r=\"5\" fill=\"" +
+    if (pressures.size() < picture.nodes.size())
+      out += "<circle cx=\"" + Fixed1(x + 5) + "\" cy=\"" + Fixed1(legendY + 8) + "\" r=\"5\" fill=\"" +
            HexColour(NoPressureColour) + "\" stroke=\"" + LineColour + "\"/>\n";
-    out += "<text x=\"" + Fixed1(x + 14) + "\" y=\"" + Fixed1(legendY + 11) +
-           "\">no result</text>\n";
+    if (pressures.size() < picture.nodes.size())
+      out += "<text x=\"" + Fixed1(x + 14) + "\" y=\"" + Fixed1(legendY + 11) +
+             "\">no result</text>\n";
     out += "</g>\n";
   }
   for (std::size_t i = 0; i < picture.notes.size(); ++i)
