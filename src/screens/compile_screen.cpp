@@ -14,6 +14,9 @@ void CompileModel(App& app) {
           {.place = place::LeftPaneTall, .attr = color::Pane, .frameAttr = color::PaneFrame}))
     return;
   w.WindowTitle(2, color::PaneTitle, " COMPILING MODEL ");
+  // The compile reorders the items and renumbers the nodes: results of the last run would be
+  // shown under other names.
+  ClearResults(app.solver);
   // A prompt stays in the bottom frame line until the window closes, as the kit leaves it.
   CompileNetwork(app.model, app.net, [&](const CompileNote& compileNote) {
     const CompileWindowNote note = CompileWindowLayout(compileNote);

@@ -112,6 +112,7 @@ void LoadModel(App& app) {
   RunFileDialog(app, kLoadTexts, kLoadReadLocation, [&](std::string& name, ModelFileError& err) {
     if (name.empty()) return true;
     if (!ReadModelFile(name, app.model, err)) return false;
+    ClearResults(app.solver);  // they were the earlier model's
     app.fileContent = ModelContentKey(app.model);
     return true;
   });

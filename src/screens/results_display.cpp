@@ -39,10 +39,27 @@ constexpr ResultsMenuItem kResultsMenuItems[] = {
     {"Go to Main Menu   ", nullptr, true},
 };
 
+// The refusal when there is nothing to show: no run since the model was loaded or compiled.
+void ShowNoResults(App& app) {
+  WindowKit& w = app.windows;
+  if (!w.OpenWindow({.place = place::LeftPane, .attr = color::Pane, .frameAttr = color::PaneFrame}))
+    return;
+  w.WindowTitle(2, color::PaneTitle, " DISPLAY / PRINT RESULTS ");
+  w.PrintCentered(2, "NO RESULTS: SOLVE THE MODEL FIRST");
+  w.WindowTitle(5, color::PaneTitle, " Press Any Key to Continue ");
+  WaitKey(app.keyboard);
+  w.CloseWindow();
+}
+
 }  // namespace
 
 void ShowResults(App& app) {
   WindowKit& w = app.windows;
+  if (!app.solver.HasResults) {
+    ShowNoResults(app);
+    BackToMainMenu(app);
+    return;
+  }
   if (!w.OpenWindow({.place = place::LeftPane,
                      .attr = color::Pane,
                      .frameAttr = color::PaneFrame,

@@ -113,8 +113,9 @@ bool Iterate(App& app) {
   SolveWindowObserver observer(app);
   const SolveSummary summary =
       RunSolve(app.model, app.net, app.solver, {.tolerance = app.solver.FlowTolerance}, &observer);
-  if (summary.outcome != SolveOutcome::Singular && summary.outcome != SolveOutcome::Invalid)
-    return true;
+  app.solver.HasResults =
+      summary.outcome != SolveOutcome::Singular && summary.outcome != SolveOutcome::Invalid;
+  if (app.solver.HasResults) return true;
   const SolveMessage message = SolveOutcomeMessage(summary, app.model, app.net);
   w.ClearWindow();
   w.PrintCentered(2, message.text);
@@ -210,6 +211,7 @@ void SolveModel(App& app) {
     return;
   }
   w.PrintCentered(2, "INITIALIZING VARIABLES");
+  s.HasResults = false;  // the tables get the start values now
   if (std::optional<SolveProblem> p = InitialiseSolve(app.model, app.net, s)) {
     ShowProblemAndClose(app, *p);
     return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -14,6 +15,9 @@
 #include "screens/printed_report.h"
 #include "core/reports/report_page.h"
 #include "screens/results_display.h"
+#include "core/files/model_file.h"
+#include "screens/compile_screen.h"
+#include "screens/model_dialogs.h"
 #include "core/reports/results_report.h"
 #include "screens/results_tables.h"
 #include "support/results_fixture.h"
@@ -32,10 +36,12 @@ Key Typed(char c) { return Key{c, false}; }
 const Key kUp = Extended(KeyUp);
 const Key kDown = Extended(KeyDown);
 
+// The fixture's figures in `app` as the results of a run.
 void Load(App& app, const ResultsFixture& f) {
   app.model = f.model;
   app.net = f.net;
   app.solver = f.solver;
+  app.solver.HasResults = true;
 }
 
 // The screen text of window row r of the 80-column results window (screen row 5 + r), from
@@ -181,6 +187,7 @@ TEST(NodeResultsTest, NeverCompiledShowsAnEmptyTable) {
 
 TEST(ShowResultsTest, VideoLeadsToTheResultsMenuAndEscForgetsTheAnswer) {
   RecordedApp r({Typed('v'), kEnter, kEsc});
+  r.app.solver.HasResults = true;
   r.app.ui.MenuChoice = 5;
   r.app.ui.SolveActive = 1;
   ShowResults(r.app);
@@ -200,14 +207,69 @@ TEST(ShowResultsTest, VideoLeadsToTheResultsMenuAndEscForgetsTheAnswer) {
 TEST(ShowResultsTest, TheAnswerIsKeptForTheNextPrompt) {
   // Item 8 leaves the results menu without ESC: the answer stays.
   RecordedApp r({Typed('v'), kEnter, Typed('g'), kEnter, Typed('G')});
+  r.app.solver.HasResults = true;
   ShowResults(r.app);
   EXPECT_EQ(r.app.ui.DeviceAnswer, "V");
   ShowResults(r.app);  // Enter on the kept answer goes straight to the menu
   EXPECT_EQ(RowText(r.console.seen[4], 5, 8, 26), " DATA LISTING OUTPUT MENU ");
 }
 
+// The results of one model were shown under the names of the next one loaded (or compiled):
+// without results for the model in memory the display refuses, in the message window of the
+// other refusals, and shows no table.
+TEST(ShowResultsTest, WithoutResultsForTheModelInMemoryNothingIsShown) {
+  // The load dialog takes 12 characters: the other model is loaded from the working directory.
+  TempDir dir;
+  const std::filesystem::path home = std::filesystem::current_path();
+  std::filesystem::copy_file(std::string(VORTA_SOURCE_DIR) + "/tests/e2e/models/LOOP.DAT",
+                             dir.path + "/OTHER");
+  std::filesystem::current_path(dir.path);
+  const std::string other = "OTHER";
+  struct Case {
+    const char* what;
+    int compileKeys;  // keys the compile window waits for ("MODEL COMPILED")
+    void (*before)(App&, const std::string&);  // what happens to the solved model first
+  };
+  const Case cases[] = {
+      {"NeverSolved", 0, [](App& app, const std::string&) { app.solver.HasResults = false; }},
+      {"AfterALoad", 0, [](App& app, const std::string&) {}},
+      {"AfterACompile", 1, [](App& app, const std::string& file) {
+         ModelFileError err;
+         ASSERT_TRUE(ReadModelFile(file, app.model, err)) << err.reason;
+         app.solver.HasResults = true;  // as if solved before this compile
+         CompileModel(app);
+       }},
+  };
+  for (const Case& c : cases) {
+    const bool load = std::string(c.what) == "AfterALoad";
+    std::vector<Key> keys(static_cast<std::size_t>(c.compileKeys), kAny);
+    if (load) {
+      for (char ch : other) keys.push_back(Typed(ch));
+      keys.push_back(kEnter);
+    }
+    keys.push_back(kAny);  // the refusal's key
+    RecordedApp r(keys);
+    Load(r.app, Pipes(3));
+    if (load) LoadModel(r.app);
+    c.before(r.app, other);
+    const std::size_t before = r.console.seen.size();
+    ShowResults(r.app);
+    ASSERT_GT(r.console.seen.size(), before) << c.what;
+    const Screen& s = r.console.seen.back();
+    EXPECT_EQ(RowText(s, 5, 9, 25), " DISPLAY / PRINT RESULTS ") << c.what;
+    EXPECT_EQ(RowText(s, 7, 5, 33), "NO RESULTS: SOLVE THE MODEL FIRST") << c.what;
+    EXPECT_EQ(RowText(s, 14, 8, 27), " Press Any Key to Continue ") << c.what;
+    EXPECT_EQ(r.console.KeysRead(), keys.size()) << c.what;
+    EXPECT_EQ(r.app.windows.WindowDepth(), 0) << c.what;
+    EXPECT_FALSE(r.app.solver.HasResults) << c.what;
+    if (!std::string(c.what).starts_with("Never")) EXPECT_EQ(r.app.solver.ItemFlow[1], 0) << c.what;
+  }
+  std::filesystem::current_path(home);
+}
+
 TEST(ShowResultsTest, GoToMainMenuEndsTheSolveRun) {
   RecordedApp r({Typed('v'), kEnter, Typed('G')});
+  r.app.solver.HasResults = true;
   r.app.ui.SolveActive = 1;
   ShowResults(r.app);
   EXPECT_EQ(r.app.ui.SolveActive, 0);

@@ -38,6 +38,23 @@ struct SolverState {
   double MaxImbalance = 0;
   int MaxImbalanceNode = 0;
   int IterationCount = 0;
+
+  // True while the tables above hold the results of a run on the model in memory as it was
+  // compiled: a load or a new compile clears them (ClearResults), so that the results display
+  // never shows one model's flows under another's names.
+  bool HasResults = false;
 };
+
+// Forgets the results of the last run: flows, heads and imbalances zero, HasResults false. The
+// tolerance is kept.
+inline void ClearResults(SolverState& state) {
+  state.ItemFlow.fill(0);
+  state.NodeHead.fill(0);
+  state.NodeImbalance.fill(0);
+  state.MaxImbalance = 0;
+  state.MaxImbalanceNode = 0;
+  state.IterationCount = 0;
+  state.HasResults = false;
+}
 
 }  // namespace vorta
