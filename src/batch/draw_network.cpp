@@ -66,7 +66,8 @@ std::optional<std::string> DrawNetwork(const NetworkPicture& picture, const std:
     }
     pins = PinsFromPositions(picture, positions);
   }
-  const LayoutRequest request = NetworkLayoutRequest(picture, pins);
+  LayoutRequest request = NetworkLayoutRequest(picture, pins);
+  PinItemsOfPinnedNodes(picture, request);
   bool allPinned = true;
   for (std::size_t i = 0; i < picture.nodes.size(); ++i)
     allPinned = allPinned && request.boxes[i].pinned.has_value();

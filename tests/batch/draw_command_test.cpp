@@ -11,6 +11,7 @@
 
 #include "batch/batch_commands.h"
 #include "batch/picture_commands.h"
+#include "core/pictures/layout_request.h"
 #include "core/pictures/svg_text.h"
 #include "platform/cp437.h"
 #include "support/picture_checks.h"
@@ -189,6 +190,9 @@ TEST(DrawCommand, LayoutFilePlacesTheNodes) {
   EXPECT_GT(n.at("J4").cy, n.at("J1").cy + 100);  // y grows downwards in SVG
   EXPECT_NEAR(n.at("J2").cx - n.at("J1").cx, n.at("J3").cx - n.at("J2").cx, 0.11);
   EXPECT_NEAR(n.at("J1").cx, n.at("J4").cx, 0.11);
+  // Neighbours 100 units apart in the file stand 180 px apart, room for their labels.
+  EXPECT_NEAR(n.at("J2").cx - n.at("J1").cx, 180, 0.11);
+  EXPECT_NEAR(n.at("J4").cy - n.at("J1").cy, 180, 0.11);
   EXPECT_EQ(Draw(ExampleFile("LOOPMAIN"), o).out, r.out);
 
   // Every node given: no layout program is needed.
@@ -253,6 +257,77 @@ TEST(DrawCommand, TheReadmePictureIsCurrent) {
   EXPECT_TRUE(ReadWhole(std::string(VORTA_SOURCE_DIR) + "/docs/loopmain.svg") == r.out)
       << "docs/loopmain.svg is out of date: build/dev/vorta draw examples/LOOPMAIN -o "
          "docs/loopmain.svg";
+}
+
+}  // namespace
+}  // namespace vorta
+
+namespace vorta {
+namespace {
+
+using namespace vorta::testing;
+
+// The commands as a user runs them: the program finds vorta-layout beside itself.
+TEST(PictureCommandLine, ProgramWritesWhatTheCommandsMake) {
+  ScratchDir dir;
+  const std::string vorta = VORTA_BINARY;
+  const CommandRun help = RunCommand(vorta + " --help");
+  for (const char* command : {"draw", "plot", "report"})
+    EXPECT_NE(help.out.find(command), std::string::npos) << command;
+
+  const CommandRun drawn = RunCommand(vorta + " draw '" + ExampleFile("LOOPMAIN") + "'");
+  EXPECT_EQ(drawn.status, 0);
+  EXPECT_EQ(drawn.out, ReadWhole(std::string(VORTA_SOURCE_DIR) + "/docs/loopmain.svg"));
+
+  struct Case {
+    std::string args;
+    int status;
+    std::string file;
+  };
+  const std::vector<Case> cases = {
+      {"plot '" + ExampleFile("TRANSFER") + "' PUMP1 -o '" + (dir / "p.svg") + "'", 0, dir / "p.svg"},
+      {"report '" + ExampleFile("VALVES") + "' --units si --network 'HEADER' -o '" + (dir / "r.html") + "'", 0,
+       dir / "r.html"},
+      {"draw '" + ModelFile("ZERODIAM.DAT") + "' --no-results -o '" + (dir / "z.svg") + "'", 0, dir / "z.svg"},
+      {"draw '" + ModelFile("ZERODIAM.DAT") + "' -o '" + (dir / "f.svg") + "'", 1, dir / "f.svg"},
+      {"report '" + ExampleFile("VALVES") + "' --units metric -o '" + (dir / "no.html") + "'", 2, ""},
+      {"draw '" + ExampleFile("VALVES") + "' --network X", 2, ""},
+      {"plot '" + ExampleFile("TRANSFER") + "'", 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const CommandRun r = RunCommand(vorta + " " + c.args + " 2>/dev/null");
+    EXPECT_EQ(r.status, c.status);
+    if (!c.file.empty()) {
+      EXPECT_EQ(r.out, "");
+      EXPECT_TRUE(std::filesystem::exists(c.file));
+      if (HaveProgram("xmllint")) {
+        EXPECT_EQ(XmlProblems(c.file), "");
+      }
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "no.html"));
+  EXPECT_NE(ReadWhole(dir / "r.html").find("<td>Piping network</td><td>HEADER</td>"), std::string::npos);
+}
+
+TEST(PictureCommandLine, LayoutProgramRefusesWhatIsNoRequest) {
+  const std::string layout =
+      (std::filesystem::path(VORTA_BINARY).parent_path() / "vorta-layout").string();
+  const CommandRun bad = RunCommand("printf 'box 1 1\\n' | '" + layout + "' 2>&1");
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_EQ(bad.out, "vorta-layout: line 1: not a layout request (it starts with \"vorta-layout 1\")\n");
+  const CommandRun good =
+      RunCommand("printf 'vorta-layout 1\\nbox 50 20\\nbox 50 20 0 0\\nbox 50 20 100 0\\nlink 0 1\\nlink 1 2\\n' | '" +
+                 layout + "'");
+  EXPECT_EQ(good.status, 0);
+  std::vector<Point> centres;
+  std::string error;
+  ASSERT_TRUE(ParseLayoutAnswer(good.out, 3, centres, error)) << error;
+  // Pinned boxes stay where they were pinned, in points.
+  EXPECT_NEAR(centres[1].x, 0, 1e-6);
+  EXPECT_NEAR(centres[1].y, 0, 1e-6);
+  EXPECT_NEAR(centres[2].x, 100, 1e-6);
+  EXPECT_NEAR(centres[2].y, 0, 1e-6);
 }
 
 }  // namespace

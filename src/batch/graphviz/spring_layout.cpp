@@ -47,6 +47,7 @@ std::optional<std::vector<Point>> SpringLayout(const LayoutRequest& request, std
   agattr(g, AGRAPH, Text("sep"), Text("+8"));
   agattr(g, AGRAPH, Text("start"), Text(LayoutSeed));
   agattr(g, AGRAPH, Text("notranslate"), Text("true"));
+  agattr(g, AGRAPH, Text("inputscale"), Text("72"));  // pinned positions are in points
   agattr(g, AGNODE, Text("shape"), Text("box"));
   agattr(g, AGNODE, Text("fixedsize"), Text("true"));
   agattr(g, AGNODE, Text("label"), Text(""));
@@ -82,6 +83,14 @@ std::optional<std::vector<Point>> SpringLayout(const LayoutRequest& request, std
   centres.reserve(nodes.size());
   for (Agnode_t* n : nodes) centres.push_back({ND_coord(n).x, ND_coord(n).y});
   gvFreeLayout(context.get(), g);
+  // Graphviz moves the whole layout as it likes; the pinned boxes say where it belongs.
+  for (std::size_t i = 0; i < centres.size(); ++i) {
+    if (!request.boxes[i].pinned) continue;
+    const Point shift{request.boxes[i].pinned->x - centres[i].x,
+                      request.boxes[i].pinned->y - centres[i].y};
+    for (Point& c : centres) c = {c.x + shift.x, c.y + shift.y};
+    break;
+  }
   return centres;
 }
 

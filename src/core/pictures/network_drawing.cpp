@@ -18,7 +18,7 @@ constexpr double NodeRadius = 5;
 constexpr double PumpRadius = 8;
 constexpr double Margin = 24;
 constexpr double IoReach = 64;        // px from a node out to its inlet/outlet's square
-constexpr double LabelSpacing = 150;  // px between neighbouring nodes of a layout file
+constexpr double LabelSpacing = 180;  // px between neighbouring nodes of a layout file
 constexpr double ThinLine = 1.5, ThickLine = 6;  // px, no flow and the largest flow
 constexpr const char* LineColour = "#333333";
 constexpr const char* FaultColour = "#d62728";
@@ -140,48 +140,57 @@ LayoutRequest NetworkLayoutRequest(const NetworkPicture& picture,
   return request;
 }
 
-std::vector<Point> PlaceItems(const NetworkPicture& picture, const LayoutRequest& request) {
+void PinItemsOfPinnedNodes(const NetworkPicture& picture, LayoutRequest& request) {
   const std::size_t nodeCount = picture.nodes.size();
-  std::vector<Point> centres(request.boxes.size());
-  std::vector<Point> points(nodeCount);
-  double lowest = 0;
-  for (std::size_t i = 0; i < nodeCount; ++i) {
-    const LayoutBox& box = request.boxes[i];
-    centres[i] = box.pinned.value_or(Point{});
-    points[i] = {centres[i].x - NodePointOffset(box), centres[i].y};
-    lowest = i == 0 ? points[i].y : std::min(lowest, points[i].y);
-  }
+  std::vector<std::optional<Point>> points(nodeCount);
+  for (std::size_t i = 0; i < nodeCount; ++i)
+    if (const std::optional<Point>& c = request.boxes[i].pinned)
+      points[i] = Point{c->x - NodePointOffset(request.boxes[i]), c->y};
+  auto pinned = [&points](int k) { return k >= 0 && points[static_cast<std::size_t>(k)]; };
+  auto at = [&points](int k) { return *points[static_cast<std::size_t>(k)]; };
   // Which way is "out" from a node: away from the nodes its other items reach.
   std::vector<Point> pull(nodeCount);
   for (const PictureLink& link : picture.links) {
-    if (link.from < 0 || link.to < 0) continue;
+    if (!pinned(link.from) || !pinned(link.to)) continue;
     const auto a = static_cast<std::size_t>(link.from), b = static_cast<std::size_t>(link.to);
-    pull[a] = Add(pull[a], Unit(Sub(points[b], points[a]), {}));
-    pull[b] = Add(pull[b], Unit(Sub(points[a], points[b]), {}));
+    pull[a] = Add(pull[a], Unit(Sub(at(link.to), at(link.from)), {}));
+    pull[b] = Add(pull[b], Unit(Sub(at(link.from), at(link.to)), {}));
   }
   std::vector<int> stubs(nodeCount, 0);
-  int loose = 0;
   for (std::size_t j = 0; j < picture.links.size(); ++j) {
     const PictureLink& link = picture.links[j];
-    const LayoutBox& box = request.boxes[nodeCount + j];
+    LayoutBox& box = request.boxes[nodeCount + j];
+    if ((link.from >= 0 && !pinned(link.from)) || (link.to >= 0 && !pinned(link.to)) ||
+        (link.from < 0 && link.to < 0))
+      continue;
     Point p;
     if (link.from >= 0 && link.to >= 0) {
-      p = Scale(Add(points[static_cast<std::size_t>(link.from)],
-                    points[static_cast<std::size_t>(link.to)]),
-                0.5);
-    } else if (link.from >= 0 || link.to >= 0) {
-      const auto k = static_cast<std::size_t>(link.to >= 0 ? link.to : link.from);
+      p = Scale(Add(at(link.from), at(link.to)), 0.5);
+    } else {
+      const int end = link.to >= 0 ? link.to : link.from;
+      const auto k = static_cast<std::size_t>(end);
       Point out = Unit(Scale(pull[k], -1), {0, 1});
       // A second stub on the same node turns a little further round.
       const double turn = 0.7 * stubs[k]++;
       out = {out.x * std::cos(turn) - out.y * std::sin(turn),
              out.x * std::sin(turn) + out.y * std::cos(turn)};
-      p = Add(points[k], Scale(out, IoReach));
-    } else {
-      p = {0, lowest - IoReach * ++loose};
+      p = Add(at(end), Scale(out, IoReach));
     }
-    centres[nodeCount + j] = {p.x + ItemPointOffset(box), p.y};
+    box.pinned = Point{p.x + ItemPointOffset(box), p.y};
   }
+}
+
+std::vector<Point> PlaceItems(const NetworkPicture& picture, const LayoutRequest& request) {
+  LayoutRequest placed = request;
+  PinItemsOfPinnedNodes(picture, placed);
+  std::vector<Point> centres;
+  double lowest = 0;
+  for (const LayoutBox& box : placed.boxes)
+    if (box.pinned) lowest = std::min(lowest, box.pinned->y - box.height);
+  // An item with no node at all goes below the rest.
+  int loose = 0;
+  for (const LayoutBox& box : placed.boxes)
+    centres.push_back(box.pinned.value_or(Point{box.width / 2, lowest - IoReach * ++loose}));
   return centres;
 }
 

@@ -38,8 +38,12 @@ bool HasResults(const NetworkPicture& picture);
 LayoutRequest NetworkLayoutRequest(const NetworkPicture& picture,
                                    const std::vector<std::optional<Point>>& pins = {});
 
-// The box centres when every node box is pinned: each item halfway between its nodes, an
+// Pins the box of every item whose nodes are all pinned: halfway between its nodes, an
 // inlet/outlet a short way out from its node, away from the node's other items.
+void PinItemsOfPinnedNodes(const NetworkPicture& picture, LayoutRequest& request);
+
+// The box centres when every node box is pinned: the items as PinItemsOfPinnedNodes puts them,
+// an item without nodes below the rest.
 std::vector<Point> PlaceItems(const NetworkPicture& picture, const LayoutRequest& request);
 
 // Node positions read from a layout file (name -> x, y in any unit, y upwards) as node points
