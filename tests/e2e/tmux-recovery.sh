@@ -11,15 +11,10 @@ name=vorta-recovery
 models=$(cd "$(dirname "$0")/models" && pwd)
 
 for signal in HUP:129 TERM:143; do
-  tmx kill-server >/dev/null 2>&1
-  run=$((run + 1))
   rm -rf "$work/home" "$work/pid" "$work/before" "$work/after"
   mkdir -p "$work/home"
   cp "$models/DATAEQ.DAT" "$work/home/"
-  tmx new-session -d -x 80 -y 25 -s t -c "$work/home" \
-    "env -i PATH=\"$PATH\" HOME=\"$work/home\" TERM=xterm-256color LC_ALL=C.UTF-8 PS1='vorta-test\$ ' sh" ||
-    fail "tmux did not start"
-  wait_for 'vorta-test$'
+  new_shell "$work/home" xterm-256color C.UTF-8 ""
   tmx send-keys -t t "stty -a > ../before; sh -c 'echo \$\$ > ../pid; exec \"$vorta\"'; echo \"vorta ended: \$?\"; stty -a > ../after" Enter
   wait_for 'Hit Any Key to Continue'
   tmx send-keys -t t x
@@ -41,8 +36,7 @@ for signal in HUP:129 TERM:143; do
   tr -d '\r' < "$kept" | grep -q '"P2"' && fail "SIG${signal%:*}: the recovery file is not the changed model"
   tr -d '\r' < "$kept" | grep -q '"PU1"' || fail "SIG${signal%:*}: the recovery file does not hold the model"
   wait_for "vorta: the unsaved model was kept in $kept"
-  i=0
-  while [ ! -s "$work/after" ] && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+  wait_file "$work/after"
   cmp -s "$work/before" "$work/after" || fail "stty -a differs after SIG${signal%:*}"
   [ "$(pane '#{alternate_on}')" = 0 ] || fail "the alternate screen was not left"
 done

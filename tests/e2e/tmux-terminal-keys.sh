@@ -17,12 +17,7 @@ esc=$(printf '\033')
 
 # The program under TERM=$1 with the extra environment $2, at its title screen.
 start() {
-  tmx kill-server >/dev/null 2>&1
-  run=$((run + 1))
-  tmx new-session -d -x 80 -y 25 -s t -c "$work" \
-    "env -i PATH=\"$PATH\" HOME=\"$work\" TERM=$1 LC_ALL=C.UTF-8 $2 PS1='vorta-test\$ ' sh" ||
-    fail "tmux did not start"
-  wait_for 'vorta-test$'
+  new_shell "$work" "$1" C.UTF-8 "$2"
   tmx send-keys -t t "\"$vorta\"; echo \"vorta ended: \$?\"" Enter
   wait_for 'Hit Any Key to Continue'
 }
@@ -82,28 +77,15 @@ expect_look 'Print Data' 'fg 1 bg 7'
 expect_look 'rint Data' 'fg 15 bg 4'
 
 # Function keys and their Alt+digit stand-ins.
-for key in F1 M-1; do
-  tmx send-keys -t t "$key"
-  wait_for 'HELP SCREEN'
+# The key $1 opens the window showing $2, and ESC closes it again.
+opens_and_closes() {
+  tmx send-keys -t t "$1"
+  wait_for "$2"
   tmx send-keys -t t Escape
-  i=0
-  while screen | grep -qF 'HELP SCREEN'; do
-    [ $i -lt 50 ] || fail "the help window of $key did not close"
-    sleep 0.1
-    i=$((i + 1))
-  done
-done
-for key in F4 M-4; do
-  tmx send-keys -t t "$key"
-  wait_for 'was designed'
-  tmx send-keys -t t Escape
-  i=0
-  while screen | grep -qF 'was designed'; do
-    [ $i -lt 50 ] || fail "the information window of $key did not close"
-    sleep 0.1
-    i=$((i + 1))
-  done
-done
+  wait_gone "$2" 50 "the $3 window of $1 did not close"
+}
+for key in F1 M-1; do opens_and_closes "$key" 'HELP SCREEN' help; done
+for key in F4 M-4; do opens_and_closes "$key" 'was designed' information; done
 tmx send-keys -t t M-0
 wait_for "Enter 'X' to EXIT program"
 tmx send-keys -t t x Enter
@@ -140,12 +122,7 @@ for term in linux rxvt-unicode; do
   wait_for ' MAIN MENU '
   before=$(colours | grep -F 'Exit')
   tmx send-keys -t t End
-  i=0
-  while [ "$(colours | grep -F 'Exit')" = "$before" ]; do
-    [ $i -lt 50 ] || fail "End did not move the highlight bar under TERM=$term"
-    sleep 0.1
-    i=$((i + 1))
-  done
+  wait_line_changes 'Exit' "$before" "End did not move the highlight bar under TERM=$term"
   tmx send-keys -t t F4
   wait_for 'was designed'
   tmx send-keys -t t Escape F10
@@ -161,12 +138,7 @@ esc_time() {
   wait_for 'DATA ENTRY / EDIT MENU'
   t0=$(date +%s%N)
   tmx send-keys -t t Escape
-  i=0
-  while screen | grep -qF 'DATA ENTRY / EDIT MENU'; do
-    [ $i -lt 500 ] || fail "ESC did not leave the Data Entry/Edit menu"
-    sleep 0.01
-    i=$((i + 1))
-  done
+  wait_gone 'DATA ENTRY / EDIT MENU' 500 "ESC did not leave the Data Entry/Edit menu" 0.01
   t1=$(date +%s%N)
   echo $(((t1 - t0) / 1000000))
 }

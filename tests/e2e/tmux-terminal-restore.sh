@@ -16,13 +16,8 @@ name=vorta-restore
 # A fresh shell in a new tmux server with TERM=$1 and the locale $2. The command it runs writes
 # its process id to $work/pid and then becomes the program, so that signals can be sent to it.
 start() {
-  tmx kill-server >/dev/null 2>&1
-  run=$((run + 1))
   rm -f "$work/pid" "$work/before" "$work/after" "$work/bytes" "$work/out"
-  tmx new-session -d -x 80 -y 25 -s t -c "$work" \
-    "env -i PATH=\"$PATH\" HOME=\"$work\" TERM=$1 LC_ALL=$2 PS1='vorta-test\$ ' sh" ||
-    fail "tmux did not start"
-  wait_for 'vorta-test$'
+  new_shell "$work" "$1" "$2" ""
   tmx pipe-pane -t t -o "cat > '$work/bytes'"
   tmx send-keys -t t "stty -a > before; sh -c 'echo \$\$ > pid; exec \"$vorta\"' < /dev/null > out; echo \"vorta ended: \$?\"; stty -a > after" Enter
   wait_for 'Hit Any Key to Continue'
@@ -33,8 +28,7 @@ start() {
 # The program has ended with status $1; the line settings must be the shell's again.
 check_ended() {
   wait_for "vorta ended: $1"
-  i=0
-  while [ ! -s "$work/after" ] && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+  wait_file "$work/after"
   cmp -s "$work/before" "$work/after" || fail "stty -a differs after the run: $(diff "$work/before" "$work/after")"
   [ "$(pane '#{alternate_on}')" = 0 ] || fail "the alternate screen was not left"
   [ "$(pane '#{cursor_flag}')" = 1 ] || fail "the cursor was left hidden"

@@ -10,18 +10,6 @@ set -u
 name=vorta-test
 . "$(dirname "$0")/lib/tmux-session.sh"
 
-# Waits until the attributes of the screen line holding $1 differ from $2.
-wait_line_changes() {
-  i=0
-  while [ $i -lt 100 ]; do
-    now=$(tmx capture-pane -e -p -t t | grep -F -- "$1")
-    [ "$now" != "$2" ] && return 0
-    sleep 0.1
-    i=$((i + 1))
-  done
-  fail "the line with \"$1\" did not change"
-}
-
 tmx new-session -d -x 80 -y 25 -s t -c "$work" "env PS1='vorta-test\$ ' LC_ALL=C.UTF-8 sh" ||
   fail "tmux did not start"
 wait_for 'vorta-test$'

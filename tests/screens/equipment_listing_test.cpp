@@ -27,16 +27,10 @@ NetworkModel Pipes(int n) {
   return m;
 }
 
-// Runs the listing on `model` with `keys`; every key must be read, and no window may stay open.
-struct ListingRun {
-  ListingRun(const NetworkModel& model, const KeyList& keys) : run(keys.keys) {
-    run.app.model = model;
-    EquipmentListing(run.app);
-    EXPECT_EQ(run.console.KeysRead(), keys.keys.size());
-    EXPECT_EQ(run.app.windows.WindowDepth(), 0);
-  }
-  NetworkModel& model() { return run.app.model; }
-  RecordedApp run;
+// The equipment listing run on a model with keys (test::ScreenRun).
+struct ListingRun : test::ScreenRun {
+  ListingRun(const NetworkModel& model, const KeyList& keys)
+      : ScreenRun(model, keys, EquipmentListing) {}
 };
 
 TEST(EquipmentListing, EscOnAnEmptyNameChangesNothing) {

@@ -20,15 +20,9 @@ NetworkModel Nodes(int n) {
   return m;
 }
 
-struct NodeRun {
-  NodeRun(const NetworkModel& model, const KeyList& keys) : run(keys.keys) {
-    run.app.model = model;
-    NodeListing(run.app);
-    EXPECT_EQ(run.console.KeysRead(), keys.keys.size());
-    EXPECT_EQ(run.app.windows.WindowDepth(), 0);
-  }
-  NetworkModel& model() { return run.app.model; }
-  RecordedApp run;
+// The node listing run on a model with keys (test::ScreenRun).
+struct NodeRun : test::ScreenRun {
+  NodeRun(const NetworkModel& model, const KeyList& keys) : ScreenRun(model, keys, NodeListing) {}
 };
 
 TEST(NodeListing, EscOnAnEmptyNameChangesNothing) {

@@ -20,6 +20,7 @@
 #include "screens/model_dialogs.h"
 #include "core/reports/results_report.h"
 #include "screens/results_tables.h"
+#include "support/report_text.h"
 #include "support/results_fixture.h"
 
 namespace vorta {
@@ -54,11 +55,7 @@ ResultsFixture Pipes(int count) {
   ResultsFixture f;
   f.AddNode("A", 50);
   f.AddNode("B", 40);
-  for (int i = 1; i <= count; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "P%02d", i);
-    f.AddItem(name, TypePipe, "A", "B", i);
-  }
+  for (int i = 1; i <= count; ++i) f.AddItem(test::NumberedName("P", i), TypePipe, "A", "B", i);
   return f;
 }
 
@@ -303,10 +300,9 @@ TEST_P(PrintFromPromptTest, PrintsTheReportToThePrinter) {
   r.app.ui.SolveActive = 1;
   ShowResults(r.app);
   EXPECT_EQ(r.console.KeysRead(), keys.size()) << GetParam().what;
-  std::string expected;
-  ReportPage page(f.model, StringOutput(expected));
-  WriteResultsReport(f.model, f.net, f.solver, page);
-  EXPECT_EQ(Contents(dir.path + "/OUT.PRN"), expected) << GetParam().what;
+  test::StringPage expected(f.model);
+  WriteResultsReport(f.model, f.net, f.solver, expected.page);
+  EXPECT_EQ(Contents(dir.path + "/OUT.PRN"), expected.out) << GetParam().what;
   EXPECT_EQ(r.app.ui.SolveActive, 0) << GetParam().what;  // printing ends at the main menu
   EXPECT_EQ(r.app.windows.WindowDepth(), 0);
 }

@@ -2,6 +2,8 @@
 // App on a recording console that runs one screen.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string_view>
 #include <vector>
 
@@ -32,6 +34,18 @@ class KeyList {
     for (int i = 0; i < n; ++i) keys.push_back(k);
     return *this;
   }
+};
+
+// Runs `screen` on `model` with `keys`; every key must be read, and no window may stay open.
+struct ScreenRun {
+  ScreenRun(const NetworkModel& model, const KeyList& keys, void (*screen)(App&)) : run(keys.keys) {
+    run.app.model = model;
+    screen(run.app);
+    EXPECT_EQ(run.console.KeysRead(), keys.keys.size());
+    EXPECT_EQ(run.app.windows.WindowDepth(), 0);
+  }
+  NetworkModel& model() { return run.app.model; }
+  RecordedApp run;
 };
 
 }  // namespace vorta::test

@@ -7,6 +7,21 @@
 namespace vorta {
 namespace {
 
+// The windows the tests open: the 40-column pane, the information window (a shadow, growing from
+// its centre) and the exit prompt.
+constexpr WindowOptions kPane{
+    .place = {5, 1, 10, 40}, .attr = ColorAttr(15, 1), .frameAttr = ColorAttr(15, 2)};
+constexpr WindowOptions kInfoWindow{.place = {5, 10, 17, 60},
+                                    .attr = ColorAttr(7, 4),
+                                    .frameAttr = ColorAttr(15, 4),
+                                    .shadow = true,
+                                    .shadowAttr = ColorAttr(8, 0),
+                                    .explode = true};
+constexpr WindowOptions kExitPrompt{.place = {18, 15, 4, 50},
+                                    .attr = ColorAttr(15, 1),
+                                    .frameAttr = ColorAttr(7, 4),
+                                    .frame = FrameStyle::DoubleTopSingleSide};
+
 std::string Text(const Screen& s, int row, int col, int count) {
   std::string out;
   for (int c = col; c < col + count; ++c) out += static_cast<char>(s.At(row, c).ch);
@@ -30,19 +45,10 @@ class WindowKitTest : public ::testing::Test {
 };
 
 TEST_F(WindowKitTest, NestedWindowsRestoreExactlyWhatTheyCovered) {
-  ASSERT_TRUE(kit.OpenWindow(
-      {.place = {5, 1, 10, 40}, .attr = ColorAttr(15, 1), .frameAttr = ColorAttr(15, 2)}));
+  ASSERT_TRUE(kit.OpenWindow(kPane));
   Screen afterFirst = screen;
-  ASSERT_TRUE(kit.OpenWindow({.place = {5, 10, 17, 60},
-                              .attr = ColorAttr(7, 4),
-                              .frameAttr = ColorAttr(15, 4),
-                              .shadow = true,
-                              .shadowAttr = ColorAttr(8, 0),
-                              .explode = true}));
-  ASSERT_TRUE(kit.OpenWindow({.place = {18, 15, 4, 50},
-                              .attr = ColorAttr(15, 1),
-                              .frameAttr = ColorAttr(7, 4),
-                              .frame = FrameStyle::DoubleTopSingleSide}));
+  ASSERT_TRUE(kit.OpenWindow(kInfoWindow));
+  ASSERT_TRUE(kit.OpenWindow(kExitPrompt));
   EXPECT_EQ(kit.WindowDepth(), 3);
   kit.CloseWindow();
   kit.CloseWindow();
@@ -58,8 +64,7 @@ TEST_F(WindowKitTest, NestedWindowsRestoreExactlyWhatTheyCovered) {
 }
 
 TEST_F(WindowKitTest, OpenDrawsFrameBlankInteriorAndPlacesCursor) {
-  ASSERT_TRUE(kit.OpenWindow(
-      {.place = {5, 1, 10, 40}, .attr = ColorAttr(15, 1), .frameAttr = ColorAttr(15, 2)}));
+  ASSERT_TRUE(kit.OpenWindow(kPane));
   EXPECT_EQ(screen.At(5, 1).ch, 0xC9);
   EXPECT_EQ(screen.At(5, 40).ch, 0xBB);
   EXPECT_EQ(screen.At(14, 1).ch, 0xC8);
@@ -91,8 +96,7 @@ TEST_F(WindowKitTest, FrameStyles) {
 }
 
 TEST_F(WindowKitTest, TitlesAtSixPositions) {
-  ASSERT_TRUE(kit.OpenWindow(
-      {.place = {5, 1, 10, 40}, .attr = ColorAttr(15, 1), .frameAttr = ColorAttr(15, 2)}));
+  ASSERT_TRUE(kit.OpenWindow(kPane));
   kit.WindowTitle(1, 0x1E, "AB");
   kit.WindowTitle(2, 0x1E, " MAIN MENU ");
   kit.WindowTitle(3, 0x1E, "YZ");
@@ -109,8 +113,7 @@ TEST_F(WindowKitTest, TitlesAtSixPositions) {
 }
 
 TEST_F(WindowKitTest, RelativeWritesNeitherClipNorMoveTheCursor) {
-  ASSERT_TRUE(kit.OpenWindow(
-      {.place = {5, 1, 10, 40}, .attr = ColorAttr(15, 1), .frameAttr = ColorAttr(15, 2)}));
+  ASSERT_TRUE(kit.OpenWindow(kPane));
   kit.PrintAt(1, 2, std::string(45, 'x'));  // runs past the frame
   EXPECT_EQ(Text(screen, 6, 3, 45), std::string(45, 'x'));
   EXPECT_EQ(screen.At(6, 47).attr, ColorAttr(15, 1));
@@ -126,8 +129,7 @@ TEST_F(WindowKitTest, RelativeWritesNeitherClipNorMoveTheCursor) {
 }
 
 TEST_F(WindowKitTest, ClearWindowBlanksOnlyTheInterior) {
-  ASSERT_TRUE(kit.OpenWindow(
-      {.place = {5, 1, 10, 40}, .attr = ColorAttr(15, 1), .frameAttr = ColorAttr(15, 2)}));
+  ASSERT_TRUE(kit.OpenWindow(kPane));
   kit.WindowTitle(5, 0x1E, "Press");
   kit.PrintAt(1, 1, "text");
   kit.ClearWindow();
@@ -136,12 +138,7 @@ TEST_F(WindowKitTest, ClearWindowBlanksOnlyTheInterior) {
 }
 
 TEST_F(WindowKitTest, ShadowTakesTwoColumnsLeftAndTheRowBelow) {
-  ASSERT_TRUE(kit.OpenWindow({.place = {5, 10, 17, 60},
-                              .attr = ColorAttr(7, 4),
-                              .frameAttr = ColorAttr(15, 4),
-                              .shadow = true,
-                              .shadowAttr = ColorAttr(8, 0),
-                              .explode = true}));
+  ASSERT_TRUE(kit.OpenWindow(kInfoWindow));
   for (int r = 6; r <= 22; ++r) {
     EXPECT_EQ(screen.At(r, 8).attr, ColorAttr(8, 0)) << r;
     EXPECT_EQ(screen.At(r, 9).attr, ColorAttr(8, 0)) << r;

@@ -3,23 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <ostream>
 #include <sstream>
 #include <string>
 
 #include "core/model/network_model.h"
 #include "core/reports/report_page.h"
+#include "support/report_text.h"
 #include "support/results_fixture.h"
 
 namespace vorta {
 namespace {
 
+using test::ExpectSectionStart;
+using test::NumberedName;
+using test::StringPage;
+
 std::string Listing(const NetworkModel& m) {
-  std::string out;
-  ReportPage page(m, StringOutput(out));
-  WriteInputListing(m, page);
-  return out;
+  StringPage p(m);
+  WriteInputListing(m, p.page);
+  return p.out;
 }
 
 void Add(NetworkModel& m, const std::string& name, int type, const std::string& up,
@@ -63,11 +66,8 @@ NetworkModel PipesAcrossAPageEnd() {
   m.LiquidName = "OIL";
   m.LiquidDensity = 55;
   m.LiquidViscosity = 12;
-  for (int i = 1; i <= 46; ++i) {
-    char name[8];
-    std::snprintf(name, sizeof name, "L%02d", i);
-    Add(m, name, TypePipe, "A", "B", 3.068, 10.0 * i, 0.0005);
-  }
+  for (int i = 1; i <= 46; ++i)
+    Add(m, NumberedName("L", i), TypePipe, "A", "B", 3.068, 10.0 * i, 0.0005);
   return m;
 }
 
@@ -132,20 +132,10 @@ TEST_P(ListingSectionStartTest, BreaksThePageOnlyWhenSixLinesOrFewerAreLeft) {
     Add(m, "P1", TypePipe, "A", "B", 2, 10, 0.001);
   else
     AppendNode(m, Node{"A", 5, 0});
-  std::string out;
-  ReportPage page(m, StringOutput(out));
-  page.LinesLeft = c.left + 2 + 9;  // the heading without titles 2, the liquid section 9
-  WriteInputListing(m, page);
-  const std::string title = c.pipe ? "PIPE DATA" : "NODE DATA";
-  const auto titleAt = out.find(title);
-  const auto feedAt = out.find('\f');
-  ASSERT_NE(titleAt, std::string::npos) << c.what;
-  EXPECT_EQ(feedAt < titleAt, c.newPage) << c.what;
-  if (c.newPage) {  // the new page starts with its heading, then the section
-    EXPECT_EQ(out.substr(feedAt, titleAt + title.size() + 2 - feedAt),
-              "\f\r\n\r\n\r\n" + std::string(34, ' ') + title + "\r\n")
-        << c.what;
-  }
+  StringPage p(m);
+  p.page.LinesLeft = c.left + 2 + 9;  // the heading without titles 2, the liquid section 9
+  WriteInputListing(m, p.page);
+  ExpectSectionStart(p.out, c.pipe ? "PIPE DATA" : "NODE DATA", 34, c.newPage, c.what);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -165,11 +155,8 @@ TEST(InputListingTest, ANodeSectionAcrossAPageEndGoesOnUnderItsHeading) {
   // heading.
   NetworkModel m;
   m.NetworkTitle = "LOOP";
-  for (int n = 1; n <= 50; ++n) {
-    char name[8];
-    std::snprintf(name, sizeof name, "N%02d", n);
-    AppendNode(m, Node{name, 1.5 * n, n % 2 ? -0.25 : 0});
-  }
+  for (int n = 1; n <= 50; ++n)
+    AppendNode(m, Node{NumberedName("N", n), 1.5 * n, n % 2 ? -0.25 : 0});
   const std::string out = Listing(m);
   const std::string pageHeading = std::string(19, ' ') + "PIPING NETWORK:     LOOP\r\n\r\n\r\n";
   const std::string nodeHeading = std::string(34, ' ') + "NODE DATA\r\n" + std::string(34, ' ') +
@@ -185,8 +172,7 @@ TEST(InputListingTest, ANodeSectionAcrossAPageEndGoesOnUnderItsHeading) {
   EXPECT_EQ(out.substr(feedAt, 3 + pageHeading.size() + nodeHeading.size() + 22),
             "\f\r\n" + pageHeading + nodeHeading + std::string(19, ' ') + "N44");
   for (int n = 1; n <= 50; ++n) {
-    char row[8];
-    std::snprintf(row, sizeof row, "N%02d ", n);
+    const std::string row = NumberedName("N", n) + " ";
     const auto at = out.find("\r\n" + std::string(19, ' ') + row);
     EXPECT_NE(at, std::string::npos) << row;
     EXPECT_EQ(out.find("\r\n" + std::string(19, ' ') + row, at + 1), std::string::npos) << row;

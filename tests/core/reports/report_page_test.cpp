@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "core/model/network_model.h"
+#include "support/report_text.h"
 
 namespace vorta {
 namespace {
+
+using test::StringPage;
 
 struct Item {
   int column;
@@ -26,13 +29,11 @@ class PlaceTest : public ::testing::TestWithParam<PlaceCase> {};
 
 TEST_P(PlaceTest, PlacesItemsAtTheirColumns) {
   const PlaceCase& c = GetParam();
-  NetworkModel titles;
-  std::string out;
-  ReportPage page(titles, StringOutput(out));
-  for (const Item& i : c.items) page.Place(i.column, i.text);
-  page.EndLine();
-  EXPECT_EQ(out, c.bytes) << c.what;
-  EXPECT_EQ(PageLines - page.LinesLeft, c.linesCounted) << c.what;
+  StringPage p(NetworkModel{});
+  for (const Item& i : c.items) p.page.Place(i.column, i.text);
+  p.page.EndLine();
+  EXPECT_EQ(p.out, c.bytes) << c.what;
+  EXPECT_EQ(PageLines - p.page.LinesLeft, c.linesCounted) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -52,91 +53,85 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PlaceCase>& info) { return "Case" + std::to_string(info.index); });
 
 TEST(ReportPageTest, NumbersHaveATrailingBlankUnlessCut) {
-  NetworkModel titles;
-  std::string out;
-  ReportPage page(titles, StringOutput(out));
-  page.PlaceNumber(1, 12.5);
-  page.PlaceNumber(1 + 6, -3);
-  page.PlaceNumberCut(20, 1.0 / 3, 6);
-  page.EndLine();
-  EXPECT_EQ(out, " 12.5 -3 " + std::string(10, ' ') + " .3333\r\n");
+  StringPage p(NetworkModel{});
+  p.page.PlaceNumber(1, 12.5);
+  p.page.PlaceNumber(1 + 6, -3);
+  p.page.PlaceNumberCut(20, 1.0 / 3, 6);
+  p.page.EndLine();
+  EXPECT_EQ(p.out, " 12.5 -3 " + std::string(10, ' ') + " .3333\r\n");
 }
 
 TEST(ReportPageTest, SectionEndIsTwoLineFeedsAndCountsThreeLines) {
-  NetworkModel titles;
-  std::string out;
-  ReportPage page(titles, StringOutput(out));
-  page.SectionEnd();
-  EXPECT_EQ(out, "\n\n\r\n");
-  EXPECT_EQ(page.LinesLeft, 57);
+  StringPage p(NetworkModel{});
+  p.page.SectionEnd();
+  EXPECT_EQ(p.out, "\n\n\r\n");
+  EXPECT_EQ(p.page.LinesLeft, 57);
 }
 
-TEST(ReportPageTest, HeadingWithAllTitles) {
+// The page heading: one labelled line per title given (the other title has no label), then two
+// empty lines.
+struct HeadingCase {
+  const char* what;
+  const char* engineer;
+  const char* project;
+  const char* network;
+  const char* other;
+  std::string bytes;
+  int linesLeft;
+};
+
+class HeadingTest : public ::testing::TestWithParam<HeadingCase> {};
+
+TEST_P(HeadingTest, PrintsOneLinePerTitleAndTwoEmptyLines) {
+  const HeadingCase& c = GetParam();
   NetworkModel titles;
-  titles.EngineerTitle = "J. SMITH";
-  titles.ProjectTitle = "PLANT 4";
-  titles.NetworkTitle = "COOLING LOOP";
-  titles.OtherTitle = "REV B";
-  std::string out;
-  ReportPage page(titles, StringOutput(out));
-  page.PrintPageHeading();
-  EXPECT_EQ(out,
-            "                   ENGINEER:           J. SMITH\r\n"
-            "                   PROJECT TITLE:      PLANT 4\r\n"
-            "                   PIPING NETWORK:     COOLING LOOP\r\n"
-            "                                       REV B\r\n"
-            "\r\n"
-            "\r\n");
-  EXPECT_EQ(page.LinesLeft, 54);
+  titles.EngineerTitle = c.engineer;
+  titles.ProjectTitle = c.project;
+  titles.NetworkTitle = c.network;
+  titles.OtherTitle = c.other;
+  StringPage p(titles);
+  p.page.PrintPageHeading();
+  EXPECT_EQ(p.out, c.bytes) << c.what;
+  EXPECT_EQ(p.page.LinesLeft, c.linesLeft) << c.what;
 }
 
-TEST(ReportPageTest, OnlyTheNetworkTitleLeaves57Lines) {
-  NetworkModel titles;
-  titles.NetworkTitle = "MAIN";
-  std::string out;
-  ReportPage page(titles, StringOutput(out));
-  page.PrintPageHeading();
-  EXPECT_EQ(out, "                   PIPING NETWORK:     MAIN\r\n\r\n\r\n");
-  EXPECT_EQ(page.LinesLeft, 57);
-}
-
-TEST(ReportPageTest, OtherTitleAloneHasNoLabel) {
-  NetworkModel titles;
-  titles.OtherTitle = "DRAFT";
-  std::string out;
-  ReportPage page(titles, StringOutput(out));
-  page.PrintPageHeading();
-  EXPECT_EQ(out, std::string(39, ' ') + "DRAFT\r\n\r\n\r\n");
-}
-
-TEST(ReportPageTest, WithoutTitlesTheHeadingIsTwoEmptyLines) {
-  NetworkModel titles;
-  std::string out;
-  ReportPage page(titles, StringOutput(out));
-  page.PrintPageHeading();
-  EXPECT_EQ(out, "\r\n\r\n");
-  EXPECT_EQ(page.LinesLeft, 58);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Titles, HeadingTest,
+    ::testing::Values(HeadingCase{"all titles", "J. SMITH", "PLANT 4", "COOLING LOOP", "REV B",
+                                  "                   ENGINEER:           J. SMITH\r\n"
+                                  "                   PROJECT TITLE:      PLANT 4\r\n"
+                                  "                   PIPING NETWORK:     COOLING LOOP\r\n"
+                                  "                                       REV B\r\n"
+                                  "\r\n"
+                                  "\r\n",
+                                  54},
+                      HeadingCase{"only the network title leaves 57 lines", "", "", "MAIN", "",
+                                  "                   PIPING NETWORK:     MAIN\r\n\r\n\r\n", 57},
+                      HeadingCase{"the other title alone has no label", "", "", "", "DRAFT",
+                                  std::string(39, ' ') + "DRAFT\r\n\r\n\r\n", 57},
+                      HeadingCase{"without titles the heading is two empty lines", "", "", "", "",
+                                  "\r\n\r\n", 58}),
+    [](const ::testing::TestParamInfo<HeadingCase>& info) {
+      return "Case" + std::to_string(info.index);
+    });
 
 TEST(ReportPageTest, PageBreakSendsFormFeedAndStartsAFreshPage) {
   NetworkModel titles;
   titles.ProjectTitle = "P";
-  std::string out;
-  ReportPage page(titles, StringOutput(out));
-  page.LinesLeft = 2;
-  page.PageBreak();
-  EXPECT_EQ(out, "\f\r\n                   PROJECT TITLE:      P\r\n\r\n\r\n");
-  EXPECT_EQ(page.LinesLeft, 57);
+  StringPage p(titles);
+  p.page.LinesLeft = 2;
+  p.page.PageBreak();
+  EXPECT_EQ(p.out, "\f\r\n                   PROJECT TITLE:      P\r\n\r\n\r\n");
+  EXPECT_EQ(p.page.LinesLeft, 57);
 }
 
 TEST(ReportPageTest, TitlesAreTakenWhenThePageIsMade) {
   NetworkModel titles;
   titles.OtherTitle = "FIRST";
-  std::string out;
-  ReportPage page(titles, StringOutput(out));
+  StringPage p(titles);
   titles.OtherTitle = "SECOND";
-  page.PrintPageHeading();
-  EXPECT_NE(out.find("FIRST"), std::string::npos);
+  p.page.PrintPageHeading();
+  EXPECT_NE(p.out.find("FIRST"), std::string::npos);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <sstream>
@@ -11,24 +10,22 @@
 #include <vector>
 
 #include "core/reports/report_page.h"
+#include "support/report_text.h"
 #include "support/results_fixture.h"
 
 namespace vorta {
 namespace {
 
+using test::ExpectSectionStart;
 using test::ResultsFixture;
-
-std::string Name(const char* prefix, int i) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%s%02d", prefix, i);
-  return buf;
-}
+using test::StringPage;
+constexpr auto Name = test::NumberedName;
+constexpr auto Lines = test::ReportLines;
 
 std::string Report(const ResultsFixture& f) {
-  std::string out;
-  ReportPage page(f.model, StringOutput(out));
-  WriteResultsReport(f.model, f.net, f.solver, page);
-  return out;
+  StringPage p(f.model);
+  WriteResultsReport(f.model, f.net, f.solver, p.page);
+  return p.out;
 }
 
 // 54 pumps after a heading of one title: the page holds 52 of them, the last two go on under the
@@ -167,15 +164,6 @@ TEST(ResultsReportTest, SectionsComeInTheirOrder) {
   EXPECT_EQ(r.substr(r.size() - 3), "\f\r\n");
 }
 
-// The lines of a report, split at each line end; a section end is one line here.
-std::vector<std::string> Lines(const std::string& report) {
-  std::vector<std::string> lines;
-  std::size_t from = 0;
-  for (std::size_t end; (end = report.find("\r\n", from)) != std::string::npos; from = end + 2)
-    lines.push_back(report.substr(from, end - from));
-  return lines;
-}
-
 // A section starts on a new page when too few lines are left for it: a flowrate section needs 6,
 // the node section 7.
 struct BoundaryCase {
@@ -195,20 +183,11 @@ TEST_P(SectionStartTest, BreaksThePageOnlyWhenTooFewLinesAreLeft) {
   f.AddNode("A", 10);
   f.AddNode("B", 9.5);
   if (c.pipe) f.AddItem("L1", TypePipe, "A", "B", 1);
-  std::string out;
-  ReportPage page(f.model, StringOutput(out));
-  page.LinesLeft = c.left + 2;  // the heading without titles takes two lines
-  WriteResultsReport(f.model, f.net, f.solver, page);
-  const std::string title = c.pipe ? "PIPE FLOWRATES" : "NODE FLOWRATE ERROR";
-  const auto titleAt = out.find(title);
-  const auto feedAt = out.find('\f');
-  ASSERT_NE(titleAt, std::string::npos) << c.what;
-  EXPECT_EQ(feedAt < titleAt, c.newPage) << c.what;
-  if (c.newPage) {  // the new page starts with its heading, then the section
-    EXPECT_EQ(out.substr(feedAt, titleAt + title.size() + 2 - feedAt),
-              "\f\r\n\r\n\r\n" + std::string(c.pipe ? 32 : 31, ' ') + title + "\r\n")
-        << c.what;
-  }
+  StringPage p(f.model);
+  p.page.LinesLeft = c.left + 2;  // the heading without titles takes two lines
+  WriteResultsReport(f.model, f.net, f.solver, p.page);
+  ExpectSectionStart(p.out, c.pipe ? "PIPE FLOWRATES" : "NODE FLOWRATE ERROR", c.pipe ? 32 : 31,
+                     c.newPage, c.what);
 }
 
 INSTANTIATE_TEST_SUITE_P(
