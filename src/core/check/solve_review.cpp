@@ -75,7 +75,8 @@ void ReviewSolve(const NetworkModel& model, const CheckOptions& options,
   s->solver.IterationCount = 0;
   const SolveSummary summary =
       RunSolve(s->model, s->net, s->solver,
-               {.tolerance = options.tolerance, .maxIterations = options.maxIterations});
+               {.tolerance = options.tolerance, .maxIterations = options.maxIterations,
+                .method = options.method});
   const SolveMessage message = SolveOutcomeMessage(summary, s->model, s->net);
   switch (summary.outcome) {
     case SolveOutcome::Converged:
