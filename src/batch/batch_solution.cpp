@@ -7,15 +7,14 @@
 
 namespace vorta {
 
-namespace {
-
-// The errors of the review of the model as loaded.
-std::vector<Finding> Faults(const NetworkModel& model) {
+std::vector<Finding> ModelErrors(const NetworkModel& model) {
   std::vector<Finding> faults;
   for (Finding& f : CheckModel(model))
     if (f.severity == Severity::Error) faults.push_back(std::move(f));
   return faults;
 }
+
+namespace {
 
 int Unsolved(BatchSolution& s, std::vector<Finding> faults, std::string problem) {
   s.faults = std::move(faults);
@@ -26,7 +25,7 @@ int Unsolved(BatchSolution& s, std::vector<Finding> faults, std::string problem)
 }  // namespace
 
 int SolveBatchModel(BatchSolution& s, const BatchOptions& options) {
-  std::vector<Finding> faults = Faults(s.model);
+  std::vector<Finding> faults = ModelErrors(s.model);
   std::vector<CompileNote> notes;
   s.compiled = CompileNetwork(s.model, s.net, CollectNotes(notes));
   for (const CompileNote& note : notes)

@@ -36,4 +36,7 @@ struct BatchSolution {
 // (the review's errors then in `faults`), 3 not converged.
 int SolveBatchModel(BatchSolution& s, const BatchOptions& options);
 
+// The errors the model review (core/check) finds in `model` without a solve.
+std::vector<Finding> ModelErrors(const NetworkModel& model);
+
 }  // namespace vorta

@@ -24,7 +24,10 @@ int RunDrawCommand(const BatchOptions& batch, const PictureOptions& options, std
     return 2;
   }
   int status = 0;
-  if (!options.noResults) {
+  if (options.noResults) {
+    // The network alone, with the faults the review finds marked on it.
+    s->faults = ModelErrors(s->model);
+  } else {
     status = SolveBatchModel(*s, batch);
     for (const std::string& w : s->warnings) err << "vorta: " << w << "\n";
     for (const std::string& p : s->problems) err << "vorta: " << p << "\n";

@@ -1,6 +1,6 @@
-// Where a batch command's document goes: to a file, written whole through a temporary file in
-// the same directory and a rename (a reader never sees part of it, a failed write leaves an
-// earlier file as it was), or to standard output when no file is named.
+// Where a picture command's document goes: to a file, written whole by WriteTextFile
+// (core/files/text_file.h: a reader never sees part of it, a failed write leaves an earlier file
+// as it was), or to standard output when no file is named (or "-").
 #pragma once
 
 #include <iosfwd>

@@ -168,10 +168,15 @@ TEST(DrawCommand, AModelThatCannotBeSolvedIsDrawnWithItsFault) {
     EXPECT_NE(r.out.find("class=\"note\""), std::string::npos);
     EXPECT_FALSE(DrawnItems(r.out).empty());
   }
-  // The review's fault is marked on its item.
-  const DrawRun r = Draw(ModelFile("ZERODIAM.DAT"));
-  EXPECT_NE(r.out.find("data-name=\"P2\" data-type=\"1\" data-fault=\"1\""), std::string::npos);
-  EXPECT_NE(r.out.find("pipe P2 has an inside diameter of 0 in"), std::string::npos);
+  // The review's fault is marked on its item, with results asked for or not.
+  PictureOptions topology;
+  topology.noResults = true;
+  for (const PictureOptions& o : {PictureOptions{}, topology}) {
+    const DrawRun r = Draw(ModelFile("ZERODIAM.DAT"), o);
+    EXPECT_EQ(r.status, o.noResults ? 0 : 1);
+    EXPECT_NE(r.out.find("data-name=\"P2\" data-type=\"1\" data-fault=\"1\""), std::string::npos);
+    EXPECT_NE(r.out.find("pipe P2 has an inside diameter of 0 in"), std::string::npos);
+  }
 }
 
 TEST(DrawCommand, LayoutFilePlacesTheNodes) {
