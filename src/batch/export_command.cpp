@@ -1,6 +1,5 @@
 // `vorta export MODEL [-o FILE]`: load and compile the model as `vorta solve` does, check that
 // it could be solved, and write the EPANET input file of the same network.
-#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -8,11 +7,11 @@
 #include "batch/batch_model.h"
 #include "batch/interop_commands.h"
 #include "batch/model_settings.h"
+#include "batch/pc_text.h"
 #include "core/compiler/compile_model.h"
 #include "core/files/text_file.h"
 #include "core/interop/epanet_export.h"
 #include "core/solver/solve_setup.h"
-#include "platform/cp437.h"
 
 namespace vorta {
 namespace {
@@ -26,19 +25,6 @@ struct ExportRun {
   NetworkModel model;
   CompiledNetwork net;
 };
-
-// Names and titles are held in the PC character set; the file carries them as UTF-8. Plain
-// ASCII, line ends included, stays as it is.
-std::string Utf8OfPcText(const std::string& text) {
-  std::string utf8;
-  utf8.reserve(text.size());
-  for (char c : text) {
-    const auto u = static_cast<std::uint8_t>(c);
-    if (u < 0x80) utf8 += c;
-    else utf8 += Cp437ToUtf8(u);
-  }
-  return utf8;
-}
 
 }  // namespace
 
@@ -78,6 +64,7 @@ int RunExportCommand(const BatchOptions& options, const std::string& output, std
   }
   for (const std::string& warning : file.warnings)
     err << "vorta: warning: " << Utf8OfPcText(warning) << "\n";
+  // Names and titles are held in the PC character set; the file carries them as UTF-8.
   const std::string text = Utf8OfPcText(file.text);
   if (output.empty()) {
     out << text;

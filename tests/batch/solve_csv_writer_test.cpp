@@ -159,6 +159,20 @@ TEST(SolveCsv, ARunReplacesEarlierFilesWholeAndLeavesNoTemporaryFile) {
   fs::remove_all(dir);
 }
 
+TEST(SolveCsv, AReadOnlyEarlierFileIsKeptAndNothingIsWritten) {
+  if (::geteuid() == 0) GTEST_SKIP() << "running as root: every file may be written";
+  const std::string dir = TempDir();
+  ASSERT_FALSE(dir.empty());
+  std::ofstream(dir + "/r-nodes.csv") << "kept";
+  fs::permissions(dir + "/r-nodes.csv", fs::perms::owner_read);
+  std::string error;
+  EXPECT_FALSE(WriteSolveCsv(dir + "/r", OddNames(), UsUnits(), ',', error));
+  EXPECT_EQ(error, "cannot write " + dir + "/r-nodes.csv: Permission denied");
+  EXPECT_EQ(Slurp(dir + "/r-nodes.csv"), "kept");
+  EXPECT_FALSE(fs::exists(dir + "/r-items.csv"));
+  fs::remove_all(dir);
+}
+
 BatchOptions SolveOf(const std::string& model) {
   BatchOptions o;
   o.model = std::string(VORTA_SOURCE_DIR) + "/tests/e2e/models/" + model;

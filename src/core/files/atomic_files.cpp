@@ -69,6 +69,11 @@ bool WriteFilesAtomically(const std::vector<std::pair<std::string, std::string>>
     }
   }
   for (const auto& [path, text] : files) {
+    // An existing file that may not be written is kept, as a model file is: the rename would
+    // replace it, since it asks only the directory.
+    if (::access(path.c_str(), F_OK) == 0 && ::access(path.c_str(), W_OK) != 0) return fail(path);
+  }
+  for (const auto& [path, text] : files) {
     std::string temp = WriteTemporary(path, text);
     if (temp.empty()) return fail(path);
     temps.push_back(std::move(temp));

@@ -12,7 +12,8 @@ namespace vorta {
 // Input: (path, text) pairs. Output: true when every file now holds its text. When a text cannot
 // be written, no target is touched and no temporary file is left; `error` names the file and
 // the reason ("cannot write out/r-items.csv: No such file or directory"). Should a rename fail
-// (a directory of the target's name), the files before it have their new texts already.
+// (a directory of the target's name), the files before it have their new texts already. An
+// existing target that may not be written is refused before anything is written.
 bool WriteFilesAtomically(const std::vector<std::pair<std::string, std::string>>& files,
                           std::string& error);
 

@@ -156,7 +156,8 @@ std::optional<std::string> ExportEpanet(const NetworkModel& model, const Compile
     if (const double rise = FirstRiseOfCurve(curve); rise >= 0)
       file.warnings.push_back("pump " + e.EName + ": its curve does not fall with rising flow from " +
                               InpNumber(rise) + " gpm on; EPANET refuses such a head curve");
-    out += ";PUMP: " + e.EName + " " + NoteMark + " " + NotePump + " " + Quoted(e.EName) + Eol;
+    out += ";PUMP: " + e.EName + " " + NoteMark + " " + NotePump + " " + Quoted(e.EName) +
+           " RATED " + InpNumber(e.D5) + Eol;
     for (const CurvePoint& p : curve)
       out += Column(e.EName) + Column(InpNumber(p.flow), 24) + InpNumber(p.head) + Eol;
   }

@@ -7,8 +7,10 @@
 //       (which VORTA does not use at a held node)
 //   ;VORTA LIQUID "WATER"
 //       in [OPTIONS]: the liquid's name
-//   ;VORTA PUMP "PUMP1"
-//       in [CURVES], before a curve's points: the pump the curve was sampled from
+//   ;PUMP: PUMP1 VORTA PUMP "PUMP1" RATED 600
+//       in [CURVES], before a curve's points (EPANET's own ";PUMP:" label first): the pump
+//       the curve was sampled from and its rated flow [gpm]; used only when the curve's second
+//       point lies at a tenth of that flow, where the export puts it
 //
 // Names are quoted (VORTA's names never hold a double quote). The importer uses a note only
 // where it agrees with the data next to it (the reservoir's head), so a file edited in another

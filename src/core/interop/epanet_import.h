@@ -1,0 +1,47 @@
+// An EPANET input file (.inp) as a VORTA model of the same network.
+//
+//   EPANET                      VORTA
+//   junction                    node: elevation [ft], net flow = demand x the pattern's first
+//                               multiplier x DEMAND MULTIPLIER [gpm]
+//   reservoir (head H)          node at elevation H with an inlet/outlet at 0 psig (or what a
+//                               ;VORTA INOUT note of vorta export says, when it agrees with H)
+//   tank                        as a reservoir at its initial level, with a warning
+//   pipe (D-W)                  pipe: diameter [in], length [ft], roughness ratio
+//   pump (HEAD curve)           pump whose cubic is the least-squares fit of the curve
+//   TCV, GPV                    valve with the Cv of the same quadratic loss
+// Flows are converted from any EPANET flow unit to gpm, and lengths from metres where the flow
+// unit is an SI one. What VORTA cannot represent is refused with the reason and what to do.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/interop/inp_reader.h"
+#include "core/model/network_model.h"
+
+namespace vorta::epanet {
+
+struct ImportSettings {
+  bool rename = false;  // shorten IDs longer than 10 characters instead of refusing them
+};
+
+struct LayoutPoint {
+  std::string name;  // the VORTA node name
+  std::string x, y;  // the coordinates as the file gives them
+};
+
+struct ImportedNetwork {
+  NetworkModel model;
+  std::vector<std::string> warnings;
+  std::vector<std::pair<std::string, std::string>> renamed;  // file ID, VORTA name
+  std::vector<LayoutPoint> layout;  // from [COORDINATES], nodes VORTA has
+};
+
+// Input: the file's text, one byte per character (names as they go into the model). Output:
+// the network, or the problem that stops the import (`line` 0 when it is about the whole file).
+std::optional<InpProblem> ImportEpanet(std::string_view text, const ImportSettings& settings,
+                                       ImportedNetwork& network);
+
+}  // namespace vorta::epanet
