@@ -77,7 +77,7 @@ std::optional<std::string> ExportEpanet(const NetworkModel& model, const Compile
   for (int n = 1; n <= model.NodeCount; ++n)
     if (!named[n])
       file.warnings.push_back("node " + model.NodeTable[n].NodeName +
-                              " is named by no item and is left out");
+                              " is not a node of the compiled network and is left out");
 
   std::string& out = file.text;
   out += "[TITLE]" + Eol;
@@ -178,6 +178,7 @@ std::optional<std::string> ExportEpanet(const NetworkModel& model, const Compile
   out += Column("UNBALANCED", 18) + "STOP" + Eol;
 
   out += Eol + "[REPORT]" + Eol;
+  out += ";VORTA: every node and every link, as vorta solve reports them" + Eol;
   out += "NODES ALL" + Eol;
   out += "LINKS ALL" + Eol;
   out += Eol + "[END]" + Eol;

@@ -215,6 +215,10 @@ class Importer {
       } else if (key == "PATTERN") {
         Need(*l, 2, where, "a pattern ID");
         defaultPattern_ = l->tokens[1];
+      } else if (key == "DEMAND" && second == "MODEL") {
+        if (l->tokens.size() > 2 && UpperAscii(l->tokens[2]) == "PDA")
+          out_.warnings.push_back("LINE " + std::to_string(l->number) + ": " + where +
+                                  "PDA ignored: VORTA's demands are fixed flows (DDA)");
       } else if (key == "DEMAND" && second == "MULTIPLIER") {
         Need(*l, 3, where, "a value");
         demandMultiplier_ = Number(*l, 2, "[OPTIONS] DEMAND MULTIPLIER: ", "the value");
