@@ -1,6 +1,7 @@
 #include "batch/sweep_command.h"
 
 #include <CLI/CLI.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -57,6 +58,18 @@ class RowOutput {
       error = "cannot write " + path_;
       return false;
     }
+    // The new file gets the mode an existing one has, else the one the umask gives a new file
+    // (mkstemp made it private to the owner).
+    struct stat existing {};
+    mode_t mode = 0;
+    if (::stat(path_.c_str(), &existing) == 0) {
+      mode = existing.st_mode & 07777;
+    } else {
+      const mode_t mask = ::umask(0);
+      ::umask(mask);
+      mode = 0666 & ~mask;
+    }
+    ::fchmod(fd, mode);
     ::close(fd);
     temp_ = pattern;
     file_.open(temp_, std::ios::binary | std::ios::trunc);
@@ -134,6 +147,45 @@ std::optional<std::string> CheckCaseFile(const std::string& path, long& cases) {
   if (in.bad()) return "cannot read case file " + path;
   if (cases == 0) return path + ": no cases after the header line";
   return std::nullopt;
+}
+
+// The figures --report names (each option may list several, comma-separated), or the default
+// ones. Returns the message of the first that names nothing.
+std::optional<std::string> ReportFigures(const std::vector<std::string>& report,
+                                         const NetworkModel& base, const CompiledNetwork& net,
+                                         std::vector<Figure>& figures) {
+  if (report.empty()) {
+    figures = DefaultFigures(base, net);
+    return std::nullopt;
+  }
+  for (const std::string& list : report) {
+    std::size_t from = 0;
+    for (;;) {
+      const std::size_t comma = list.find(',', from);
+      const std::string what = list.substr(from, comma == std::string::npos ? comma : comma - from);
+      std::string reason;
+      std::optional<Figure> f = ParseFigure(base, Utf8ToCp437(what), reason);
+      if (!f) return "--report " + what + ": " + reason;
+      f->label = what;
+      figures.push_back(std::move(*f));
+      if (comma == std::string::npos) break;
+      from = comma + 1;
+    }
+  }
+  return std::nullopt;
+}
+
+// The header line: each WHERE and WHAT as given, with its unit in brackets.
+std::string Heading(const SweepPlan& plan) {
+  std::string heading;
+  for (std::size_t j = 0; j < plan.targets.size(); ++j) {
+    if (j > 0) heading += ',';
+    const std::string_view unit = EditUnit(plan.targets[j].field);
+    heading += plan.labels[j];
+    if (!unit.empty()) heading += " [" + std::string(unit) + "]";
+  }
+  for (const Figure& f : plan.figures) heading += "," + FigureHeading(f);
+  return heading;
 }
 
 }  // namespace
@@ -242,36 +294,15 @@ int RunSweepCommand(const SweepOptions& options, std::ostream& out, std::ostream
     if (total == 0) return usage("--vary: more than a million million cases");
   }
 
-  for (const std::string& list : options.report) {
-    std::size_t from = 0;
-    for (;;) {
-      const std::size_t comma = list.find(',', from);
-      const std::string what = list.substr(from, comma == std::string::npos ? comma : comma - from);
-      std::string reason;
-      std::optional<Figure> f = ParseFigure(*base, Utf8ToCp437(what), reason);
-      if (!f) return usage("--report " + what + ": " + reason);
-      f->label = what;
-      plan.figures.push_back(std::move(*f));
-      if (comma == std::string::npos) break;
-      from = comma + 1;
-    }
-  }
-  if (options.report.empty()) plan.figures = DefaultFigures(*base, *net);
+  if (std::optional<std::string> problem = ReportFigures(options.report, *base, *net, plan.figures))
+    return usage(*problem);
 
   RowOutput output(options.output, out);
   std::string error;
   if (!output.Open(error)) return usage(error);
   std::ostream& rows = output.Stream();
-  std::string heading;
-  for (std::size_t j = 0; j < plan.targets.size(); ++j) {
-    if (j > 0) heading += ',';
-    const std::string_view unit = EditUnit(plan.targets[j].field);
-    heading += plan.labels[j];
-    if (!unit.empty()) heading += " [" + std::string(unit) + "]";
-  }
-  for (const Figure& f : plan.figures) heading += "," + FigureHeading(f);
   // The shards after the first leave the header out, so that their files concatenate to one CSV.
-  if (shard.index == 1) rows << heading << "\n";
+  if (shard.index == 1) rows << Heading(plan) << "\n";
 
   GridCases gridCases(grid, shard);
   std::unique_ptr<FileCases> fileCases;

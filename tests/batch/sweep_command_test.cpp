@@ -3,6 +3,7 @@
 #include "batch/sweep_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -292,6 +293,14 @@ TEST(SweepCommand, AnOutputFileHoldsTheRowsOfStandardOutput) {
   EXPECT_EQ(toFile.status, 0);
   EXPECT_EQ(toFile.out, "");
   EXPECT_EQ(Slurp(o.output), toStdout.out);
+  // A new file is as readable as any other the umask allows, not private to the sweep.
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  fs::remove(o.output);
+  ::umask(022);
+  EXPECT_EQ(Sweep(o).status, 0);
+  ::umask(mask);
+  EXPECT_EQ(fs::status(o.output).permissions(), fs::perms(0644));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
   fs::remove_all(dir);
 }
@@ -320,6 +329,20 @@ TEST(SweepCommand, AsAProcess) {
   EXPECT_EQ(run("--vary C.netflow=1:2:2 --threads 0"), 2);
   EXPECT_EQ(run("--vary C.netflow=1:2:2 --bogus"), 2);
   fs::remove_all(dir);
+}
+
+TEST(SweepCommand, OnATerminalAProgressLineCountsTheCases) {
+  SweepOptions o;
+  o.vary = {"C.netflow=100:140:3", "V3.cv=20:40:2"};
+  o.progress = true;
+  o.shard = "1/2";
+  const SweepRun r = Sweep(o);
+  EXPECT_EQ(r.status, 0);
+  // Redrawn in place; the last drawing counts every case of the shard, then the line ends.
+  EXPECT_EQ(r.err.rfind("\rvorta sweep: 3/3 cases, "), r.err.rfind('\r')) << r.err;
+  EXPECT_NE(r.err.find(" left"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.back(), '\n');
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
 }
 
 TEST(SweepCommand, SetAppliesToEveryCase) {

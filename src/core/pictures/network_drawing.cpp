@@ -19,6 +19,7 @@ constexpr double PumpRadius = 8;
 constexpr double Margin = 24;
 constexpr double IoReach = 64;        // px from a node out to its inlet/outlet's square
 constexpr double LabelSpacing = 180;  // px between neighbouring nodes of a layout file
+constexpr double LargestLayout = 4000;  // px across the nodes of a layout file at most
 constexpr double ThinLine = 1.5, ThickLine = 6;  // px, no flow and the largest flow
 constexpr const char* LineColour = "#333333";
 constexpr const char* FaultColour = "#d62728";
@@ -204,18 +205,25 @@ std::vector<std::optional<Point>> PinsFromPositions(const NetworkPicture& pictur
     pins[i] = it->second;
     given.push_back(it->second);
   }
-  // The median distance from a node to its nearest neighbour becomes LabelSpacing.
+  // The two nearest nodes stand LabelSpacing apart, unless that would make the picture larger
+  // than LargestLayout; then the median distance from a node to its nearest neighbour does.
   std::vector<double> nearest;
+  double extent = 0;
   for (std::size_t i = 0; i < given.size(); ++i) {
     double best = INFINITY;
-    for (std::size_t j = 0; j < given.size(); ++j)
-      if (j != i) best = std::min(best, Length(Sub(given[i], given[j])));
+    for (std::size_t j = 0; j < given.size(); ++j) {
+      if (j == i) continue;
+      best = std::min(best, Length(Sub(given[i], given[j])));
+      extent = std::max({extent, std::fabs(given[i].x - given[j].x), std::fabs(given[i].y - given[j].y)});
+    }
     if (std::isfinite(best) && best > 0) nearest.push_back(best);
   }
   double scale = 1;
   if (!nearest.empty()) {
     std::sort(nearest.begin(), nearest.end());
-    scale = LabelSpacing / nearest[nearest.size() / 2];
+    scale = LabelSpacing / nearest.front();
+    if (extent * scale > LargestLayout)
+      scale = std::max(LargestLayout / extent, LabelSpacing / nearest[nearest.size() / 2]);
   }
   for (std::optional<Point>& p : pins)
     if (p) p = Scale(*p, scale);

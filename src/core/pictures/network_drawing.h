@@ -47,8 +47,8 @@ void PinItemsOfPinnedNodes(const NetworkPicture& picture, LayoutRequest& request
 std::vector<Point> PlaceItems(const NetworkPicture& picture, const LayoutRequest& request);
 
 // Node positions read from a layout file (name -> x, y in any unit, y upwards) as node points
-// for NetworkLayoutRequest, scaled so that neighbouring nodes stand apart far enough for their
-// labels. Nodes the file does not give have no pin.
+// for NetworkLayoutRequest, scaled so that the two nearest nodes stand apart far enough for
+// their labels (within a largest size of picture). Nodes the file does not give have no pin.
 std::vector<std::optional<Point>> PinsFromPositions(const NetworkPicture& picture,
                                                     const std::map<std::string, Point>& positions);
 

@@ -62,3 +62,33 @@ TEST(SvgText, EscapesEveryMarkupCharacter) {
 
 }  // namespace
 }  // namespace vorta
+
+#include "core/pictures/network_drawing.h"
+
+namespace vorta {
+namespace {
+
+TEST(LayoutFilePins, NearestNodesStandFarEnoughApart) {
+  NetworkPicture picture;
+  for (const char* name : {"A", "B", "C", "D"}) {
+    PictureNode n;
+    n.name = name;
+    picture.nodes.push_back(n);
+  }
+  // A and B are the nearest pair; D is not in the file.
+  const std::vector<std::optional<Point>> pins =
+      PinsFromPositions(picture, {{"A", {0, 20}}, {"B", {10, 20}}, {"C", {30, 20}}});
+  ASSERT_EQ(pins.size(), 4u);
+  ASSERT_TRUE(pins[0] && pins[1] && pins[2]);
+  EXPECT_FALSE(pins[3]);
+  EXPECT_DOUBLE_EQ(pins[1]->x - pins[0]->x, 180);
+  EXPECT_DOUBLE_EQ(pins[2]->x - pins[1]->x, 360);
+  // One pair far nearer than the rest would make the picture huge: the median spacing rules.
+  const std::vector<std::optional<Point>> far =
+      PinsFromPositions(picture, {{"A", {0, 0}}, {"B", {0.001, 0}}, {"C", {100, 0}}, {"D", {200, 0}}});
+  EXPECT_LE(far[3]->x - far[0]->x, 4000.0 + 1e-9);
+  EXPECT_GE(far[3]->x - far[2]->x, 180.0 - 1e-9);
+}
+
+}  // namespace
+}  // namespace vorta
