@@ -6,7 +6,7 @@
 //               [--units us|si] [--flow-unit U] [--pressure-unit U] [titles]
 //   vorta list MODEL [--set W=V] [titles]
 //   vorta export MODEL [-o FILE.inp] [--set W=V] [titles]  the model as an EPANET input file
-//   vorta import FILE.inp [-o MODEL] [--rename]      an EPANET input file as a model
+//   vorta import FILE.inp [-o MODEL] [--rename] [--convert-roughness]  an EPANET input file
 //   vorta check MODEL [--json] [--solve] [--min-pressure P] [--max-velocity V] [--set W=V]
 //   vorta sweep MODEL --vary W=FROM:TO:N … | --cases FILE [--report WHAT,…] [--threads N] …
 //   vorta draw MODEL [-o FILE.svg] [--no-results] [--layout FILE]
@@ -142,6 +142,8 @@ int main(int argc, char** argv) {
   importCmd->add_option("FILE", import.input, "EPANET input file (.inp)")->required();
   importCmd->add_option("-o,--output", import.output, "The model file to write (default stdout)");
   importCmd->add_flag("--rename", import.rename, "Shorten IDs longer than 10 characters");
+  importCmd->add_flag("--convert-roughness", import.convertRoughness,
+                      "Turn H-W or C-M roughness into D-W of the same loss at 3 ft/s");
   vorta::PictureOptions picture;
   const vorta::PictureCommands pictures = vorta::AddPictureCommands(cli, batch, picture);
 

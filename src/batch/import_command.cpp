@@ -54,8 +54,10 @@ int RunImportCommand(const ImportOptions& options, std::ostream& out, std::ostre
   }
 
   epanet::ImportedNetwork network;
+  const epanet::ImportSettings settings{.rename = options.rename,
+                                        .convertRoughness = options.convertRoughness};
   if (std::optional<epanet::InpProblem> p =
-          epanet::ImportEpanet(PcTextOfFile(bytes), {.rename = options.rename}, network)) {
+          epanet::ImportEpanet(PcTextOfFile(bytes), settings, network)) {
     err << "vorta: " << (p->line > 0 ? "LINE " + std::to_string(p->line) + ": " : "")
         << Utf8OfPcText(p->text) << "\n";
     return StatusNotRepresentable;

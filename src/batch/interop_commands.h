@@ -22,6 +22,7 @@ struct ImportOptions {
   std::string input;   // the .inp file
   std::string output;  // the model file; empty: standard output
   bool rename = false; // shorten IDs longer than 10 characters instead of refusing them
+  bool convertRoughness = false;  // H-W C or Manning n -> D-W roughness (epanet_import.h)
 };
 
 // Import: with `output` set and [COORDINATES] in the file, also writes the node positions as

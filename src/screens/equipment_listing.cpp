@@ -12,9 +12,9 @@
 namespace vorta {
 namespace {
 
-// The first `width` characters of a value's number text, or nothing for 0.
-std::string Shown(double value, std::size_t width) {
-  return value == 0 ? std::string() : NumberText(value).substr(0, width);
+// A value's number text cut to its column (CutNumberText), or nothing for 0.
+std::string Shown(double value, int width) {
+  return value == 0 ? std::string() : CutNumberText(value, width);
 }
 
 // The help beside each field; the node fields have none.

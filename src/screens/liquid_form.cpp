@@ -30,6 +30,13 @@ constexpr long kViscosityLocation = 3102;
   return true;
 }
 
+// The viscosity the form showed from the model, as the model held it.
+struct ShownViscosity {
+  bool fromModel;     // the field was filled from the model's viscosity and density
+  double centipoise;  // the model's LiquidViscosity then
+  double density;     // and the density it was stored with
+};
+
 }  // namespace
 
 void LiquidForm(App& app) {
@@ -53,9 +60,12 @@ void LiquidForm(App& app) {
   // The model's values shown again as typed texts; the viscosity back in centistokes, cut to
   // five characters (the sign blank included).
   if (m.LiquidDensity != 0) ui.DensityText = NumberText(m.LiquidDensity);
-  if (m.LiquidViscosity != 0 && m.LiquidDensity != 0)
+  const ShownViscosity shown{m.LiquidViscosity != 0 && m.LiquidDensity != 0, m.LiquidViscosity,
+                             m.LiquidDensity};
+  if (shown.fromModel)
     ui.ViscosityText =
         NumberText(m.LiquidViscosity * WaterDensity60F / m.LiquidDensity).substr(0, 5);
+  const std::string shownText = ui.ViscosityText;
 
   const std::string exitKeys{KeyUp, KeyDown, KeyEnter, KeyEsc, KeyHome};
   int field = 1;
@@ -73,10 +83,22 @@ void LiquidForm(App& app) {
 
   StoreFinite(app, m.LiquidDensity, NumericValue(ui.DensityText), kDensityLocation,
               "DENSITY TOO LARGE");
-  StoreFinite(app, ui.KinematicViscosity, NumericValue(ui.ViscosityText), kViscosityLocation,
-              "VISCOSITY TOO LARGE");
-  StoreFinite(app, m.LiquidViscosity, m.LiquidDensity * ui.KinematicViscosity / WaterDensity60F,
-              kViscosityLocation, "VISCOSITY TOO LARGE");
+  if (shown.fromModel && ui.ViscosityText == shownText) {
+    // Not typed in: the five characters shown are not the value. The stored viscosity stands
+    // exactly; with a new density the same centistokes give the new centipoise.
+    ui.KinematicViscosity = shown.centipoise * WaterDensity60F / shown.density;
+    if (m.LiquidDensity == shown.density)
+      m.LiquidViscosity = shown.centipoise;
+    else
+      StoreFinite(app, m.LiquidViscosity,
+                  m.LiquidDensity * ui.KinematicViscosity / WaterDensity60F, kViscosityLocation,
+                  "VISCOSITY TOO LARGE");
+  } else {
+    StoreFinite(app, ui.KinematicViscosity, NumericValue(ui.ViscosityText), kViscosityLocation,
+                "VISCOSITY TOO LARGE");
+    StoreFinite(app, m.LiquidViscosity, m.LiquidDensity * ui.KinematicViscosity / WaterDensity60F,
+                kViscosityLocation, "VISCOSITY TOO LARGE");
+  }
   m.LiquidEntered = 1;
 }
 

@@ -39,7 +39,8 @@ void ShowNodeListing(App& app) {
     // An empty slot shows only its number; a named node shows 0 values as 0.
     const bool empty = n.NodeName.empty();
     PutListingText(w, r, 6, n.NodeName);
-    if (!(empty && n.NodeElev == 0)) PutListingText(w, r, 20, NumberText(n.NodeElev));
+    // The elevation's column ends where the net flow's begins.
+    if (!(empty && n.NodeElev == 0)) PutListingText(w, r, 20, CutNumberText(n.NodeElev, 13));
     if (!(empty && n.NetFlow == 0)) PutListingText(w, r, 33, NumberText(n.NetFlow));
   });
 }

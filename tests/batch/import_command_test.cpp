@@ -13,6 +13,7 @@
 #include "batch/interop_commands.h"
 #include "core/compiler/compile_model.h"
 #include "core/files/model_file.h"
+#include "core/interop/epanet_import.h"
 #include "core/interop/epanet_units.h"
 #include "core/model/number_text.h"
 #include "support/epanet_peer.h"
@@ -271,11 +272,12 @@ TEST_F(ImportCommand, MalformedOrUnrepresentableFilesWriteNothing) {
                          "[OPTIONS]\nHEADLOSS H-W\n", 1,
        "vorta: LINE 8: [OPTIONS] HEADLOSS H-W: VORTA computes Darcy-Weisbach friction only; set "
        "HEADLOSS D-W in EPANET, with the pipes' absolute roughness (millifeet, or mm in SI "
-       "units), and import again\n"},
+       "units), and import again, or import with --convert-roughness (H-W and C-M)\n"},
       {"no HEADLOSS", "[JUNCTIONS]\nJ1 0\n[RESERVOIRS]\nR1 100\n[PIPES]\nP1 R1 J1 100 6 130\n", 1,
        "vorta: the file gives no HEADLOSS, so EPANET uses H-W: VORTA computes Darcy-Weisbach "
        "friction only; set HEADLOSS D-W in EPANET, with the pipes' absolute roughness "
-       "(millifeet, or mm in SI units), and import again\n"},
+       "(millifeet, or mm in SI units), and import again, or import with --convert-roughness "
+       "(H-W and C-M)\n"},
       {"PRV", Base + "[VALVES]\nV1 J1 R1 6 PRV 40\n", 1,
        "vorta: LINE 10: [VALVES] V1: a PRV holds a pressure or a flow, which VORTA's valves (a "
        "fixed Cv) cannot do; replace it by a TCV or a GPV\n"},
@@ -382,6 +384,26 @@ TEST_F(ImportCommand, NamesInLatin1OrUtf8ComeInThePcCharacterSet) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\"K\x8ELLA\",0,1\r\n"), std::string::npos) << r.out;
   }
+}
+
+TEST_F(ImportCommand, ConvertRoughnessTakesHazenWilliamsWithAWarning) {
+  const std::string inp =
+      WriteInp("HW.inp", "[JUNCTIONS]\nJ1 0 10\n[RESERVOIRS]\nR1 100\n[PIPES]\n"
+                         "P1 R1 J1 1000 12 130\n[OPTIONS]\nHEADLOSS H-W\n");
+  EXPECT_EQ(Import(inp).status, 1);
+  ImportOptions o;
+  o.input = inp;
+  o.convertRoughness = true;
+  std::ostringstream out, err;
+  ASSERT_EQ(RunImportCommand(o, out, err), 0) << err.str();
+  EXPECT_EQ(err.str(),
+            "vorta: warning: HEADLOSS H-W: each pipe's Hazen-Williams C became the absolute "
+            "roughness of the same head loss at 3 ft/s; at other velocities the losses differ\n");
+  NetworkModel m;
+  ModelFileError e;
+  ASSERT_TRUE(ParseModelText(out.str(), m, e));
+  const Equipment& p1 = m.EquipmentTable[FindEquipment(m, "P1")];
+  EXPECT_DOUBLE_EQ(p1.D3 * p1.D1, epanet::RoughnessOfSameLoss("H-W", 130, 1, 1.1E-5));
 }
 
 TEST_F(ImportCommand, ReadsWhatEpanetFilesHold) {

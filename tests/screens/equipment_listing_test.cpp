@@ -256,9 +256,11 @@ TEST(ShowEquipmentListing, EachTypeShowsItsOwnValues) {
   run.app.ui.ListTop = 1;
   ShowEquipmentListing(run.app);
   const Screen& s = run.app.screen;
-  // A ten-character node name runs into the next column, which overwrites its end.
+  // A ten-character node name runs into the next column, which overwrites its end. The
+  // roughness 2.471169686985173E-005 was cut to "2.47116", a hundred thousand times too large:
+  // it shows rounded to the column instead.
   EXPECT_EQ(RowText(s, 18, 2, 78),
-            " 1   PIPE      1   UPSTREAMDOWN      6.07     1200     2.47116" + std::string(16, ' '));
+            " 1   PIPE      1   UPSTREAMDOWN      6.07     1200     .000025" + std::string(16, ' '));
   EXPECT_EQ(RowText(s, 19, 2, 78),
             " 2   VALVE     2   A       B         150" + std::string(38, ' '));
   // The rated flow's seventh character takes the frame's column.

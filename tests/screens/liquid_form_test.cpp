@@ -134,3 +134,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace vorta
+
+namespace vorta {
+namespace {
+
+// The form shows the viscosity cut to five characters and converted that text back when it was
+// left, so only visiting the screen changed the model (0.0400834 cP at 62.37 lb/ft^3 shows
+// " .040" and came back as 0.04): a field not typed in keeps the stored value exactly, and a new
+// density keeps its centistokes.
+TEST(LiquidForm, LeavingWithoutTypingKeepsTheStoredViscosity) {
+  struct Case {
+    const char* what;
+    double density, centipoise;
+    test::KeyList keys;
+    double expectedDensity, expectedCentipoise;
+  };
+  const Case cases[] = {
+      {"LeftAtOnce", 62.37, 0.0400834, KeyList().Esc(), 62.37, 0.0400834},
+      {"ThroughEveryField", 52.83, 52.83 * 17.8123456 / 62.37, KeyList().Enter(3).Home(), 52.83,
+       52.83 * 17.8123456 / 62.37},
+      {"NewDensity", 51.14, 0.0400834, KeyList().Enter().Backspace(10).Type("60").Esc(), 60,
+       60 * (0.0400834 * 62.37 / 51.14) / 62.37},
+      {"ViscosityTyped", 62.37, 0.0400834, KeyList().Enter(2).Backspace(10).Type("2").Esc(), 62.37,
+       62.37 * 2 / 62.37},
+  };
+  for (const Case& c : cases) {
+    RecordedApp run(c.keys.keys);
+    run.app.model.LiquidDensity = c.density;
+    run.app.model.LiquidViscosity = c.centipoise;
+    LiquidForm(run.app);
+    EXPECT_EQ(run.app.model.LiquidDensity, c.expectedDensity) << c.what;
+    EXPECT_EQ(run.app.model.LiquidViscosity, c.expectedCentipoise) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace vorta

@@ -229,7 +229,7 @@ TEST(ShowResultsTest, WithoutResultsForTheModelInMemoryNothingIsShown) {
   };
   const Case cases[] = {
       {"NeverSolved", 0, [](App& app, const std::string&) { app.solver.HasResults = false; }},
-      {"AfterALoad", 0, [](App& app, const std::string&) {}},
+      {"AfterALoad", 0, [](App&, const std::string&) {}},
       {"AfterACompile", 1, [](App& app, const std::string& file) {
          ModelFileError err;
          ASSERT_TRUE(ReadModelFile(file, app.model, err)) << err.reason;
@@ -259,7 +259,9 @@ TEST(ShowResultsTest, WithoutResultsForTheModelInMemoryNothingIsShown) {
     EXPECT_EQ(r.console.KeysRead(), keys.size()) << c.what;
     EXPECT_EQ(r.app.windows.WindowDepth(), 0) << c.what;
     EXPECT_FALSE(r.app.solver.HasResults) << c.what;
-    if (!std::string(c.what).starts_with("Never")) EXPECT_EQ(r.app.solver.ItemFlow[1], 0) << c.what;
+    if (!std::string(c.what).starts_with("Never")) {
+      EXPECT_EQ(r.app.solver.ItemFlow[1], 0) << c.what;
+    }
   }
   std::filesystem::current_path(home);
 }

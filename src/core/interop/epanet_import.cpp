@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <set>
 
 #include "core/interop/epanet_export.h"
@@ -227,6 +228,13 @@ class Importer {
     if (!headlossGiven) headloss_ = "H-W";
   }
 
+  // EPANET's VISCOSITY: relative to water's above 1E-3, otherwise the value itself [ft^2/s or
+  // m^2/s].
+  double RelativeViscosity() const {
+    return viscosity_ > 1E-3 ? viscosity_
+                             : viscosity_ / (units_.si ? 0.3048 * 0.3048 : 1) / WaterViscosity;
+  }
+
   void ReadPatterns() {
     for (const InpLine* l : Lines("PATTERNS")) {
       const std::string& id = l->tokens[0];
@@ -377,12 +385,22 @@ class Importer {
   void ReadLinks() {
     const double density = DensityOf(specificGravity_);
     const std::vector<const InpLine*> pipes = Lines("PIPES");
-    if (!pipes.empty() && headloss_ != "D-W")
+    const bool convert = headloss_ != "D-W";
+    if (!pipes.empty() && convert && !(settings_.convertRoughness &&
+                                       (headloss_ == "H-W" || headloss_ == "C-M")))
       Fail(headlossLine_,
            (headlossLine_ ? "[OPTIONS] HEADLOSS " + headloss_ + ": "
                           : std::string("the file gives no HEADLOSS, so EPANET uses H-W: ")) +
                "VORTA computes Darcy-Weisbach friction only; set HEADLOSS D-W in EPANET, with "
-               "the pipes' absolute roughness (millifeet, or mm in SI units), and import again");
+               "the pipes' absolute roughness (millifeet, or mm in SI units), and import again, "
+               "or import with --convert-roughness (H-W and C-M)");
+    if (!pipes.empty() && convert)
+      out_.warnings.push_back(
+          "HEADLOSS " + headloss_ + ": each pipe's " +
+          (headloss_ == "H-W" ? "Hazen-Williams C" : "Manning n") +
+          " became the absolute roughness of the same head loss at " +
+          InpNumber(RoughnessMatchVelocity) + " ft/s; at other velocities the losses differ");
+    const double viscosity = RelativeViscosity() * WaterViscosity;
     for (const InpLine* l : pipes) {
       FileLink k = NewLink(*l, "PIPES", TypePipe);
       const std::string where = Element(k.section, k.id);
@@ -391,7 +409,15 @@ class Importer {
       k.n2 = l->tokens[2];
       const double length = Number(*l, 3, where, "length") * units_.lengthToFeet;
       const double diameter = Number(*l, 4, where, "diameter") * units_.diameterToInches;
-      const double roughness = Number(*l, 5, where, "roughness") * units_.roughnessToFeet;
+      double roughness = Number(*l, 5, where, "roughness");
+      if (convert && diameter > 0) {
+        roughness = RoughnessOfSameLoss(headloss_, roughness, diameter / 12, viscosity);
+        if (roughness < 0)
+          Fail(l->number, where + "the " + headloss_ + " coefficient " + l->tokens[5] +
+                              " must be above 0");
+      } else {
+        roughness *= units_.roughnessToFeet;
+      }
       if (length <= 0 || diameter <= 0 || roughness < 0)
         Fail(l->number, where + "length and diameter must be above 0 and roughness not below 0");
       if (l->tokens.size() > 6 && Number(*l, 6, where, "minor loss") != 0)
@@ -642,8 +668,7 @@ class Importer {
     m = NetworkModel{};
     const double density = DensityOf(specificGravity_);
     m.LiquidDensity = density;
-    const double relative = viscosity_ > 1E-3 ? viscosity_
-                            : viscosity_ / (units_.si ? 0.3048 * 0.3048 : 1) / WaterViscosity;
+    const double relative = RelativeViscosity();
     m.LiquidViscosity = ViscosityOf(density, relative);
     m.LiquidName = !liquidName_.empty() ? liquidName_
                    : specificGravity_ == 1 && relative == 1 ? "WATER" : "LIQUID";
@@ -719,6 +744,24 @@ class Importer {
 };
 
 }  // namespace
+
+double RoughnessOfSameLoss(const std::string& formula, double coefficient, double diameter,
+                           double viscosity) {
+  if (!(coefficient > 0)) return -1;
+  const double v = RoughnessMatchVelocity;
+  const double q = v * std::numbers::pi * diameter * diameter / 4;  // ft^3/s
+  // Head loss per foot by EPANET's formulas (q ft^3/s, d ft).
+  const double slope = formula == "H-W"
+                           ? 4.727 * std::pow(q, 1.852) /
+                                 (std::pow(coefficient, 1.852) * std::pow(diameter, 4.871))
+                           : 4.66 * coefficient * coefficient * q * q / std::pow(diameter, 5.33);
+  // The Darcy factor of that loss, hL / L = f v^2 / (2 g D), and the roughness Swamee-Jain
+  // gives it: f = 0.25 / log10(e / (3.7 D) + 5.74 / Re^0.9)^2.
+  const double f = slope * 2 * 32.2 * diameter / (v * v);
+  const double reynolds = v * diameter / viscosity;
+  const double e = 3.7 * diameter * (std::pow(10.0, -0.5 / std::sqrt(f)) - 5.74 / std::pow(reynolds, 0.9));
+  return std::max(0.0, e);
+}
 
 std::optional<InpProblem> ImportEpanet(std::string_view text, const ImportSettings& settings,
                                        ImportedNetwork& network) {

@@ -25,7 +25,19 @@ namespace vorta::epanet {
 
 struct ImportSettings {
   bool rename = false;  // shorten IDs longer than 10 characters instead of refusing them
+  // With HEADLOSS H-W or C-M: give each pipe the absolute roughness whose Darcy-Weisbach loss
+  // (Swamee-Jain) equals the file's formula at RoughnessMatchVelocity, instead of refusing.
+  bool convertRoughness = false;
 };
+
+inline constexpr double RoughnessMatchVelocity = 3;  // ft/s
+
+// Input: "H-W" with a Hazen-Williams C, or "C-M" with a Manning n; the diameter [ft]; the
+// kinematic viscosity [ft^2/s]. Output: the absolute roughness [ft] of the same head loss at
+// RoughnessMatchVelocity (0 for a pipe smoother than a smooth pipe at that flow), or a negative
+// number when the coefficient is not above 0.
+double RoughnessOfSameLoss(const std::string& formula, double coefficient, double diameter,
+                           double viscosity);
 
 struct LayoutPoint {
   std::string name;  // the VORTA node name

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace vorta {
@@ -131,6 +132,40 @@ double NumericValue(std::string_view text, std::size_t* consumed) {
   std::string number(text.substr(start, i - start));
   if (consumed) *consumed = i;
   return std::strtod(number.c_str(), nullptr);
+}
+
+std::string CutNumberText(double value, int width) {
+  const std::string text = NumberText(value);
+  const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
+  if (text.find('E') == std::string::npos || text.size() <= w) return text.substr(0, w);
+  const std::string sign(1, text[0]);  // " " or "-"
+  const double magnitude = std::fabs(value);
+  char buf[400];
+  // Fixed form: the most decimals that fit beside the sign.
+  for (int decimals = width - 2; decimals >= 0; --decimals) {
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, magnitude);
+    std::string body = buf;
+    if (body.rfind("0.", 0) == 0) body.erase(0, 1);
+    if (sign.size() + body.size() > w) continue;
+    const std::size_t first = body.find_first_not_of("0.");
+    const std::size_t digits =
+        first == std::string::npos
+            ? 0
+            : static_cast<std::size_t>(std::count_if(body.begin() + static_cast<long>(first),
+                                                     body.end(), [](char c) { return c != '.'; }));
+    if (digits < 2) break;
+    if (body.find('.') != std::string::npos) {
+      body.erase(body.find_last_not_of('0') + 1);
+      if (body.back() == '.') body.pop_back();
+    }
+    return sign + body;
+  }
+  // Short exponent form: as many mantissa digits as fit.
+  for (int digits = width; digits >= 1; --digits) {
+    std::snprintf(buf, sizeof buf, "%.*E", digits - 1, magnitude);
+    if (sign.size() + std::strlen(buf) <= w) return sign + buf;
+  }
+  return text.substr(0, w);
 }
 
 }  // namespace vorta

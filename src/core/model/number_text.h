@@ -14,6 +14,15 @@ namespace vorta {
 // zeros after the point included), otherwise " 1.5E+020" / " 2.471169686985173E-005".
 std::string NumberText(double value);
 
+// Number text cut to a column of `width` characters, as the listings show it. A fixed-form text
+// keeps its first `width` characters. An exponent-form text longer than the column would lose its
+// exponent ("4.72222" for 4.722222222222222E-005), so it is shown instead in fixed form rounded
+// to the column (sign position, no leading zero, trailing zeros dropped: " .000047" in 8) when
+// that keeps at least two significant digits, otherwise in a short exponent form: the mantissa
+// rounded to as many digits as fit, "E", the exponent's sign and at least two digits (" 4.7E-09"
+// in 8, " 2E-05" in 7). Rounding is printf's. A column too narrow for either is cut as text.
+std::string CutNumberText(double value, int width);
+
 // Number text without the sign blank of a value of zero or more: "12", ".5", "-3".
 std::string PlainNumberText(double value);
 

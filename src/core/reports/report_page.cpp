@@ -28,7 +28,7 @@ void ReportPage::PlaceBytes(int column, std::string_view text) {
 void ReportPage::PlaceNumber(int column, double value) { Place(column, NumberText(value) + " "); }
 
 void ReportPage::PlaceNumberCut(int column, double value, int k) {
-  Place(column, NumberText(value).substr(0, static_cast<std::size_t>(std::max(k, 0))));
+  Place(column, CutNumberText(value, k));
 }
 
 void ReportPage::PlaceHyphens(int column, int count) {

@@ -36,7 +36,7 @@ class ReportPage {
   void Place(int column, std::string_view text);
   // Places the number text of a value followed by one blank.
   void PlaceNumber(int column, double value);
-  // Places the number text of a value cut to its first k characters, without the blank.
+  // Places the number text of a value cut to k characters (CutNumberText), without the blank.
   void PlaceNumberCut(int column, double value, int k);
   // Places a line of `count` hyphens.
   void PlaceHyphens(int column, int count);

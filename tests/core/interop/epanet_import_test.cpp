@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <numbers>
 #include <random>
 #include <sstream>
 
@@ -60,6 +62,41 @@ TEST(EpanetImport, DamagedFilesGiveAProblemOrAModelThatReadsBack) {
   // Both outcomes were met, so the damage reached past the first line.
   EXPECT_GT(refused, 100);
   EXPECT_GT(imported, 100);
+}
+
+}  // namespace
+}  // namespace vorta::epanet
+
+namespace vorta::epanet {
+namespace {
+
+// Darcy-Weisbach head loss per foot with the Swamee-Jain factor at velocity v [ft/s].
+double DarcyLossPerFoot(double roughness, double d, double v, double nu) {
+  const double re = v * d / nu;
+  const double f = 0.25 / std::pow(std::log10(roughness / (3.7 * d) + 5.74 / std::pow(re, 0.9)), 2);
+  return f * v * v / (2 * 32.2 * d);
+}
+
+TEST(RoughnessOfSameLoss, GivesTheFormulasLossAtTheMatchVelocity) {
+  const double nu = 1.1E-5, v = RoughnessMatchVelocity;
+  struct Case {
+    const char* formula;
+    double coefficient, d;
+  } cases[] = {{"H-W", 130, 1}, {"H-W", 100, 0.5}, {"H-W", 140, 0.25}, {"C-M", 0.012, 1},
+               {"C-M", 0.015, 0.5}};
+  for (const Case& c : cases) {
+    const double e = RoughnessOfSameLoss(c.formula, c.coefficient, c.d, nu);
+    ASSERT_GT(e, 0) << c.formula << " " << c.coefficient;
+    const double q = v * std::numbers::pi * c.d * c.d / 4;
+    const double expected = std::string(c.formula) == "H-W"
+                                ? 4.727 * std::pow(q, 1.852) /
+                                      (std::pow(c.coefficient, 1.852) * std::pow(c.d, 4.871))
+                                : 4.66 * c.coefficient * c.coefficient * q * q / std::pow(c.d, 5.33);
+    EXPECT_NEAR(DarcyLossPerFoot(e, c.d, v, nu), expected, 1E-9 * expected) << c.formula;
+  }
+  // Smoother than a smooth pipe: no roughness at all. A coefficient of 0 is refused.
+  EXPECT_EQ(RoughnessOfSameLoss("H-W", 200, 1, nu), 0);
+  EXPECT_LT(RoughnessOfSameLoss("H-W", 0, 1, nu), 0);
 }
 
 }  // namespace

@@ -94,3 +94,54 @@ TEST(NumericValue, Table) {
 
 }  // namespace
 }  // namespace vorta
+
+namespace vorta {
+namespace {
+
+// Cut columns of the listings: an exponent-form text cut to its column lost its exponent
+// (4.722222222222222E-005 read "4.72222", a hundred thousand times too large); it is shown in
+// fixed form rounded to the column when that keeps two significant digits, else in a short
+// exponent form. Fixed-form texts are cut as they always were.
+TEST(CutNumberText, Table) {
+  struct Case {
+    double value;
+    int width;
+    const char* shown;
+  };
+  const Case cases[] = {
+      // fixed form: cut as text
+      {1234.5678, 8, " 1234.56"},
+      {-0.000123456789, 8, "-.000123"},
+      {6.07, 8, " 6.07"},
+      {0, 8, " 0"},
+      {1e-9, 8, " .000000"},       // " .000000001" is fixed form
+      {1.875e-05, 9, " .0000187"},
+      // exponent form that fits: as it is
+      {1e-17, 8, " 1E-017"},
+      {1.5e20, 9, " 1.5E+020"},
+      // exponent form into fixed form, rounded, no leading zero, trailing zeros dropped
+      {4.722222222222222e-05, 8, " .000047"},
+      {4.722222222222222e-05, 9, " .0000472"},
+      {4.722222222222222e-05, 6, " 5E-05"},
+      {-4.722222222222222e-05, 8, "-.000047"},
+      {2.4711696869851e-05, 8, " .000025"},
+      {2.4999999999999998e-05, 9, " .000025"},
+      {9.999999999999999e-05, 8, " .0001"},  // rounds up to .000100, zeros dropped
+      // too small for two significant digits: short exponent form
+      {4.722222222222222e-09, 8, " 4.7E-09"},
+      {2.4711696869851e-05, 7, " 2E-05"},
+      {-4.722222222222222e-09, 8, "-4.7E-09"},
+      {9.96e-18, 8, " 1.0E-17"},
+      {1.2345678901234567e-300, 9, " 1.2E-300"},
+      // large exponent forms
+      {1.5e20, 8, " 1.5E+20"},
+      {1.2345678901234567e22, 9, " 1.23E+22"},
+      // a column too narrow for either: cut as text
+      {1.2345678901234567e-300, 5, " 1.23"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CutNumberText(c.value, c.width), c.shown) << c.value << " in " << c.width;
+}
+
+}  // namespace
+}  // namespace vorta
