@@ -93,7 +93,10 @@ int RunReportCommand(const BatchOptions& batch, const PictureOptions& options, s
               {"Other", Utf8(s->model.OtherTitle)}};
   c.solved = s->solved;
   for (const std::string& p : s->problems) c.problems.push_back(Utf8(p));
-  const NetworkPicture picture = SolutionPicture(*s, title, true);
+  NetworkPicture picture = SolutionPicture(*s, title, true);
+  // The liquid's psi per ft, for pressures in m of liquid.
+  const double psiPerFoot = s->solved ? s->figures.run.psiPerFoot : s->model.LiquidDensity / 144;
+  if (units.asked) ExpressInUnits(picture, units.units, psiPerFoot);
   c.units = units.units;
   c.figures = FiguresInUnits(TableFigures(*s, picture), units.units);
   NamesToUtf8(c.figures);
@@ -105,10 +108,14 @@ int RunReportCommand(const BatchOptions& batch, const PictureOptions& options, s
     c.networkProblem = "No picture: " + error;
     status = 2;
   }
-  for (int k = 1; k <= std::min(s->model.EquipmentCount, MaxEquipment); ++k)
-    if (s->model.EquipmentTable[static_cast<std::size_t>(k)].EType == TypePump)
-      c.pumps.push_back({Utf8(s->model.EquipmentTable[static_cast<std::size_t>(k)].EName),
-                         PumpPlotSvg(SolutionPumpPlot(*s, k, title))});
+  for (int k = 1; k <= std::min(s->model.EquipmentCount, MaxEquipment); ++k) {
+    if (s->model.EquipmentTable[static_cast<std::size_t>(k)].EType != TypePump) continue;
+    PumpPlot plot = SolutionPumpPlot(*s, k, title);
+    plot.units = units.units;
+    plot.psiPerFoot = psiPerFoot;
+    c.pumps.push_back({Utf8(s->model.EquipmentTable[static_cast<std::size_t>(k)].EName),
+                       PumpPlotSvg(plot)});
+  }
   for (Finding& f : findings) {
     f.item = Utf8(f.item);
     f.node = Utf8(f.node);

@@ -51,7 +51,7 @@ struct Axes {
 
 Axes AxesOf(const std::string& svg) {
   std::smatch m;
-  EXPECT_TRUE(std::regex_search(svg, m, std::regex("<g class=\"axes\" data-gpm=\"([^\"]+)\" data-psi=\"([^\"]+)\" data-box=\"([^\"]+)\"")));
+  EXPECT_TRUE(std::regex_search(svg, m, std::regex("<g class=\"axes\" data-flow=\"([^\"]+)\" data-rise=\"([^\"]+)\" data-box=\"([^\"]+)\"")));
   const std::vector<double> q = Numbers(m[1]), p = Numbers(m[2]), b = Numbers(m[3]);
   return {q.at(0), q.at(1), p.at(0), p.at(1), b.at(0), b.at(1), b.at(2), b.at(3)};
 }
@@ -87,7 +87,7 @@ TEST(PlotCommand, OperatingPointLiesOnTheCurveAtTheSolvedFlow) {
     EXPECT_GE(a.q1, 1.5 * pump.D5);
 
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("class=\"operating\" d=\"M([-0-9.]+),([-0-9.]+) [^\"]*\" fill=\"[^\"]+\" data-gpm=\"([^\"]+)\" data-psi=\"([^\"]+)\"")));
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("class=\"operating\" d=\"M([-0-9.]+),([-0-9.]+) [^\"]*\" fill=\"[^\"]+\" data-flow=\"([^\"]+)\" data-rise=\"([^\"]+)\"")));
     const double q = std::stod(m[3]), rise = std::stod(m[4]);
     // The solver's own curve at the solved flow.
     const double onCurve = PumpPressure(pump.D1, PumpCurveOf(pump), q);

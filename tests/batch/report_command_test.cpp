@@ -124,9 +124,12 @@ TEST(ReportCommand, TablesInTheUnitsAskedFor) {
   si.units = "si";
   const ReportRun r = Report(ExampleFile("TRANSFER"), si);
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* text : {"Flow [L/s]", "Pressure [kPa]", "Velocity [m/s]", "Elevation [m]", "kg/m3"})
+  for (const char* text : {"Flow [L/s]", "Pressure [kPa]", "Velocity [m/s]", "Elevation [m]", "kg/m3",
+                           ">Pressure [kPa]</text>", ">Flow [L/s]</text>", ">Pressure rise [kPa]</text>",
+                           " kPa</text>", " L/s</text>"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
-  EXPECT_EQ(r.out.find("Flow [gpm]</th>"), std::string::npos);
+  // The picture and the plot in the tables' units too.
+  for (const char* us : {"gpm", "psi"}) EXPECT_EQ(r.out.find(us), std::string::npos) << us;
   BatchOptions bad;
   bad.units = "metric";
   const ReportRun refused = Report(ExampleFile("TRANSFER"), bad);

@@ -83,7 +83,7 @@ inline int Hex2(const std::string& s, std::size_t at) { return std::stoi(s.subst
 // The legend's colour stops, in order.
 inline std::vector<Swatch> LegendSwatches(const std::string& svg) {
   std::vector<Swatch> out;
-  const std::regex re("<rect class=\"swatch\"[^>]*fill=\"#([0-9a-f]{6})\" data-psig=\"([^\"]+)\"");
+  const std::regex re("<rect class=\"swatch\"[^>]*fill=\"#([0-9a-f]{6})\" data-pressure=\"([^\"]+)\"");
   for (auto it = std::sregex_iterator(svg.begin(), svg.end(), re); it != std::sregex_iterator(); ++it) {
     const std::string hex = (*it)[1];
     out.push_back({std::stod((*it)[2]), Hex2(hex, 0), Hex2(hex, 2), Hex2(hex, 4)});

@@ -29,8 +29,12 @@ struct Label {
   std::vector<std::string> lines;
 };
 
-std::string PressureText(double psig) { return Fixed1(RoundedDownToTenth(psig)) + " psig"; }
-std::string FlowText(double gpm) { return Fixed1(std::fabs(RoundedDownToTenth(gpm))) + " gpm"; }
+std::string PressureText(double pressure, const std::string& symbol) {
+  return Fixed1(RoundedDownToTenth(pressure)) + " " + symbol;
+}
+std::string FlowText(double flow, const std::string& symbol) {
+  return Fixed1(std::fabs(RoundedDownToTenth(flow))) + " " + symbol;
+}
 
 // A link's flow from its upstream end to its downstream end; an inlet/outlet's flow counts
 // leaving the network, its downstream end is its node.
@@ -39,15 +43,15 @@ std::optional<double> FlowDownstream(const PictureLink& link) {
   return link.type == TypeInOut ? -*link.flow : *link.flow;
 }
 
-Label NodeLabel(const PictureNode& node) {
+Label NodeLabel(const NetworkPicture& picture, const PictureNode& node) {
   Label l{{node.name}};
-  if (node.pressure) l.lines.push_back(PressureText(*node.pressure));
+  if (node.pressure) l.lines.push_back(PressureText(*node.pressure, picture.pressureSymbol));
   return l;
 }
 
-Label LinkLabel(const PictureLink& link) {
+Label LinkLabel(const NetworkPicture& picture, const PictureLink& link) {
   Label l{{link.name}};
-  if (link.flow) l.lines.push_back(FlowText(*link.flow));
+  if (link.flow) l.lines.push_back(FlowText(*link.flow, picture.flowSymbol));
   return l;
 }
 
@@ -62,13 +66,13 @@ double LabelHeight(const Label& label) {
          2 * BoxPadding;
 }
 
-LayoutBox NodeBox(const PictureNode& node) {
-  const Label l = NodeLabel(node);
+LayoutBox NodeBox(const NetworkPicture& picture, const PictureNode& node) {
+  const Label l = NodeLabel(picture, node);
   return {NodeZone + LabelWidth(l), std::max(LabelHeight(l), 2 * NodeRadius + 4), std::nullopt};
 }
 
-LayoutBox LinkBox(const PictureLink& link) {
-  const Label l = LinkLabel(link);
+LayoutBox LinkBox(const NetworkPicture& picture, const PictureLink& link) {
+  const Label l = LinkLabel(picture, link);
   return {ItemZone + LabelWidth(l), std::max(LabelHeight(l), 2 * PumpRadius + 4), std::nullopt};
 }
 
@@ -80,7 +84,7 @@ Point Add(Point a, Point b) { return {a.x + b.x, a.y + b.y}; }
 Point Sub(Point a, Point b) { return {a.x - b.x, a.y - b.y}; }
 Point Scale(Point a, double s) { return {a.x * s, a.y * s}; }
 double Length(Point a) { return std::hypot(a.x, a.y); }
-Point Unit(Point a, Point fallback) {
+Point UnitVector(Point a, Point fallback) {
   const double n = Length(a);
   return n > 1e-9 ? Scale(a, 1 / n) : fallback;
 }
@@ -126,14 +130,14 @@ LayoutRequest NetworkLayoutRequest(const NetworkPicture& picture,
                                    const std::vector<std::optional<Point>>& pins) {
   LayoutRequest request;
   for (std::size_t i = 0; i < picture.nodes.size(); ++i) {
-    LayoutBox box = NodeBox(picture.nodes[i]);
+    LayoutBox box = NodeBox(picture, picture.nodes[i]);
     if (i < pins.size() && pins[i]) box.pinned = Point{pins[i]->x + NodePointOffset(box), pins[i]->y};
     request.boxes.push_back(box);
   }
   const int nodeCount = static_cast<int>(picture.nodes.size());
   for (std::size_t j = 0; j < picture.links.size(); ++j) {
     const PictureLink& link = picture.links[j];
-    request.boxes.push_back(LinkBox(link));
+    request.boxes.push_back(LinkBox(picture, link));
     const int box = nodeCount + static_cast<int>(j);
     if (link.from >= 0) request.links.emplace_back(link.from, box);
     if (link.to >= 0) request.links.emplace_back(box, link.to);
@@ -154,8 +158,8 @@ void PinItemsOfPinnedNodes(const NetworkPicture& picture, LayoutRequest& request
   for (const PictureLink& link : picture.links) {
     if (!pinned(link.from) || !pinned(link.to)) continue;
     const auto a = static_cast<std::size_t>(link.from), b = static_cast<std::size_t>(link.to);
-    pull[a] = Add(pull[a], Unit(Sub(at(link.to), at(link.from)), {}));
-    pull[b] = Add(pull[b], Unit(Sub(at(link.from), at(link.to)), {}));
+    pull[a] = Add(pull[a], UnitVector(Sub(at(link.to), at(link.from)), {}));
+    pull[b] = Add(pull[b], UnitVector(Sub(at(link.from), at(link.to)), {}));
   }
   std::vector<int> stubs(nodeCount, 0);
   for (std::size_t j = 0; j < picture.links.size(); ++j) {
@@ -170,7 +174,7 @@ void PinItemsOfPinnedNodes(const NetworkPicture& picture, LayoutRequest& request
     } else {
       const int end = link.to >= 0 ? link.to : link.from;
       const auto k = static_cast<std::size_t>(end);
-      Point out = Unit(Scale(pull[k], -1), {0, 1});
+      Point out = UnitVector(Scale(pull[k], -1), {0, 1});
       // A second stub on the same node turns a little further round.
       const double turn = 0.7 * stubs[k]++;
       out = {out.x * std::cos(turn) - out.y * std::sin(turn),
@@ -306,12 +310,12 @@ std::string NetworkSvg(const NetworkPicture& picture, const std::vector<Point>& 
   if (results) {
     out += "<g class=\"legend\">\n";
     out += "<text x=\"" + Fixed1(Margin) + "\" y=\"" + Fixed1(legendY + 11) +
-           "\">Pressure [psig]</text>\n";
+           "\">Pressure [" + XmlText(picture.pressureSymbol) + "]</text>\n";
     for (int i = 0; i < ScaleStops; ++i) {
       const double x = Margin + 120 + 52.0 * i;
       const std::string colour = HexColour(ScaleColours[static_cast<std::size_t>(i)]);
       out += "<rect class=\"swatch\" x=\"" + Fixed1(x) + "\" y=\"" + Fixed1(legendY) +
-             "\" width=\"44\" height=\"16\" fill=\"" + colour + "\" data-psig=\"" +
+             "\" width=\"44\" height=\"16\" fill=\"" + colour + "\" data-pressure=\"" +
              ShortNumber(ScaleStopPressure(scale, i)) + "\"/>\n";
       out += "<text x=\"" + Fixed1(x + 22) + "\" y=\"" + Fixed1(legendY + 28) +
              "\" text-anchor=\"middle\">" + ShortNumber(ScaleStopPressure(scale, i)) +
@@ -354,12 +358,12 @@ std::string NetworkSvg(const NetworkPicture& picture, const std::vector<Point>& 
         link.to >= 0 ? std::optional<Point>(g.nodePoints[static_cast<std::size_t>(link.to)])
                      : std::nullopt;
     const Point start = up.value_or(p), end = down.value_or(p);
-    const Point along = Unit(Sub(end, start), {1, 0});
+    const Point along = UnitVector(Sub(end, start), {1, 0});
     std::string title = link.name;
-    if (link.flow) title += " " + FlowText(*link.flow);
+    if (link.flow) title += " " + FlowText(*link.flow, picture.flowSymbol);
     out += "<g class=\"item\" data-name=\"" + XmlText(link.name) + "\" data-type=\"" +
            std::to_string(link.type) + "\"";
-    if (link.flow) out += " data-gpm=\"" + ShortNumber(*link.flow) + "\"";
+    if (link.flow) out += " data-flow=\"" + ShortNumber(*link.flow) + "\"";
     if (link.fault) out += " data-fault=\"1\"";
     out += "><title>" + XmlText(title) + "</title>\n";
     out += "<polyline points=\"" + Pt(start) + " " + Pt(p) + " " + Pt(end) + "\" stroke=\"" +
@@ -370,7 +374,7 @@ std::string NetworkSvg(const NetworkPicture& picture, const std::vector<Point>& 
       const double sign = *flow > 0 ? 1 : -1;
       for (const auto& [a, b] : {std::pair{start, p}, std::pair{p, end}}) {
         if (Length(Sub(b, a)) < 3 * size) continue;
-        out += Arrow(Scale(Add(a, b), 0.5), Scale(Unit(Sub(b, a), along), sign), size, colour);
+        out += Arrow(Scale(Add(a, b), 0.5), Scale(UnitVector(Sub(b, a), along), sign), size, colour);
       }
     } else if (!flow && link.type == TypeInOut && Length(Sub(end, start)) > 24) {
       // Without results an inlet/outlet points into the network, the way it is entered.
@@ -406,9 +410,9 @@ std::string NetworkSvg(const NetworkPicture& picture, const std::vector<Point>& 
     const Rgb fill =
         node.pressure ? PressureColour(scale, *node.pressure) : (results ? NoPressureColour : Rgb{0xff, 0xff, 0xff});
     std::string title = node.name;
-    if (node.pressure) title += " " + PressureText(*node.pressure);
+    if (node.pressure) title += " " + PressureText(*node.pressure, picture.pressureSymbol);
     out += "<g class=\"node\" data-name=\"" + XmlText(node.name) + "\"";
-    if (node.pressure) out += " data-psig=\"" + ShortNumber(*node.pressure) + "\"";
+    if (node.pressure) out += " data-pressure=\"" + ShortNumber(*node.pressure) + "\"";
     if (node.fault) out += " data-fault=\"1\"";
     out += "><title>" + XmlText(title) + "</title>";
     out += "<circle cx=\"" + Fixed1(p.x) + "\" cy=\"" + Fixed1(p.y) + "\" r=\"" +
@@ -423,11 +427,11 @@ std::string NetworkSvg(const NetworkPicture& picture, const std::vector<Point>& 
          "stroke-linejoin=\"round\" paint-order=\"stroke\">\n";
   const std::size_t n = picture.nodes.size();
   for (std::size_t i = 0; i < n; ++i)
-    WriteLabel(out, NodeLabel(picture.nodes[i]),
+    WriteLabel(out, NodeLabel(picture, picture.nodes[i]),
                g.centres[i].x - g.boxes[i].width / 2 + NodeZone + BoxPadding, g.centres[i].y,
                "node-label");
   for (std::size_t j = 0; j < picture.links.size(); ++j)
-    WriteLabel(out, LinkLabel(picture.links[j]),
+    WriteLabel(out, LinkLabel(picture, picture.links[j]),
                g.centres[n + j].x - g.boxes[n + j].width / 2 + ItemZone + BoxPadding,
                g.centres[n + j].y, "item-label");
   out += "</g>\n";

@@ -32,6 +32,15 @@ NetworkPicture NetworkPictureOf(const NetworkModel& model) {
   return picture;
 }
 
+void ExpressInUnits(NetworkPicture& picture, const OutputUnits& units, double psiPerFoot) {
+  for (PictureNode& n : picture.nodes)
+    if (n.pressure) n.pressure = FromUs(*n.pressure, units.pressure, psiPerFoot);
+  for (PictureLink& l : picture.links)
+    if (l.flow) l.flow = FromUs(*l.flow, units.flow);
+  picture.pressureSymbol = GaugeSymbol(units.pressure);
+  picture.flowSymbol = std::string(InfoOf(units.flow).symbol);
+}
+
 int PictureNodeIndex(const NetworkPicture& picture, const std::string& name) {
   for (std::size_t i = 0; i < picture.nodes.size(); ++i)
     if (picture.nodes[i].name == name) return static_cast<int>(i);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/model/network_model.h"
+#include "core/units/output_units.h"
 
 namespace vorta {
 
@@ -35,11 +36,18 @@ struct NetworkPicture {
   std::vector<PictureNode> nodes;  // node records in table order, then names only items give
   std::vector<PictureLink> links;  // equipment in table order
   std::vector<std::string> notes;  // lines shown above the drawing: why results are missing, faults
+  // The units of the pressures and flows (psig and gpm as the engine gives them).
+  std::string pressureSymbol = "psig";
+  std::string flowSymbol = "gpm";
 };
 
 // Input: the model tables. Output: the topology, without results. Every name an item gives is a
 // node of the picture, except an inlet/outlet's upstream name (the world outside the network).
 NetworkPicture NetworkPictureOf(const NetworkModel& model);
+
+// The pressures and flows of `picture` expressed in `units` (a pressure in m of liquid needs the
+// liquid's psi per ft).
+void ExpressInUnits(NetworkPicture& picture, const OutputUnits& units, double psiPerFoot);
 
 // Index of the picture node named `name`, or -1.
 int PictureNodeIndex(const NetworkPicture& picture, const std::string& name);

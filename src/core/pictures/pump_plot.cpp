@@ -7,6 +7,7 @@
 #include "core/pictures/layout_request.h"
 #include "core/pictures/svg_text.h"
 #include "core/solver/element_equations.h"
+#include "core/units/unit_conversions.h"
 
 namespace vorta {
 namespace {
@@ -69,16 +70,26 @@ double PlottedPumpRise(const Equipment& pump, double flow) {
 
 std::string PumpPlotSvg(const PumpPlot& plot) {
   const Equipment& p = plot.pump;
-  const double rated = PumpRatedFlow(p);
-  const std::array<double, 4> given = {PumpBlockPressure(p), PumpPressureAtHalfFlow(p),
-                                       PumpPressureAtRatedFlow(p), PumpPressureAtOneAndHalfFlow(p)};
-  const double top = std::max(1.5 * rated, plot.flow ? *plot.flow : 0.0);
-  const double qLow = std::min(0.0, plot.flow ? *plot.flow : 0.0);
+  // Everything below is in the plot's units.
+  auto flowIn = [&plot](double gpm) { return FromUs(gpm, plot.units.flow); };
+  auto riseIn = [&plot](double psi) { return FromUs(psi, plot.units.pressure, plot.psiPerFoot); };
+  const std::string flowSymbol(InfoOf(plot.units.flow).symbol);
+  const std::string riseSymbol(InfoOf(plot.units.pressure).symbol);
+  const double rated = flowIn(PumpRatedFlow(p));
+  const std::array<double, 4> given = {
+      riseIn(PumpBlockPressure(p)), riseIn(PumpPressureAtHalfFlow(p)),
+      riseIn(PumpPressureAtRatedFlow(p)), riseIn(PumpPressureAtOneAndHalfFlow(p))};
+  const std::optional<double> flow = plot.flow ? std::optional<double>(flowIn(*plot.flow)) : std::nullopt;
+  const std::optional<double> operatingRise =
+      plot.rise ? std::optional<double>(riseIn(*plot.rise)) : std::nullopt;
+  const double top = std::max(1.5 * rated, flow ? *flow : 0.0);
+  const double qLow = std::min(0.0, flow ? *flow : 0.0);
   std::vector<Point> curve;
   double pLow = 0, pHigh = 0;
   for (int i = 0; i <= CurveSamples; ++i) {
-    const double q = 1.5 * rated * i / CurveSamples;
-    const double rise = PlottedPumpRise(p, q);
+    const double gpm = 1.5 * PumpRatedFlow(p) * i / CurveSamples;
+    const double q = flowIn(gpm);
+    const double rise = riseIn(PlottedPumpRise(p, gpm));
     curve.push_back({q, rise});
     if (std::isfinite(rise)) {
       pLow = std::min(pLow, rise);
@@ -90,9 +101,9 @@ std::string PumpPlotSvg(const PumpPlot& plot) {
       pLow = std::min(pLow, g);
       pHigh = std::max(pHigh, g);
     }
-  if (plot.rise && std::isfinite(*plot.rise)) {
-    pLow = std::min(pLow, *plot.rise);
-    pHigh = std::max(pHigh, *plot.rise);
+  if (operatingRise && std::isfinite(*operatingRise)) {
+    pLow = std::min(pLow, *operatingRise);
+    pHigh = std::max(pHigh, *operatingRise);
   }
   const Axis x = AxisOver(qLow, top > qLow ? top : qLow + 1, Left, Width - Right);
   const Axis y = AxisOver(pLow, pHigh * 1.05, Height - Bottom, Top);
@@ -107,8 +118,8 @@ std::string PumpPlotSvg(const PumpPlot& plot) {
          "\" fill=\"#ffffff\"/>\n";
   out += "<text class=\"title\" x=\"" + Fixed1(Left) + "\" y=\"24.0\" font-size=\"12\" "
          "font-weight=\"bold\">" + XmlText(plot.title) + "</text>\n";
-  out += "<g class=\"axes\" data-gpm=\"" + ShortNumber(x.low, 6) + " " + ShortNumber(x.high, 6) +
-         "\" data-psi=\"" + ShortNumber(y.low, 6) + " " + ShortNumber(y.high, 6) +
+  out += "<g class=\"axes\" data-flow=\"" + ShortNumber(x.low, 6) + " " + ShortNumber(x.high, 6) +
+         "\" data-rise=\"" + ShortNumber(y.low, 6) + " " + ShortNumber(y.high, 6) +
          "\" data-box=\"" + Fixed1(Left) + " " + Fixed1(Width - Right) + " " +
          Fixed1(Height - Bottom) + " " + Fixed1(Top) + "\" stroke=\"#999999\" stroke-width=\"0.5\">\n";
   for (double v = x.low; v <= x.high + x.step / 2; v += x.step) {
@@ -132,10 +143,10 @@ std::string PumpPlotSvg(const PumpPlot& plot) {
          "\" fill=\"none\" stroke=\"#333333\" stroke-width=\"1\"/>\n";
   out += "</g>\n";
   out += "<text x=\"" + Fixed1((Left + Width - Right) / 2) + "\" y=\"" +
-         Fixed1(Height - Bottom + 34) + "\" text-anchor=\"middle\">Flow [gpm]</text>\n";
+         Fixed1(Height - Bottom + 34) + "\" text-anchor=\"middle\">Flow [" + XmlText(flowSymbol) + "]</text>\n";
   out += "<text x=\"16\" y=\"" + Fixed1((Top + Height - Bottom) / 2) +
          "\" text-anchor=\"middle\" transform=\"rotate(-90 16 " +
-         Fixed1((Top + Height - Bottom) / 2) + ")\">Pressure rise [psi]</text>\n";
+         Fixed1((Top + Height - Bottom) / 2) + ")\">Pressure rise [" + XmlText(riseSymbol) + "]</text>\n";
 
   std::string points;
   for (const Point& c : curve) {
@@ -148,7 +159,7 @@ std::string PumpPlotSvg(const PumpPlot& plot) {
   for (int i = 0; i < 4; ++i) {
     const double q = rated * 0.5 * i;
     out += Marker("given", x.Pixel(q), y.Pixel(given[static_cast<std::size_t>(i)]),
-                  " data-gpm=\"" + ShortNumber(q) + "\" data-psi=\"" +
+                  " data-flow=\"" + ShortNumber(q) + "\" data-rise=\"" +
                       ShortNumber(given[static_cast<std::size_t>(i)]) + "\"");
   }
   const double rx = x.Pixel(rated), ry = y.Pixel(given[2]);
@@ -156,15 +167,16 @@ std::string PumpPlotSvg(const PumpPlot& plot) {
          "\" width=\"12\" height=\"12\" fill=\"none\" stroke=\"" + PointColour +
          "\" stroke-width=\"1.5\"/>\n";
   std::string operating;
-  if (plot.flow && plot.rise && std::isfinite(*plot.flow) && std::isfinite(*plot.rise)) {
-    const double ox = x.Pixel(*plot.flow), oy = y.Pixel(*plot.rise);
+  if (flow && operatingRise && std::isfinite(*flow) && std::isfinite(*operatingRise)) {
+    const double ox = x.Pixel(*flow), oy = y.Pixel(*operatingRise);
     out += "<path class=\"operating\" d=\"M" + Fixed1(ox) + "," + Fixed1(oy - 7) + " L" +
            Fixed1(ox + 7) + "," + Fixed1(oy) + " L" + Fixed1(ox) + "," + Fixed1(oy + 7) + " L" +
            Fixed1(ox - 7) + "," + Fixed1(oy) + " Z\" fill=\"" + OperatingColour +
-           "\" data-gpm=\"" + ShortNumber(*plot.flow, 6) + "\" data-psi=\"" +
-           ShortNumber(*plot.rise, 6) + "\"/>\n";
-    operating = "operating point " + Fixed1(*plot.flow) + " gpm, " + Fixed1(*plot.rise) +
-                " psi (" + ShortNumber(rated != 0 ? 100 * *plot.flow / rated : 0, 0) +
+           "\" data-flow=\"" + ShortNumber(*flow, 6) + "\" data-rise=\"" +
+           ShortNumber(*operatingRise, 6) + "\"/>\n";
+    operating = "operating point " + Fixed1(*flow) + " " + flowSymbol + ", " +
+                Fixed1(*operatingRise) + " " + riseSymbol + " (" +
+                ShortNumber(rated != 0 ? 100 * *flow / rated : 0, 0) +
                 " % of rated)";
   }
 
@@ -180,11 +192,12 @@ std::string PumpPlotSvg(const PumpPlot& plot) {
   out += "<rect x=\"" + Fixed1(Left + 270) + "\" y=\"" + Fixed1(ky - 9) +
          "\" width=\"12\" height=\"12\" fill=\"none\" stroke=\"" + PointColour + "\"/>\n";
   out += "<text x=\"" + Fixed1(Left + 288) + "\" y=\"" + Fixed1(ky) + "\">rated " +
-         ShortNumber(rated) + " gpm, " + ShortNumber(given[2]) + " psi</text>\n";
+         ShortNumber(rated) + " " + XmlText(flowSymbol) + ", " + ShortNumber(given[2]) + " " +
+         XmlText(riseSymbol) + "</text>\n";
   if (!operating.empty()) {
     out += "<path d=\"M" + Fixed1(Left + 10) + "," + Fixed1(ky + 9) + " l7,7 l-7,7 l-7,-7 Z\" fill=\"" +
            OperatingColour + "\"/>\n";
-    out += "<text x=\"" + Fixed1(Left + 26) + "\" y=\"" + Fixed1(ky + 19) + "\">" + operating +
+    out += "<text x=\"" + Fixed1(Left + 26) + "\" y=\"" + Fixed1(ky + 19) + "\">" + XmlText(operating) +
            "</text>\n";
   }
   for (std::size_t i = 0; i < plot.notes.size(); ++i)

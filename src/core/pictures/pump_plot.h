@@ -10,6 +10,7 @@
 
 #include "core/model/network_model.h"
 #include "core/results/derived_figures.h"
+#include "core/units/output_units.h"
 
 namespace vorta {
 
@@ -19,6 +20,9 @@ struct PumpPlot {
   std::optional<double> flow;    // gpm, the operating point once solved
   std::optional<double> rise;    // psi, the pump's pressure rise there
   std::vector<std::string> notes;  // why there is no operating point
+  // The units the plot is drawn in; the pump's record and the operating point stay in US units.
+  OutputUnits units;
+  double psiPerFoot = 0;  // the liquid's, for a pressure in m of liquid
 };
 
 // Input: a pump record and, when solved, its figures. Output: the plot's data (texts as in the
