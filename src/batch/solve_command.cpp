@@ -70,9 +70,9 @@ int SolveLoaded(BatchSolve& solve, const BatchOptions& options, const Outputs& o
                 Failure& fail) {
   SolverState& s = solve.solver;
   if (std::optional<SolveProblem> p = CheckSolveReady(solve.model, solve.net))
-    return fail.Report(StatusUnsolvable, p->text);
+    return fail.Report(StatusUnsolvable, SolveProblemText(*p));
   if (std::optional<SolveProblem> p = InitialiseSolve(solve.model, solve.net, s))
-    return fail.Report(StatusUnsolvable, p->text);
+    return fail.Report(StatusUnsolvable, SolveProblemText(*p));
   s.IterationCount = 0;
   const SolveSummary summary = RunSolve(
       solve.model, solve.net, s,

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "batch/batch_model.h"
+#include "batch/interrupt_request.h"
 #include "batch/model_settings.h"
 #include "core/compiler/compile_model.h"
 #include "core/study/case_figures.h"
@@ -81,6 +82,13 @@ class RowOutput {
     return true;
   }
   std::ostream& Stream() { return *out_; }
+  // Nothing is kept: the temporary file goes.
+  void Discard() {
+    if (temp_.empty()) return;
+    file_.close();
+    std::filesystem::remove(temp_);
+    temp_.clear();
+  }
   // Everything written: the file takes its name. False when a write failed.
   bool Finish() {
     out_->flush();
@@ -310,15 +318,25 @@ int RunSweepCommand(const SweepOptions& options, std::ostream& out, std::ostream
   CaseSource& source = fileCases ? static_cast<CaseSource&>(*fileCases) : gridCases;
 
   SweepCounts counts;
+  InterruptRequest interrupt;
   {
     ProgressLine progress(err, shard.CasesOf(total), options.progress);
     counts = RunSweep(
         plan, source,
-        [&rows](const std::string& row) {
+        [&rows, &interrupt](const std::string& row) {
           rows << row;
-          return static_cast<bool>(rows);
+          return rows && interrupt.Signal() == 0;
         },
         [&progress](long done) { progress.Update(done); });
+  }
+  if (const int sig = interrupt.Signal()) {
+    const long done = counts.converged + counts.notConverged + counts.failed;
+    err << "vorta: the sweep was stopped after " << done << " of " << shard.CasesOf(total)
+        << " cases" << (options.output.empty() ? "" : "; " + options.output + " was not written")
+        << "\n";
+    err.flush();
+    output.Discard();
+    interrupt.EndBy(sig);
   }
   if (!counts.sourceError.empty()) return usage(counts.sourceError);
   if (counts.stopped || !output.Finish())

@@ -38,6 +38,7 @@ void ShowProblemAndClose(App& app, const SolveProblem& problem) {
     w.PrintCentered(2, problem.text);
   else
     w.PrintAt(2, problem.column, problem.text);
+  if (!problem.detail.empty()) w.PrintCentered(3, problem.detail);
   w.WindowTitle(5, color::PaneTitle, " Press Any Key to Continue ");
   WaitKey(app.keyboard);
   w.CloseWindow();

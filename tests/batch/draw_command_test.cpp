@@ -103,7 +103,7 @@ TEST(DrawCommand, NodeColourIsItsPressureOnTheLegendScale) {
   }
 }
 
-TEST(DrawCommand, LabelsStayClearOfNodesAndReadableAt100Items) {
+TEST(DrawCommand, LabelsStayClearOfNodesAndOfEachOtherAt100Items) {
   const DrawRun r = Draw(ModelFile("BENCH100.DAT"));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("font-size=\"10.0\""), std::string::npos);
@@ -123,6 +123,14 @@ TEST(DrawCommand, LabelsStayClearOfNodesAndReadableAt100Items) {
     labels.push_back({x, y - 8, x + 6.02 * TextLength(t), y + 2, t});
   }
   EXPECT_EQ(labels.size(), 2 * (57u + 100u));
+  // Nor does a label cover another.
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    for (std::size_t j = i + 1; j < labels.size(); ++j) {
+      const Box& a = labels[i];
+      const Box& b = labels[j];
+      const bool apart = a.x1 <= b.x0 + 0.5 || b.x1 <= a.x0 + 0.5 || a.y1 <= b.y0 + 0.5 || b.y1 <= a.y0 + 0.5;
+      EXPECT_TRUE(apart) << "labels \"" << a.text << "\" and \"" << b.text << "\" overlap";
+    }
   for (const auto& [name, node] : DrawnNodes(r.out))
     for (const Box& b : labels) {
       const bool apart = node.cx + 5 <= b.x0 || node.cx - 5 >= b.x1 || node.cy + 5 <= b.y0 ||

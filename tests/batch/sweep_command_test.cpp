@@ -345,6 +345,22 @@ TEST(SweepCommand, OnATerminalAProgressLineCountsTheCases) {
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
 }
 
+// SIGTERM (or Ctrl-C, SIGHUP) in the middle of a sweep: the process ends by that signal and
+// leaves neither the output file nor its temporary file.
+TEST(SweepCommand, AStoppedSweepLeavesNoFileBehind) {
+  const fs::path dir = fs::temp_directory_path() / ("vorta-sweep-term-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string cmd = "cd '" + dir.string() + "' && { '" VORTA_BINARY "' sweep '" +
+                          ModelPath("BENCH100.DAT") +
+                          "' --vary PH11.diameter=6:10:10000000 --threads 2 -o out.csv 2>err.txt & "
+                          "pid=$!; sleep 1; kill -TERM $pid; wait $pid; echo $? >status.txt; }";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(Slurp(dir / "status.txt"), "143\n") << Slurp(dir / "err.txt");
+  EXPECT_FALSE(fs::exists(dir / "out.csv"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);  // err, status
+  fs::remove_all(dir);
+}
+
 TEST(SweepCommand, SetAppliesToEveryCase) {
   SweepOptions o;
   o.vary = {"C.netflow=100:140:3"};

@@ -201,21 +201,49 @@ TEST_F(SolveScreen, RefusalsCloseTheWindowAfterAKey) {
   }
 }
 
-// A negative viscosity (from a file) has no Reynolds term: the first pipe's conductance is not a
-// number, and the run stops naming it instead of showing any result.
-TEST_F(SolveScreen, ValueThatIsNotANumberEndsTheRunNamingTheItem) {
-  Load(Loop);
-  app->model.LiquidViscosity = -1;
-  console.Type(".05\r");
-  console.Type(" ");
-  SolveModel(*app);
-  ASSERT_EQ(console.atWait.size(), 5u);  // four keys of the tolerance, one for the message
-  const Screen& s = console.atWait[4];
-  EXPECT_EQ(WindowRow(s, 2), Centred("CALCULATION FAILED"));
-  EXPECT_EQ(WindowRow(s, 3), Centred("IN ITEM P1"));
-  EXPECT_EQ(app->ui.SolveActive, 0);
-  EXPECT_EQ(app->windows.WindowDepth(), 0);
-  EXPECT_EQ(app->solver.IterationCount, 1);
+int FindItem(const NetworkModel& m, const std::string& name) {
+  for (int s = 1; s <= m.EquipmentCount; ++s)
+    if (m.EquipmentTable[s].EName == name) return s;
+  return 0;
+}
+
+// Values no liquid, pipe or node can have (a negative viscosity, a diameter of 4.9E-324 in, a
+// net flow of 1E+308 gpm) loaded and then ended as CALCULATION FAILED or SINGULAR SYSTEM,
+// blaming the wrong thing. The preparation refuses them before the tolerance is asked, naming
+// the item or node and the value.
+TEST_F(SolveScreen, ValuesOutsideAnyPhysicalRangeAreRefusedNamingThem) {
+  struct Case {
+    const char* what;
+    void (*spoil)(NetworkModel&);
+    const char* where;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"NegativeViscosity", [](NetworkModel& m) { m.LiquidViscosity = -1; },
+       "VALUE OUT OF RANGE IN THE LIQUID", "VISCOSITY = -1 CP"},
+      {"SubnormalDiameter", [](NetworkModel& m) { m.EquipmentTable[FindItem(m, "P1")].D1 = 4.9e-324; },
+       "VALUE OUT OF RANGE IN ITEM P1", "DIAMETER = 4.94066E-324 IN"},
+      {"HugeLength", [](NetworkModel& m) { m.EquipmentTable[FindItem(m, "P1")].D2 = 1e300; },
+       "VALUE OUT OF RANGE IN ITEM P1", "LENGTH = 1E+300 FT"},
+      {"HugeNetFlow", [](NetworkModel& m) { m.NodeTable[2].NetFlow = 1e308; },
+       "VALUE OUT OF RANGE AT NODE", "NET FLOW = 1E+308 GPM"},
+      {"HugeInletPressure", [](NetworkModel& m) { m.EquipmentTable[m.EquipmentCount].D1 = 1e9; },
+       "VALUE OUT OF RANGE IN ITEM", "PRESSURE = 1E+09 PSI"},
+  };
+  for (const Case& c : cases) {
+    Load(Loop);
+    c.spoil(app->model);
+    console.Type(" ");
+    const std::size_t waits = console.atWait.size();
+    SolveModel(*app);
+    ASSERT_EQ(console.atWait.size(), waits + 1) << c.what;  // the message's key only
+    const Screen& s = console.atWait.back();
+    EXPECT_EQ(WindowRow(s, 2).find(c.where) != std::string::npos, true) << c.what << ": " << WindowRow(s, 2);
+    EXPECT_EQ(WindowRow(s, 3), Centred(c.value)) << c.what;
+    EXPECT_EQ(app->ui.SolveActive, 0) << c.what;
+    EXPECT_EQ(app->windows.WindowDepth(), 0) << c.what;
+    EXPECT_FALSE(app->solver.HasResults) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "core/solver/solve_setup.h"
 
+#include <cmath>
+#include <cstdio>
+#include <optional>
 #include <utility>
 
 #include "core/solver/element_equations.h"
@@ -69,8 +72,103 @@ std::optional<SolveProblem> InitialiseSolve(NetworkModel& model, const CompiledN
   solver.DatumElevation = LowestElevation(model, net);
   SetBoundaryHeads(model, net, solver);
   if (std::string guard = UndefinedQuotient(model, net); !guard.empty()) return SolveProblem{guard};
+  if (std::optional<OutOfRangeValue> range = FindValueOutOfRange(model))
+    return OutOfRangeProblem(*range);
   PrepareItems(model, net, solver);
   return std::nullopt;
+}
+
+std::string SolveProblemText(const SolveProblem& problem) {
+  return problem.detail.empty() ? problem.text : problem.text + ": " + problem.detail;
+}
+
+namespace {
+
+// One value's limits: a positive quantity lies within [low, high]; a signed one within
+// [-high, high] (low is 0 then). Zero is always let through: the quotient guards see to it.
+struct Limit {
+  const char* name;
+  const char* unit;
+  double low;
+  double high;
+  bool positive;
+};
+
+constexpr Limit kDensity{"DENSITY", "LB/FT3", 0.01, 1e4, true};
+constexpr Limit kViscosity{"VISCOSITY", "CP", 1e-6, 1e9, true};
+constexpr Limit kDiameter{"DIAMETER", "IN", 1e-3, 1e4, true};
+constexpr Limit kLength{"LENGTH", "FT", 1e-6, 1e8, true};
+constexpr Limit kRoughness{"REL. ROUGHNESS", "", 0, 1, true};
+constexpr Limit kCv{"CV", "", 1e-6, 1e9, true};
+constexpr Limit kRatedFlow{"RATED FLOW", "GPM", 1e-6, 1e9, true};
+constexpr Limit kPressure{"PRESSURE", "PSI", 0, 1e6, false};
+constexpr Limit kElevation{"ELEVATION", "FT", 0, 1e6, false};
+constexpr Limit kNetFlow{"NET FLOW", "GPM", 0, 1e9, false};
+
+bool Within(double value, const Limit& limit) {
+  if (value == 0) return true;
+  if (limit.positive) return value >= limit.low && value <= limit.high;
+  return std::fabs(value) <= limit.high;
+}
+
+}  // namespace
+
+std::optional<OutOfRangeValue> FindValueOutOfRange(const NetworkModel& model) {
+  auto outside = [](double value, const Limit& limit, OutOfRangeValue::Where where,
+                    const std::string& name, const char* kind) -> std::optional<OutOfRangeValue> {
+    if (Within(value, limit)) return std::nullopt;
+    return OutOfRangeValue{where, name, kind, limit.name, limit.unit, value};
+  };
+  std::optional<OutOfRangeValue> v;
+  const auto liquid = OutOfRangeValue::Liquid;
+  if ((v = outside(model.LiquidDensity, kDensity, liquid, "", "")) ||
+      (v = outside(model.LiquidViscosity, kViscosity, liquid, "", "")))
+    return v;
+  const auto item = OutOfRangeValue::Item;
+  for (int s = 1; s <= model.EquipmentCount && s <= MaxEquipment; ++s) {
+    const Equipment& e = model.EquipmentTable[s];
+    switch (e.EType) {
+      case TypePipe:
+        if ((v = outside(e.D1, kDiameter, item, e.EName, "PIPE")) ||
+            (v = outside(e.D2, kLength, item, e.EName, "PIPE")) ||
+            (v = outside(e.D3, kRoughness, item, e.EName, "PIPE")))
+          return v;
+        break;
+      case TypeValve:
+        if ((v = outside(e.D1, kCv, item, e.EName, "VALVE"))) return v;
+        break;
+      case TypePump:
+        for (double pressure : {e.D1, e.D2, e.D3, e.D4})
+          if ((v = outside(pressure, kPressure, item, e.EName, "PUMP"))) return v;
+        if ((v = outside(e.D5, kRatedFlow, item, e.EName, "PUMP"))) return v;
+        break;
+      case TypeInOut:
+        if ((v = outside(e.D1, kPressure, item, e.EName, "INLET/OUTLET"))) return v;
+        break;
+      default: break;
+    }
+  }
+  for (int n = 1; n <= model.NodeCount && n <= MaxNodes; ++n) {
+    const Node& node = model.NodeTable[n];
+    if ((v = outside(node.NodeElev, kElevation, OutOfRangeValue::Node, node.NodeName, "")) ||
+        (v = outside(node.NetFlow, kNetFlow, OutOfRangeValue::Node, node.NodeName, "")))
+      return v;
+  }
+  return std::nullopt;
+}
+
+SolveProblem OutOfRangeProblem(const OutOfRangeValue& v) {
+  std::string where;
+  switch (v.where) {
+    case OutOfRangeValue::Liquid: where = "IN THE LIQUID"; break;
+    case OutOfRangeValue::Item: where = "IN ITEM " + v.name; break;
+    case OutOfRangeValue::Node: where = "AT NODE " + v.name; break;
+  }
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.6G", v.value);
+  std::string detail = v.quantity + " = " + buf;
+  if (!v.unit.empty()) detail += " " + v.unit;
+  return SolveProblem{"VALUE OUT OF RANGE " + where, 0, detail};
 }
 
 std::string UndefinedQuotient(const NetworkModel& model, const CompiledNetwork& net) {

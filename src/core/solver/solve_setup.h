@@ -15,8 +15,34 @@ namespace vorta {
 // Why a solve cannot start, as the solve window shows it on row 2.
 struct SolveProblem {
   std::string text;
-  int column = 0;  // 0: centred; otherwise printed from this window column
+  int column = 0;      // 0: centred; otherwise printed from this window column
+  std::string detail{};  // a second line (row 3) naming a value, e.g. "DIAMETER = 4.94066E-324 IN"
 };
+
+// The problem on one line, as the command line says it: "TEXT" or "TEXT: DETAIL".
+std::string SolveProblemText(const SolveProblem& problem);
+
+// A value of the model outside any physical range, and where it is.
+struct OutOfRangeValue {
+  enum Where { Liquid, Item, Node } where = Liquid;
+  std::string name;      // the item's or node's name ("" for the liquid)
+  std::string kind;      // "PIPE", "VALVE", "PUMP", "INLET/OUTLET" for an item
+  std::string quantity;  // "DIAMETER", "NET FLOW", ...
+  std::string unit;      // "IN", "GPM", ... ("" for a ratio)
+  double value = 0;
+};
+
+// Input: the liquid, the items and every node record. Output: the first value outside any
+// physical range, or nothing. The limits (a zero is the quotient guards' to refuse):
+//   density 0.01 to 10000 lb/ft^3, viscosity 1E-6 to 1E9 cP, both positive;
+//   pipe diameter 0.001 to 10000 in, length 1E-6 to 1E8 ft, relative roughness 0 to 1;
+//   valve Cv 1E-6 to 1E9; pump rated flow 1E-6 to 1E9 gpm; pressures (pump curve points,
+//   inlet/outlet) within +-1E6 psi; node elevation within +-1E6 ft, net flow within +-1E9 gpm.
+std::optional<OutOfRangeValue> FindValueOutOfRange(const NetworkModel& model);
+
+// The solve's refusal of such a value: "VALUE OUT OF RANGE IN ITEM P1" (or "AT NODE J1", "IN THE
+// LIQUID") with the detail "DIAMETER = 4.94066E-324 IN".
+SolveProblem OutOfRangeProblem(const OutOfRangeValue& value);
 
 // Input: the model flags and counts, the compiled structures. Output: the first failed check
 // ("MODEL NOT COMPILED", "INSUFFICIENT NODE DATA", "LIQUID DATA NOT ENTERED"), or nothing.

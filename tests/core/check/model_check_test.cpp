@@ -74,6 +74,8 @@ const CodeCase kCodeCases[] = {
      {"missing-node-data", "island", "single-item-node"}},
     {"island", E, false, nullptr, "X", 1, {}},
     {"bad-liquid", E, false, nullptr, nullptr, 1, {}},
+    // Pipes of 1E-100 in (a singular system once): refused before any solve.
+    {"out-of-range", E, false, "P1", nullptr, 1, {}},
     {"single-item-node", W, false, "P3", "D", 1, {}},
     {"unused-node", N, false, nullptr, "Z", 1, {}},
     {"inlet-node-upstream", W, false, "R1", "A", 1, {}},
@@ -87,8 +89,9 @@ const CodeCase kCodeCases[] = {
 // Findings about the solution (vorta check --solve).
 const CodeCase kSolutionCodeCases[] = {
     {"not-converged", E, true, nullptr, "B1", NotConvergedNodes, {}},
-    {"singular", E, true, nullptr, "B", 1, {}},
-    {"calculation-failed", E, true, "PU1", nullptr, 1, {}},
+    // "singular" and "calculation-failed" came only from values outside any physical range (a
+    // diameter of 1E-100 in, a rated flow of 1E+300 gpm), which the solve's preparation refuses
+    // now (out-of-range); no model data lead there any more.
     {"below-floor-flow", W, true, "P1", nullptr, 2, {}},
     {"pump-off-curve", W, true, "PU1", nullptr, 1, {}},
     {"low-pressure", W, true, nullptr, "B", 1, {}},
@@ -191,7 +194,9 @@ TEST(FindingCodes, TheReadmeListsEveryCode) {
   for (auto it = std::sregex_iterator(readme.begin(), readme.end(), row); it != std::sregex_iterator(); ++it)
     listed.insert((*it)[1]);
   std::set<std::string> expected = TableCodes();
-  for (const char* code : {"not-solved"})
+  // Codes no model data lead to (the solve refuses such values first), kept for the solver's
+  // own failures.
+  for (const char* code : {"not-solved", "singular", "calculation-failed"})
     expected.insert(code);
   EXPECT_EQ(listed, expected);
 }
