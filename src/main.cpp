@@ -27,6 +27,7 @@
 #include <sstream>
 
 #include "batch/batch_commands.h"
+#include "batch/method_option.h"
 #include "batch/batch_options.h"
 #include "batch/interop_commands.h"
 #include "batch/check_command.h"
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
   solve->add_option("--max-iterations", batch.maxIterations, "Iteration limit (default 1000)")
       ->check(CLI::Validator(vorta::CheckIterationLimitText, "1..2147483647"));
   solve->add_flag("--json", batch.json, "Write the results as one JSON document");
+  vorta::AddMethodOption(*solve, batch);
   addTitles(solve);
   vorta::AddSetOption(*solve, batch);
   vorta::AddUnitOptions(*solve, batch);

@@ -5,12 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "core/solver/run_solve.h"
+
 namespace vorta {
 
 struct BatchOptions {
   std::string model;
   double tolerance = 0.1;      // gpm
   long maxIterations = 1000;
+  // --method: how each iteration solves the network; methodGiven when the option was given (the
+  // JSON document then names the method).
+  SolveMethod method = SolveMethod::Linear;
+  bool methodGiven = false;
   bool json = false;
   // Report titles, at most 20 characters each, upper-cased as typed titles would be.
   std::string engineer, project, network, other;

@@ -10,6 +10,7 @@
 #include "batch/batch_model.h"
 #include "batch/batch_output.h"
 #include "batch/check_output.h"
+#include "batch/method_option.h"
 #include "batch/model_settings.h"
 #include "batch/solve_json.h"
 #include "core/check/model_check.h"
@@ -48,6 +49,7 @@ CLI::App* AddCheckCommand(CLI::App& cli, CheckCommandOptions& options) {
   check->add_option_function<double>("--max-velocity", limit(options.maxVelocity),
                                      "With --solve: highest pipe velocity [ft/s] (default 10)");
   AddSetOption(*check, options.batch);
+  AddMethodOption(*check, options.batch);
   return check;
 }
 
@@ -71,6 +73,7 @@ int RunCheckCommand(const CheckCommandOptions& options, std::ostream& out, std::
   check.solve = options.solve;
   check.minPressure = options.minPressure;
   check.maxVelocity = options.maxVelocity;
+  check.method = options.batch.method;
   const std::vector<Finding> findings = CheckModel(*model, check);
   if (options.batch.json)
     WriteFindingsJson(findings, out);

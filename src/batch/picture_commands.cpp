@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "batch/method_option.h"
 #include "batch/model_settings.h"
 #include "batch/unit_options.h"
 
@@ -15,11 +16,13 @@ PictureCommands AddPictureCommands(CLI::App& cli, BatchOptions& batch, PictureOp
   c.draw->add_flag("--no-results", options.noResults, "Draw the network only, without a solve");
   c.draw->add_option("--layout", options.layout, "Node positions: CSV name,x,y with that header");
   AddSetOption(*c.draw, batch);
+  AddMethodOption(*c.draw, batch);
   c.plot = cli.add_subcommand("plot", "Plot a pump's curve with its operating point as SVG");
   c.plot->add_option("MODEL", batch.model, "Model file")->required();
   c.plot->add_option("PUMP", options.pump, "The pump's name")->required();
   c.plot->add_option("-o", options.output, "Write the plot to this file (default stdout)");
   AddSetOption(*c.plot, batch);
+  AddMethodOption(*c.plot, batch);
   c.report = cli.add_subcommand("report", "Write the results as one self-contained HTML report");
   c.report->add_option("MODEL", batch.model, "Model file")->required();
   c.report->add_option("-o", options.output, "Write the report to this file (default stdout)");
@@ -30,6 +33,7 @@ PictureCommands AddPictureCommands(CLI::App& cli, BatchOptions& batch, PictureOp
   c.report->add_option("--other", batch.other, "Report title: other");
   AddUnitOptions(*c.report, batch);
   AddSetOption(*c.report, batch);
+  AddMethodOption(*c.report, batch);
   return c;
 }
 

@@ -65,6 +65,12 @@ std::string MessageFlow(double gpm, const UnitChoice& choice) {
          std::string(InfoOf(choice.units.flow).symbol);
 }
 
+// The method's name for the JSON document when --method was given; otherwise none, and the
+// document is the one it has always been.
+const char* MethodNamed(const BatchOptions& options) {
+  return options.methodGiven ? SolveMethodName(options.method) : nullptr;
+}
+
 // The solve itself, on the model the command has loaded and compiled.
 int SolveLoaded(BatchSolve& solve, const BatchOptions& options, const Outputs& outputs,
                 Failure& fail) {
@@ -76,7 +82,8 @@ int SolveLoaded(BatchSolve& solve, const BatchOptions& options, const Outputs& o
   s.IterationCount = 0;
   const SolveSummary summary = RunSolve(
       solve.model, solve.net, s,
-      {.tolerance = options.tolerance, .maxIterations = options.maxIterations});
+      {.tolerance = options.tolerance, .maxIterations = options.maxIterations,
+       .method = options.method});
   const SolveMessage message = SolveOutcomeMessage(summary, solve.model, solve.net);
   const bool converged = summary.outcome == SolveOutcome::Converged;
   if (summary.outcome == SolveOutcome::Singular || summary.outcome == SolveOutcome::Invalid)
@@ -100,9 +107,9 @@ int SolveLoaded(BatchSolve& solve, const BatchOptions& options, const Outputs& o
       return fail.Report(StatusUsage, error);
   }
   if (options.json && outputs.units.asked) {
-    WriteSolveJsonInUnits(figures, outputs.units.units, fail.out);
+    WriteSolveJsonInUnits(figures, outputs.units.units, fail.out, MethodNamed(options));
   } else if (options.json) {
-    WriteSolveJson(solve.model, solve.net, s, converged, fail.out);
+    WriteSolveJson(solve.model, solve.net, s, converged, fail.out, MethodNamed(options));
   } else {
     std::ostringstream report;
     WriteResultsReport(solve.model, solve.net, s, report);

@@ -41,10 +41,12 @@ std::string JsonText(const std::string& cp437) {
 }
 
 void WriteSolveJson(const NetworkModel& model, const CompiledNetwork& net,
-                    const SolverState& solver, bool converged, std::ostream& out) {
+                    const SolverState& solver, bool converged, std::ostream& out,
+                    const char* method) {
   out << "{\n";
   out << "  \"converged\": " << JsonBool(converged) << ",\n";
   out << "  \"iterations\": " << solver.IterationCount << ",\n";
+  if (method) out << "  \"method\": \"" << method << "\",\n";
   out << "  \"max_imbalance\": " << JsonNumber(solver.MaxImbalance) << ",\n";
   out << "  \"max_imbalance_node\": " << JsonText(net.CompiledNodes[solver.MaxImbalanceNode]) << ",\n";
   out << "  \"tolerance\": " << JsonNumber(solver.FlowTolerance) << ",\n";

@@ -18,8 +18,10 @@ namespace vorta {
 // "converged", "iterations", "max_imbalance", "max_imbalance_node", "tolerance", "psi_per_foot",
 // "datum_elevation", "items" (every equipment slot in table order) and "nodes" (the compiled
 // nodes in compiled order).
+// `method`, when given, is written as "method" after "iterations".
 void WriteSolveJson(const NetworkModel& model, const CompiledNetwork& net,
-                    const SolverState& solver, bool converged, std::ostream& out);
+                    const SolverState& solver, bool converged, std::ostream& out,
+                    const char* method = nullptr);
 
 // Schema 2, written when a unit option was given: "schema": 2, "units" (the symbol of each
 // quantity: flow, pressure, length, diameter, velocity, density, viscosity), the keys of the
@@ -27,7 +29,7 @@ void WriteSolveJson(const NetworkModel& model, const CompiledNetwork& net,
 // density, viscosity) and per item and node every column of batch/result_columns.h, null where a
 // figure does not apply. `figures` are already in `units` (FiguresInUnits).
 void WriteSolveJsonInUnits(const DerivedFigures& figures, const OutputUnits& units,
-                           std::ostream& out);
+                           std::ostream& out, const char* method = nullptr);
 
 // Output: {"error": TEXT}, with `key`: NAME added when `key` is not empty (for example "node").
 void WriteSolveJsonError(const std::string& text, const std::string& key, const std::string& name,

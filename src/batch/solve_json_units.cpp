@@ -36,7 +36,7 @@ void WriteRows(const char* key, const std::vector<Column<Row>>& columns,
 }  // namespace
 
 void WriteSolveJsonInUnits(const DerivedFigures& figures, const OutputUnits& units,
-                           std::ostream& out) {
+                           std::ostream& out, const char* method) {
   const RunFigures& run = figures.run;
   out << "{\n";
   out << "  \"schema\": 2,\n";
@@ -49,6 +49,7 @@ void WriteSolveJsonInUnits(const DerivedFigures& figures, const OutputUnits& uni
   out << "},\n";
   out << "  \"converged\": " << (run.converged ? "true" : "false") << ",\n";
   out << "  \"iterations\": " << run.iterations << ",\n";
+  if (method) out << "  \"method\": \"" << method << "\",\n";
   out << "  \"max_imbalance\": " << JsonNumber(run.maxImbalance) << ",\n";
   out << "  \"max_imbalance_node\": " << JsonText(run.maxImbalanceNodeName) << ",\n";
   out << "  \"tolerance\": " << JsonNumber(run.tolerance) << ",\n";

@@ -1,5 +1,7 @@
 #include "batch/sweep_command.h"
 
+#include "batch/method_option.h"
+
 #include <CLI/CLI.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -222,6 +224,7 @@ CLI::App* AddSweepCommand(CLI::App& cli, SweepOptions& options) {
                     "Iteration limit per case (default 1000)")
       ->check(CLI::Range(1L, std::numeric_limits<long>::max()));
   AddSetOption(*sweep, options.batch);
+  AddMethodOption(*sweep, options.batch);
   return sweep;
 }
 
@@ -262,7 +265,8 @@ int RunSweepCommand(const SweepOptions& options, std::ostream& out, std::ostream
 
   SweepPlan plan;
   plan.base = base.get();
-  plan.solve = {.tolerance = batch.tolerance, .maxIterations = batch.maxIterations};
+  plan.solve = {.tolerance = batch.tolerance, .maxIterations = batch.maxIterations,
+                .method = batch.method};
   plan.threads = options.threads > 0
                      ? options.threads
                      : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

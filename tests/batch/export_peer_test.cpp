@@ -50,6 +50,8 @@ const PeerModel PeerModels[] = {
     {"tests/e2e/models/RPTPIPES.DAT", PeerCase::StopsAtFirstPass},
     // Not converged within 0.01 gpm in 1000 iterations.
     {"tests/e2e/models/BENCH100.DAT", PeerCase::NotSolvable},
+    // The linear method does not converge on the 7 x 8 grid in 1000 iterations (Newton does).
+    {"tests/e2e/models/GRID78.DAT", PeerCase::NotSolvable},
     {"tests/e2e/models/COMPNOIO.DAT", PeerCase::NotSolvable},
     {"tests/e2e/models/DATAE96.DAT", PeerCase::NotSolvable},
     {"tests/e2e/models/DATAEQ.DAT", PeerCase::NotSolvable},

@@ -14,11 +14,13 @@ namespace {
 // A value the equations cannot use: negative, or not a finite number.
 bool Unusable(double value) { return !std::isfinite(value) || value < 0; }
 
-void BadValue(const Equipment& e, const char* what, double value, std::vector<Finding>& out,
+// `kind` names the item's type ("pipe"), `what` the value and `unit` its unit ("" for none).
+void BadValue(const Equipment& e, const char* kind, const char* what, double value,
+              const char* unit, std::vector<Finding>& out,
               const char* remedy = "enter a value of zero or more") {
   out.push_back(ItemFinding(Severity::Error, "bad-value", e.EName,
-                            e.EName + " has a " + what + " of " + FigureText(value) + "; " +
-                                remedy));
+                            std::string(kind) + " " + e.EName + " has a " + what + " of " +
+                                FigureText(value) + (*unit ? " " : "") + unit + "; " + remedy));
 }
 
 void CheckPipe(const Equipment& e, std::vector<Finding>& out) {
@@ -27,14 +29,14 @@ void CheckPipe(const Equipment& e, std::vector<Finding>& out) {
                               "pipe " + e.EName + " has an inside diameter of 0 in; enter its "
                               "inside diameter"));
   else if (Unusable(e.D1))
-    BadValue(e, "inside diameter [in]", e.D1, out);
+    BadValue(e, "pipe", "inside diameter", e.D1, "in", out);
   if (e.D2 == 0)
     out.push_back(ItemFinding(Severity::Error, "zero-length", e.EName,
                               "pipe " + e.EName + " has a length of 0 ft; enter its equivalent "
                               "length (straight pipe plus valves and fittings)"));
   else if (Unusable(e.D2))
-    BadValue(e, "length [ft]", e.D2, out);
-  if (Unusable(e.D3)) BadValue(e, "roughness", e.D3 * e.D1, out);
+    BadValue(e, "pipe", "length", e.D2, "ft", out);
+  if (Unusable(e.D3)) BadValue(e, "pipe", "roughness", e.D3 * e.D1, "ft", out);
 }
 
 void CheckValve(const Equipment& e, std::vector<Finding>& out) {
@@ -43,7 +45,7 @@ void CheckValve(const Equipment& e, std::vector<Finding>& out) {
                               "valve " + e.EName + " has a Cv of 0 and passes nothing; enter its "
                               "flow coefficient, or delete a valve that is shut"));
   else if (Unusable(e.D1))
-    BadValue(e, "Cv", e.D1, out);
+    BadValue(e, "valve", "Cv", e.D1, "", out);
 }
 
 // The largest rise of the pump's curve, as the solver evaluates it, over 0..150 % of rated
@@ -87,7 +89,7 @@ std::optional<Rise> LargestRise(const Equipment& pump) {
 void CheckPump(const Equipment& e, std::vector<Finding>& out) {
   for (double p : {e.D1, e.D2, e.D3, e.D4})
     if (!std::isfinite(p)) {
-      BadValue(e, "curve pressure [psia]", p, out, "enter the pump's curve pressures");
+      BadValue(e, "pump", "curve pressure", p, "psia", out, "enter the pump's curve pressures");
       return;
     }
   if (e.D5 == 0) {
@@ -97,7 +99,7 @@ void CheckPump(const Equipment& e, std::vector<Finding>& out) {
     return;
   }
   if (Unusable(e.D5)) {
-    BadValue(e, "rated flow [gpm]", e.D5, out);
+    BadValue(e, "pump", "rated flow", e.D5, "gpm", out);
     return;
   }
   const double floor = PumpFloorFlow(e.D5);
@@ -137,7 +139,7 @@ void CheckItemData(const NetworkModel& m, std::vector<Finding>& out) {
       case TypeValve: CheckValve(e, out); break;
       case TypePump: CheckPump(e, out); break;
       case TypeInOut:
-        if (!std::isfinite(e.D1)) BadValue(e, "pressure [psig]", e.D1, out, "enter its pressure");
+        if (!std::isfinite(e.D1)) BadValue(e, "inlet/outlet", "pressure", e.D1, "psig", out, "enter its pressure");
         break;
       default:
         out.push_back(ItemFinding(Severity::Error, "no-type", e.EName,

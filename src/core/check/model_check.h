@@ -13,6 +13,7 @@
 
 #include "core/check/finding.h"
 #include "core/model/network_model.h"
+#include "core/solver/run_solve.h"
 
 namespace vorta {
 
@@ -22,6 +23,7 @@ struct CheckOptions {
   double maxVelocity = 10;   // ft/s: a pipe above it is a high-velocity warning
   double tolerance = 0.1;    // gpm, the solve's stop rule, as vorta solve
   long maxIterations = 1000;
+  SolveMethod method = SolveMethod::Linear;  // how the solve iterates
 };
 
 // Input: a model as it stands (loaded or entered; compiled or not). Output: the findings,

@@ -29,6 +29,9 @@ Finding NotSolved(const std::string& message) {
                       "error; this is a fault of the review: please report it with the model file");
 }
 
+// The rank of the nodes named, largest imbalance first.
+constexpr const char* kRank[NotConvergedNodes] = {"the", "the 2nd", "the 3rd", "the 4th", "the 5th"};
+
 void NotConverged(const SolvedCopy& s, const SolveSummary& summary, const CheckOptions& options,
                   std::vector<Finding>& out) {
   std::vector<int> nodes(std::max(0, s.net.InteriorNodeCount));
@@ -44,9 +47,8 @@ void NotConverged(const SolvedCopy& s, const SolveSummary& summary, const CheckO
         Severity::Error, "not-converged", name,
         "node " + name + " is still " + FigureText(std::fabs(s.solver.NodeImbalance[k])) +
             " gpm out of balance after " + std::to_string(summary.iterations) +
-            " iterations (tolerance " + FigureText(options.tolerance) + " gpm; " +
-            std::to_string(i + 1) + " of the " + std::to_string(nodes.size()) +
-            " largest); look at the items here for a pump far off its curve or a valve or pipe "
+            " iterations (tolerance " + FigureText(options.tolerance) + " gpm; " + kRank[i] +
+            " largest imbalance); look at the items here for a pump far off its curve or a valve or pipe "
             "far smaller than its neighbours, or solve with more iterations"));
   }
 }
@@ -73,7 +75,8 @@ void ReviewSolve(const NetworkModel& model, const CheckOptions& options,
   s->solver.IterationCount = 0;
   const SolveSummary summary =
       RunSolve(s->model, s->net, s->solver,
-               {.tolerance = options.tolerance, .maxIterations = options.maxIterations});
+               {.tolerance = options.tolerance, .maxIterations = options.maxIterations,
+                .method = options.method});
   const SolveMessage message = SolveOutcomeMessage(summary, s->model, s->net);
   switch (summary.outcome) {
     case SolveOutcome::Converged:

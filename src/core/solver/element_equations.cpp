@@ -1,5 +1,6 @@
 #include "core/solver/element_equations.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/model/equipment_data.h"
@@ -146,6 +147,87 @@ double NewItemFlow(const NetworkModel& model, const CompiledNetwork& net,
 void ItemFlowFromHeads(const NetworkModel& model, const CompiledNetwork& net,
                        SolverState& solver) {
   for (int s = 1; s <= net.NonIoItemCount; ++s) solver.ItemFlow[s] = NewItemFlow(model, net, solver, s);
+}
+
+ItemLaw ItemLawAt(const NetworkModel& model, const SolverState& solver, int s, double q) {
+  const Equipment& e = model.EquipmentTable[s];
+  double m = std::fabs(q);
+  ItemLaw law;
+  switch (e.EType) {
+    case TypePipe: {
+      const double floor = PipeFloorFlow(e);
+      if (m < floor) {
+        law.k = PipeCoefficient(e, solver, s, m);
+        law.slope = floor / law.k;
+        law.loss = q * law.slope;
+        return law;
+      }
+      law.k = PipeCoefficient(e, solver, s, m);
+      law.loss = q * m / law.k;
+      // K = ln(x)^2 S with x = roughness term + viscous term / m^e, so dK/dm = 2 ln(x) S x' / x
+      // with x' = -e viscous term / m^(e+1).
+      const double viscous = solver.Coef2[s] / std::pow(m, SwameeJainReynoldsExponent);
+      const double x = SwameeJainArgument(solver.Coef1[s], solver.Coef2[s], m);
+      const double dk =
+          2 * std::log(x) * PipeFrictionScale(e) * (-SwameeJainReynoldsExponent * viscous / m) / x;
+      law.slope = (2 * m * law.k - m * m * dk) / (law.k * law.k);
+      if (!(law.slope > 0)) law.slope = m / law.k;
+      return law;
+    }
+    case TypeValve: {
+      law.k = solver.FlowCoefficient[s];
+      law.loss = q * m / law.k;
+      law.slope = 2 * std::max(m, std::sqrt(law.k * ValveZeroFlowDrop)) / law.k;
+      return law;
+    }
+    case TypePump: {
+      const double floor = PumpFloorFlow(PumpRatedFlow(e));
+      const bool belowFloor = m < floor;
+      law.k = PumpCoefficient(e, solver, s, m);
+      law.loss = q * m / law.k;
+      const double secant = m / law.k;
+      if (belowFloor) {
+        law.slope = secant;
+        return law;
+      }
+      // Above the floor the loss is |P0 - P(m)|: its slope is -P'(m) where the curve lies below
+      // the block pressure, P'(m) where above.
+      const PumpCurve curve{solver.Coef1[s], solver.Coef2[s], solver.Coef3[s]};
+      const double p0 = PumpBlockPressure(e);
+      const double rise = curve.c1 + 2 * curve.c2 * m + 3 * curve.c3 * m * m;
+      const double tangent = p0 - PumpPressure(p0, curve, m) >= 0 ? -rise : rise;
+      law.slope = tangent > 0 ? tangent : secant;
+      return law;
+    }
+    default: return law;
+  }
+}
+
+double LawFlow(const NetworkModel& model, const SolverState& solver, int s, double delta,
+               double start) {
+  const Equipment& e = model.EquipmentTable[s];
+  switch (e.EType) {
+    case TypeValve: {
+      const double magnitude = std::sqrt(solver.FlowCoefficient[s] * std::fabs(delta));
+      return delta < 0 ? -magnitude : magnitude;
+    }
+    case TypePipe:
+    case TypePump: {
+      // The law is continuous and rises with the flow (the pump's wherever its curve falls), so
+      // Newton steps from a nearby flow settle in a few; the limit only ends a hunt on a rising
+      // pump curve.
+      constexpr int MaxSteps = 50;
+      double q = start;
+      for (int step = 0; step < MaxSteps; ++step) {
+        const ItemLaw law = ItemLawAt(model, solver, s, q);
+        const double change = (delta - law.loss) / law.slope;
+        q = q + change;
+        if (!(std::fabs(change) > 1e-13 * std::max(1.0, std::fabs(q)))) break;
+      }
+      return q;
+    }
+    default: return 0;
+  }
 }
 
 double BoundaryHead(const NetworkModel& model, const SolverState& solver, int s, int n) {

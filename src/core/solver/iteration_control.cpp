@@ -3,48 +3,10 @@
 #include <cmath>
 
 #include "core/solver/element_equations.h"
+#include "core/solver/finite_results.h"
 #include "core/solver/network_matrix.h"
 
 namespace vorta {
-namespace {
-
-// Input: the state after UpdateFlows. Output: true when every interior head, item flow and node
-// imbalance is finite; otherwise the first culprit in InvalidNode or InvalidItem.
-bool ResultsFinite(const NetworkModel& model, const CompiledNetwork& net, SolverState& solver) {
-  for (int i = 1; i <= net.InteriorNodeCount; ++i) {
-    if (!std::isfinite(solver.NodeHead[i])) {
-      solver.InvalidNode = i;
-      return false;
-    }
-  }
-  for (int s = 1; s <= model.EquipmentCount; ++s) {
-    if (!std::isfinite(solver.ItemFlow[s])) {
-      solver.InvalidItem = s;
-      return false;
-    }
-  }
-  for (int i = 1; i <= net.CompiledNodeCount; ++i) {
-    if (!std::isfinite(solver.NodeImbalance[i])) {
-      solver.InvalidNode = i;
-      return false;
-    }
-  }
-  return true;
-}
-
-// Input: the conductances after LineariseItems. Output: true when all are finite; otherwise the
-// first item without one in InvalidItem.
-bool ConductancesFinite(const CompiledNetwork& net, SolverState& solver) {
-  for (int s = 1; s <= net.NonIoItemCount; ++s) {
-    if (!std::isfinite(solver.Conductance[s])) {
-      solver.InvalidItem = s;
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
 
 IterationOutcome RunIteration(const NetworkModel& model, const CompiledNetwork& net,
                               SolverState& solver, const PhaseReport& report) {

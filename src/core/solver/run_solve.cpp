@@ -1,5 +1,7 @@
 #include "core/solver/run_solve.h"
 
+#include "core/solver/newton_iteration.h"
+
 namespace vorta {
 namespace {
 
@@ -28,7 +30,10 @@ SolveSummary RunSolve(const NetworkModel& model, const CompiledNetwork& net, Sol
   state.FlowTolerance = options.tolerance;
   const PhaseReport report = observer ? PhaseReport(PhaseRelay(observer)) : PhaseReport();
   for (long done = 0; options.maxIterations == 0 || done < options.maxIterations; ++done) {
-    switch (RunIteration(model, net, state, report)) {
+    const IterationOutcome outcome = options.method == SolveMethod::Newton
+                                         ? RunNewtonIteration(model, net, state, report)
+                                         : RunIteration(model, net, state, report);
+    switch (outcome) {
       case IterationOutcome::Singular: {
         SolveSummary summary = Summary(SolveOutcome::Singular, state);
         summary.node = state.SingularNode;
@@ -44,11 +49,18 @@ SolveSummary RunSolve(const NetworkModel& model, const CompiledNetwork& net, Sol
     }
     if (observer && !observer->KeepGoing()) return Summary(SolveOutcome::Halted, state);
     const StopDecision decision =
-        AfterIteration(state.MaxImbalance, state.FlowTolerance, state.IterationCount);
+        options.method == SolveMethod::Newton
+            ? (state.MaxImbalance > state.FlowTolerance ? StopDecision::ShowErrorAndContinue
+                                                        : StopDecision::Stop)
+            : AfterIteration(state.MaxImbalance, state.FlowTolerance, state.IterationCount);
     if (decision == StopDecision::Stop) return Summary(SolveOutcome::Converged, state);
     if (observer) observer->Progress(state, decision);
   }
   return Summary(SolveOutcome::NotConverged, state);
+}
+
+const char* SolveMethodName(SolveMethod method) {
+  return method == SolveMethod::Newton ? "newton" : "linear";
 }
 
 SolveMessage SolveOutcomeMessage(const SolveSummary& summary, const NetworkModel& model,

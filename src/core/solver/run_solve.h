@@ -21,9 +21,19 @@
 
 namespace vorta {
 
+// How each iteration solves the network. Linear: every item's law replaced by the straight line
+// through the origin and its current operating point, a 32-bit nodal matrix (RunIteration); the
+// method of the interactive solve. Newton: the law's tangent at the current flow, a 64-bit
+// symmetric system (RunNewtonIteration); stops as soon as the imbalance is within the tolerance.
+enum class SolveMethod { Linear, Newton };
+
+// "linear" / "newton", as the command line and the JSON document name them.
+const char* SolveMethodName(SolveMethod method);
+
 struct SolveOptions {
   double tolerance = 0.1;    // gpm: the run stops once no interior node is out of balance by more
   long maxIterations = 0;    // iterations of this run at most; 0: no limit
+  SolveMethod method = SolveMethod::Linear;
 };
 
 enum class SolveOutcome {

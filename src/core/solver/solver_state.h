@@ -17,6 +17,11 @@ struct SolverState {
   PerSlot FlowCoefficient{};  // K: flow^2 = K x pressure difference
   PerSlot Conductance{};      // G = K / flow used for K
   PerSlot Coef1{}, Coef2{}, Coef3{};
+  // The Newton method's flows of the tangents at its last iteration, where its next iteration
+  // linearises (ItemFlow holds the flows of the items' own laws at the heads); valid while
+  // TangentFlowIteration equals IterationCount.
+  PerSlot TangentFlow{};
+  int TangentFlowIteration = -1;
 
   // Per compiled node.
   using PerNode = std::array<double, MaxCompiledNodes + 1>;
