@@ -76,6 +76,8 @@ TEST_F(BatchProcess, BadOptionValuesAreUsageErrors) {
       {"solve " + model + " --tolerance inf", "positive number"},
       {"solve " + model + " --tolerance nan", "positive number"},
       {"solve " + model + " --tolerance 0x1p-3", "positive number"},
+      {"sweep " + model + " --vary P1.D1=4:8:3 --tolerance 0", "must be a positive number of gpm"},
+      {"sweep " + model + " --vary P1.D1=4:8:3 --max-iterations 1e3", "must be a whole number"},
       {"--keys K.keys solve " + model, "--keys is not an option of vorta solve"},
       {"--printer VORTA.PRN solve " + model, "--printer is not an option of vorta solve"},
       {"--snapshots S list " + model, "--snapshots is not an option of vorta list"},
