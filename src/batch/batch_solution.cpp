@@ -35,9 +35,9 @@ int SolveBatchModel(BatchSolution& s, const BatchOptions& options) {
                     "NOT COMPILED: " + (notes.empty() ? std::string("MODEL NOT COMPILED")
                                                       : CompileNoteText(notes.back())));
   if (std::optional<SolveProblem> p = CheckSolveReady(s.model, s.net))
-    return Unsolved(s, std::move(faults), "NOT SOLVED: " + p->text);
+    return Unsolved(s, std::move(faults), "NOT SOLVED: " + SolveProblemText(*p));
   if (std::optional<SolveProblem> p = InitialiseSolve(s.model, s.net, s.solver))
-    return Unsolved(s, std::move(faults), "NOT SOLVED: " + p->text);
+    return Unsolved(s, std::move(faults), "NOT SOLVED: " + SolveProblemText(*p));
   s.solver.IterationCount = 0;
   s.summary = RunSolve(s.model, s.net, s.solver,
                        {.tolerance = options.tolerance, .maxIterations = options.maxIterations,

@@ -49,7 +49,7 @@ int RunExportCommand(const BatchOptions& options, const std::string& output, std
     return StatusNotExportable;
   }
   if (std::optional<SolveProblem> p = CheckSolveReady(run->model, run->net)) {
-    err << "vorta: " << p->text << "\n";
+    err << "vorta: " << Utf8OfPcText(SolveProblemText(*p)) << "\n";
     return StatusNotExportable;
   }
   if (std::string guard = UndefinedQuotient(run->model, run->net); !guard.empty()) {

@@ -1,5 +1,7 @@
 #include "batch/sweep_command.h"
 
+#include "batch/batch_options.h"
+
 #include "batch/method_option.h"
 
 #include <CLI/CLI.hpp>
@@ -219,10 +221,11 @@ CLI::App* AddSweepCommand(CLI::App& cli, SweepOptions& options) {
   sweep->add_option("--shard", options.shard, "K/N: only cases K, K+N, K+2N, ...");
   sweep->add_option("-o,--output", options.output, "CSV file (default: standard output)");
   sweep->add_option("--tolerance", options.batch.tolerance,
-                    "Flowrate error tolerance [gpm] (default 0.1)");
+                    "Flowrate error tolerance [gpm] (default 0.1)")
+      ->check(CLI::Validator(CheckToleranceText, "GPM"));
   sweep->add_option("--max-iterations", options.batch.maxIterations,
                     "Iteration limit per case (default 1000)")
-      ->check(CLI::Range(1L, std::numeric_limits<long>::max()));
+      ->check(CLI::Validator(CheckIterationLimitText, "1..2147483647"));
   AddSetOption(*sweep, options.batch);
   AddMethodOption(*sweep, options.batch);
   return sweep;
@@ -231,8 +234,9 @@ CLI::App* AddSweepCommand(CLI::App& cli, SweepOptions& options) {
 int RunSweepCommand(const SweepOptions& options, std::ostream& out, std::ostream& err) {
   const Usage usage{err};
   const BatchOptions& batch = options.batch;
-  if (!std::isfinite(batch.tolerance)) return usage("THE TOLERANCE MUST BE A NUMBER");
-  if (batch.maxIterations < 1) return usage("THE ITERATION LIMIT MUST BE AT LEAST 1");
+  if (!ToleranceUsable(batch.tolerance)) return usage("THE TOLERANCE MUST BE A POSITIVE NUMBER");
+  if (batch.maxIterations < 1 || batch.maxIterations > MaxIterationLimit)
+    return usage("THE ITERATION LIMIT MUST BE 1 TO 2147483647");
   if (options.vary.empty() == options.cases.empty())
     return usage("a sweep takes its cases from --vary WHERE=FROM:TO:N (repeatable) or from "
                  "--cases FILE.csv, one of the two");

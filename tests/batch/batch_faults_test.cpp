@@ -76,6 +76,8 @@ TEST_F(BatchProcess, BadOptionValuesAreUsageErrors) {
       {"solve " + model + " --tolerance inf", "positive number"},
       {"solve " + model + " --tolerance nan", "positive number"},
       {"solve " + model + " --tolerance 0x1p-3", "positive number"},
+      {"sweep " + model + " --vary P1.D1=4:8:3 --tolerance 0", "must be a positive number of gpm"},
+      {"sweep " + model + " --vary P1.D1=4:8:3 --max-iterations 1e3", "must be a whole number"},
       {"--keys K.keys solve " + model, "--keys is not an option of vorta solve"},
       {"--printer VORTA.PRN solve " + model, "--printer is not an option of vorta solve"},
       {"--snapshots S list " + model, "--snapshots is not an option of vorta list"},
@@ -93,6 +95,41 @@ TEST_F(BatchProcess, BadOptionValuesAreUsageErrors) {
   EXPECT_EQ(Run("solve '" + ModelPath("EXACT.DAT") + "' --max-iterations 2147483647 --tolerance 2.3e-308"), 0)
       << Slurp("err.txt");
   EXPECT_EQ(Run("solve " + model + " --max-iterations 1 --tolerance 1e300"), 0) << Slurp("err.txt");
+}
+
+// Values a model cannot hold loaded and then ended as SINGULAR SYSTEM or CALCULATION FAILED,
+// blaming the network: the reader refuses what is not a finite number (the line and field
+// named), the solve what lies outside any physical range (the item or node and the value named).
+TEST_F(BatchProcess, BadValuesInAModelAreNamed) {
+  const std::string header = "4,3,2,2,0,0,1,62.37,1.1,\"WATER\"\r\n";
+  const std::string inlets = "\"R1\",\"\",\"A\",40,0,0,0,0,4\r\n\"R2\",\"\",\"C\",10,0,0,0,0,4\r\n";
+  const std::string nodes = "\"A\",0,0\r\n\"B\",0,0\r\n\"C\",0,0\r\n";
+  auto model = [&](const std::string& pipe, const std::string& nodeLines) {
+    return header + inlets + "\"P1\",\"A\",\"B\"," + pipe + ",0,0,1\r\n" +
+           "\"P2\",\"B\",\"C\",6,500,.000025,0,0,1\r\n" + nodeLines;
+  };
+  struct Case {
+    const char* what;
+    std::string text;
+    int status;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"OverflowingLength", model("6,1E+999,.000025", nodes), 2, "LINE 4: D2 NOT A FINITE NUMBER"},
+      {"InfiniteDensity", "4,3,2,2,0,0,1,Inf,1.1,\"WATER\"\r\n" + inlets, 2,
+       "LINE 1: DENSITY NOT A FINITE NUMBER"},
+      {"SubnormalDiameter", model("4.9E-324,500,.000025", nodes), 1,
+       "VALUE OUT OF RANGE IN ITEM P1: DIAMETER = 4.94066E-324 IN"},
+      {"HugeNetFlow", model("6,500,.000025", "\"A\",0,0\r\n\"B\",0,1E+308\r\n\"C\",0,0\r\n"), 1,
+       "VALUE OUT OF RANGE AT NODE B: NET FLOW = 1E+308 GPM"},
+      {"LongName", model("6,500,.000025", nodes + "").replace(header.size() + inlets.size() + 1, 2, "PIPE_NUMBER_1"),
+       2, "LINE 4: NAME LONGER THAN 10 CHARACTERS"},
+  };
+  for (const Case& c : cases) {
+    Put("BAD.DAT", c.text);
+    EXPECT_EQ(Run("solve BAD.DAT"), c.status) << c.what;
+    EXPECT_NE(Slurp("err.txt").find(c.said), std::string::npos) << c.what << ": " << Slurp("err.txt");
+  }
 }
 
 // `> /dev/full` ended with status 2 and nothing said.

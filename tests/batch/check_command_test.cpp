@@ -80,6 +80,39 @@ TEST(CheckCommand, StatusAndWhereByFinding) {
   EXPECT_EQ(clean.out, "0 errors, 0 warnings, 0 notes\n");
 }
 
+// --solve reviews the solution with the limits given; warnings leave the status at 0, a run
+// that does not converge is an error.
+TEST(CheckCommand, SolveWithLimits) {
+  const std::string loop = std::string(VORTA_SOURCE_DIR) + "/tests/e2e/models/LOOP.DAT";
+  CheckCommandOptions o;
+  o.batch.model = loop;
+  o.solve = true;
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCheckCommand(o, out, err), 0);
+  EXPECT_EQ(out.str().rfind("warning pump-off-curve PU1: ", 0), 0u) << out.str();
+  EXPECT_NE(out.str().find("\nwarning high-velocity P7: pipe P7 runs at 13.6 ft/s, above the 10 ft/s"),
+            std::string::npos) << out.str();
+
+  o.maxVelocity = 20;
+  o.minPressure = 1000;
+  o.limitsGiven = true;
+  o.batch.json = true;
+  std::ostringstream strict, none;
+  EXPECT_EQ(RunCheckCommand(o, strict, none), 0);
+  const json doc = json::parse(strict.str());
+  int low = 0;
+  for (const json& f : doc["findings"]) {
+    EXPECT_NE(f["code"], "high-velocity");
+    low += f["code"] == "low-pressure";
+  }
+  EXPECT_EQ(low, 7);  // every interior node of LOOP
+  EXPECT_EQ(doc["errors"], 0);
+
+  const CheckRun stuck = Check(CheckModelPath("not-converged.dat"), false, true);
+  EXPECT_EQ(stuck.status, 1);
+  EXPECT_EQ(stuck.out.rfind("error not-converged B1: node B1 is still ", 0), 0u) << stuck.out;
+}
+
 TEST(CheckCommand, JsonDocumentWithNullWhereNothingIsNamed) {
   const CheckRun r = Check(CheckModelPath("inlets-tied.dat"), true);
   EXPECT_EQ(r.status, 1);

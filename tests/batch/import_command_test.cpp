@@ -16,6 +16,7 @@
 #include "core/interop/epanet_import.h"
 #include "core/interop/epanet_units.h"
 #include "core/model/number_text.h"
+#include "core/pictures/node_positions.h"
 #include "support/epanet_peer.h"
 
 namespace vorta {
@@ -345,14 +346,20 @@ TEST_F(ImportCommand, CoordinatesGoBesideTheModel) {
   const ImportRun r = Import(Source("tests/batch/inp/USNET.inp"), (dir / "NET.DAT").string());
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadAll(dir / "NET.layout.csv"), "name,x,y\nJ1,10,20\nj2,30.5,20\nJ3,50,20\nR1,0,20\n");
+  // The picture commands read it with --layout.
+  std::map<std::string, Point> positions;
+  std::string error;
+  ASSERT_TRUE(ParseNodePositions(ReadAll(dir / "NET.layout.csv"), positions, error)) << error;
+  EXPECT_EQ(positions.size(), 4u);
+  EXPECT_EQ(positions["j2"].x, 30.5);
   // No coordinates, no layout file; a model without extension gets NAME.layout.csv.
   const ImportRun plain = Import(WriteInp("OK.inp", Base), (dir / "PLAIN").string());
   ASSERT_EQ(plain.status, 0) << plain.err;
   EXPECT_FALSE(fs::exists(dir / "PLAIN.layout.csv"));
   const ImportRun withXY =
-      Import(WriteInp("XY.inp", Base + "[COORDINATES]\nJ1 1 2\nR1 -3.5 4E3\n"), (dir / "XY").string());
+      Import(WriteInp("XY.inp", Base + "[COORDINATES]\nJ1 1 +2\nR1 -3.5 4E3\n"), (dir / "XY").string());
   ASSERT_EQ(withXY.status, 0) << withXY.err;
-  EXPECT_EQ(ReadAll(dir / "XY.layout.csv"), "name,x,y\nJ1,1,2\nR1,-3.5,4E3\n");
+  EXPECT_EQ(ReadAll(dir / "XY.layout.csv"), "name,x,y\nJ1,1,2\nR1,-3.5,4000\n");
 }
 
 TEST_F(ImportCommand, RenameShortensLongIdsTheSameWayEachTime) {

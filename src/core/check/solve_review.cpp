@@ -65,11 +65,11 @@ void ReviewSolve(const NetworkModel& model, const CheckOptions& options,
     return;
   }
   if (std::optional<SolveProblem> p = CheckSolveReady(s->model, s->net)) {
-    out.push_back(NotSolved(p->text));
+    out.push_back(NotSolved(SolveProblemText(*p)));
     return;
   }
   if (std::optional<SolveProblem> p = InitialiseSolve(s->model, s->net, s->solver)) {
-    out.push_back(NotSolved(p->text));
+    out.push_back(NotSolved(SolveProblemText(*p)));
     return;
   }
   s->solver.IterationCount = 0;

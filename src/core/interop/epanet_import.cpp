@@ -715,11 +715,11 @@ class Importer {
       const std::string& id = l->tokens[0];
       const std::string where = Element("COORDINATES", id);
       Need(*l, 3, where, "node ID, X and Y");
-      Number(*l, 1, where, "X");
-      Number(*l, 2, where, "Y");
+      const double x = Number(*l, 1, where, "X");
+      const double y = Number(*l, 2, where, "Y");
       const auto it = nodeIndex_.find(id);
       if (it == nodeIndex_.end()) continue;
-      out_.layout.push_back({nodes_[it->second].name, l->tokens[1], l->tokens[2]});
+      out_.layout.push_back({nodes_[it->second].name, InpNumber(x), InpNumber(y)});
     }
   }
 

@@ -41,7 +41,7 @@ double RoughnessOfSameLoss(const std::string& formula, double coefficient, doubl
 
 struct LayoutPoint {
   std::string name;  // the VORTA node name
-  std::string x, y;  // the coordinates as the file gives them
+  std::string x, y;  // the coordinates as the shortest decimals of the file's values
 };
 
 struct ImportedNetwork {

@@ -7,6 +7,7 @@
 #include "core/results/derived_figures.h"
 #include "core/study/csv_fields.h"
 #include "core/study/model_edit.h"
+#include "core/study/name_match.h"
 
 namespace vorta {
 namespace {
@@ -35,13 +36,6 @@ constexpr FigureName kOfItem[] = {
     {"flow", FigureKind::ItemFlow, "gpm"},
     {"velocity", FigureKind::ItemVelocity, "ft/s"},
 };
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    return lower(x) == lower(y);
-  });
-}
 
 template <std::size_t N>
 const FigureName* Lookup(const FigureName (&table)[N], std::string_view name) {

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/study/name_match.h"
+
 namespace vorta {
 namespace {
 
@@ -40,22 +42,6 @@ constexpr std::array kFieldNames{
 // Density of water at 60 F [lb/ft^3]: absolute viscosity [cP] = density x kinematic [cs] / 62.37,
 // the liquid form's conversion.
 constexpr double kWaterDensity = 62.37;
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
-std::string UpperAscii(std::string_view text) {
-  std::string s(text);
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 const FieldName* FindFieldName(std::string_view field) {
   for (const FieldName& f : kFieldNames)
