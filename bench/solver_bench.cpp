@@ -1,10 +1,13 @@
-// Solver benchmarks on BENCH100.DAT, a looped grid of 100 items (82 pipes, 2 pumps, 7 valves,
-// 9 inlets/outlets) with 48 interior nodes: one iteration, a whole solve to 0.1 gpm, and
-// `vorta solve` as a whole process.
+// Engine benchmarks on BENCH100.DAT, a looped grid of 100 items (82 pipes, 2 pumps, 7 valves,
+// 9 inlets/outlets) with 48 interior nodes: the compile, one iteration beside a plain dense
+// elimination of the same size, and a whole solve to 0.1 gpm. The whole-process runs against
+// EPANET are in peer_bench.cpp.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cmath>
+#include <utility>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -95,18 +98,47 @@ void WholeSolve(benchmark::State& state) {
 }
 BENCHMARK(WholeSolve)->Unit(benchmark::kMicrosecond);
 
-// `vorta solve BENCH100.DAT --json` from start to exit; the program sits beside this benchmark.
-void SolveProcess(benchmark::State& state) {
-  char self[PATH_MAX] = {};
-  if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) std::abort();
-  const std::filesystem::path vorta = std::filesystem::path(self).parent_path() / "vorta";
-  std::string cmd = "'";
-  cmd.append(vorta.string()).append("' solve '").append(kModel).append("' --json >/dev/null");
-  for (auto _ : state)
-    if (std::system(cmd.c_str()) != 0) std::abort();
+// The yardstick of an iteration: a plain dense Gaussian elimination (partial pivoting, back
+// substitution, 64-bit) of a system of the iteration's size, 48 interior nodes, with the
+// neighbours of a grid.
+void DenseElimination(benchmark::State& state) {
+  const int n = Compiled().net.InteriorNodeCount;
+  std::vector<double> system(static_cast<std::size_t>(n * n), 0.0), rhs(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    for (int j : {i - 8, i - 1, i + 1, i + 8})
+      if (j >= 0 && j < n) system[static_cast<std::size_t>(i * n + j)] = 1.0 + 0.01 * (i + j);
+    system[static_cast<std::size_t>(i * n + i)] = -5.0 - 0.01 * i;
+    rhs[static_cast<std::size_t>(i)] = i;
+  }
+  std::vector<double> a, b, x(static_cast<std::size_t>(n));
+  for (auto _ : state) {
+    a = system;
+    b = rhs;
+    auto at = [&a, n](int i, int j) -> double& { return a[static_cast<std::size_t>(i * n + j)]; };
+    for (int k = 0; k < n; ++k) {
+      int p = k;
+      for (int r = k + 1; r < n; ++r)
+        if (std::fabs(at(r, k)) > std::fabs(at(p, k))) p = r;
+      if (p != k) {
+        for (int c = k; c < n; ++c) std::swap(at(k, c), at(p, c));
+        std::swap(b[static_cast<std::size_t>(k)], b[static_cast<std::size_t>(p)]);
+      }
+      for (int r = k + 1; r < n; ++r) {
+        const double f = at(r, k) / at(k, k);
+        for (int c = k; c < n; ++c) at(r, c) -= f * at(k, c);
+        b[static_cast<std::size_t>(r)] -= f * b[static_cast<std::size_t>(k)];
+      }
+    }
+    for (int i = n - 1; i >= 0; --i) {
+      double sum = b[static_cast<std::size_t>(i)];
+      for (int j = i + 1; j < n; ++j) sum -= at(i, j) * x[static_cast<std::size_t>(j)];
+      x[static_cast<std::size_t>(i)] = sum / at(i, i);
+    }
+    benchmark::DoNotOptimize(x.data());
+    benchmark::ClobberMemory();
+  }
 }
-BENCHMARK(SolveProcess)->Unit(benchmark::kMillisecond);
+BENCHMARK(DenseElimination);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -87,17 +87,26 @@ double SweepSeconds(const Study& study, int threads, double* cpu = nullptr) {
 
 int AllCores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
-// Cases per second on range(0) threads (0: every core).
+// Cases per second on range(0) threads (0: every core), with the linear method (range(1) 0) or
+// Newton's (1).
 void SweepCases(benchmark::State& state) {
   const int threads = state.range(0) > 0 ? static_cast<int>(state.range(0)) : AllCores();
   const auto study = MakeStudy(200L * threads);
+  study->plan.solve.method = state.range(1) == 1 ? SolveMethod::Newton : SolveMethod::Linear;
+  state.SetLabel(SolveMethodName(study->plan.solve.method));
   for (auto _ : state) state.SetIterationTime(SweepSeconds(*study, threads));
   state.counters["threads"] = threads;
   state.counters["cases/s"] = benchmark::Counter(
       static_cast<double>(study->grid.CaseCount()) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate);
 }
-BENCHMARK(SweepCases)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(SweepCases)
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // One thread and every core in the same run, 200 cases per thread each: the two rates and the
 // parallel efficiency.

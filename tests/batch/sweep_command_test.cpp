@@ -72,36 +72,41 @@ const json* Named(const json& list, const char* key, const std::string& name) {
 }
 
 TEST(SweepCommand, RowsEqualSeparateSolveRunsWithTheSameSettings) {
-  SweepOptions o;
-  o.vary = {"PU1.rated-flow=600:900:3", "G.netflow=40:100:4", "P5.diameter=3.5:4.5:2"};
-  o.report = {"case,converged,iterations,C.pressure,H.head", "P1.flow,V2.flow,max-imbalance"};
-  o.threads = 3;
-  const SweepRun sweep = Sweep(o);
-  ASSERT_EQ(sweep.status, 0) << sweep.err;
-  const std::vector<std::string> lines = Split(sweep.out, '\n');
-  ASSERT_EQ(lines.size(), 1u + 3 * 4 * 2);
-  EXPECT_EQ(lines[0],
-            "PU1.rated-flow [gpm],G.netflow [gpm],P5.diameter [in],case,converged,iterations,"
-            "C.pressure [psig],H.head [psi],P1.flow [gpm],V2.flow [gpm],max-imbalance [gpm]");
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    SCOPED_TRACE(lines[i]);
-    const std::vector<std::string> f = Split(lines[i], ',');
-    ASSERT_EQ(f.size(), 11u);
-    EXPECT_EQ(f[3], std::to_string(i));
-    BatchOptions solve;
-    solve.model = ModelPath("LOOP.DAT");
-    solve.json = true;
-    solve.settings = {"PU1.rated-flow=" + f[0], "G.netflow=" + f[1], "P5.diameter=" + f[2]};
-    std::ostringstream out, err;
-    ASSERT_EQ(RunSolveCommand(solve, out, err), 0) << err.str();
-    const json doc = json::parse(out.str());
-    EXPECT_EQ(f[4], "yes");
-    EXPECT_EQ(Number(f[5]), doc["iterations"].get<int>());
-    EXPECT_EQ(Number(f[6]), (*Named(doc["nodes"], "name", "C"))["pressure"].get<double>());
-    EXPECT_EQ(Number(f[7]), (*Named(doc["nodes"], "name", "H"))["head"].get<double>());
-    EXPECT_EQ(Number(f[8]), (*Named(doc["items"], "name", "P1"))["flow"].get<double>());
-    EXPECT_EQ(Number(f[9]), (*Named(doc["items"], "name", "V2"))["flow"].get<double>());
-    EXPECT_EQ(Number(f[10]), doc["max_imbalance"].get<double>());
+  for (const SolveMethod method : {SolveMethod::Linear, SolveMethod::Newton}) {
+    SCOPED_TRACE(SolveMethodName(method));
+    SweepOptions o;
+    o.batch.method = method;
+    o.vary = {"PU1.rated-flow=600:900:3", "G.netflow=40:100:4", "P5.diameter=3.5:4.5:2"};
+    o.report = {"case,converged,iterations,C.pressure,H.head", "P1.flow,V2.flow,max-imbalance"};
+    o.threads = 3;
+    const SweepRun sweep = Sweep(o);
+    ASSERT_EQ(sweep.status, 0) << sweep.err;
+    const std::vector<std::string> lines = Split(sweep.out, '\n');
+    ASSERT_EQ(lines.size(), 1u + 3 * 4 * 2);
+    EXPECT_EQ(lines[0],
+              "PU1.rated-flow [gpm],G.netflow [gpm],P5.diameter [in],case,converged,iterations,"
+              "C.pressure [psig],H.head [psi],P1.flow [gpm],V2.flow [gpm],max-imbalance [gpm]");
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      SCOPED_TRACE(lines[i]);
+      const std::vector<std::string> f = Split(lines[i], ',');
+      ASSERT_EQ(f.size(), 11u);
+      EXPECT_EQ(f[3], std::to_string(i));
+      BatchOptions solve;
+      solve.model = ModelPath("LOOP.DAT");
+      solve.json = true;
+      solve.settings = {"PU1.rated-flow=" + f[0], "G.netflow=" + f[1], "P5.diameter=" + f[2]};
+      solve.method = method;
+      std::ostringstream out, err;
+      ASSERT_EQ(RunSolveCommand(solve, out, err), 0) << err.str();
+      const json doc = json::parse(out.str());
+      EXPECT_EQ(f[4], "yes");
+      EXPECT_EQ(Number(f[5]), doc["iterations"].get<int>());
+      EXPECT_EQ(Number(f[6]), (*Named(doc["nodes"], "name", "C"))["pressure"].get<double>());
+      EXPECT_EQ(Number(f[7]), (*Named(doc["nodes"], "name", "H"))["head"].get<double>());
+      EXPECT_EQ(Number(f[8]), (*Named(doc["items"], "name", "P1"))["flow"].get<double>());
+      EXPECT_EQ(Number(f[9]), (*Named(doc["items"], "name", "V2"))["flow"].get<double>());
+      EXPECT_EQ(Number(f[10]), doc["max_imbalance"].get<double>());
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include "core/reports/items_of_type.h"
 #include "core/reports/report_page.h"
 #include "core/reports/report_section.h"
+#include "core/model/equipment_data.h"
 
 namespace vorta {
 namespace {
@@ -71,30 +72,30 @@ void EquipmentRow(ReportPage& page, const Equipment& e) {
       page.Place(10, e.EName);
       page.Place(20, e.UpNode);
       page.Place(30, e.DnNode);
-      page.PlaceNumber(40, e.D1);
-      page.PlaceNumber(50, e.D2);
-      page.PlaceNumberCut(62, e.D3, 9);
+      page.PlaceNumber(40, PipeDiameter(e));
+      page.PlaceNumber(50, PipeLength(e));
+      page.PlaceNumberCut(62, PipeRoughnessRatio(e), 9);
       break;
     case TypeValve:
       page.Place(10, e.EName);
       page.Place(20, e.UpNode);
       page.Place(30, e.DnNode);
-      page.PlaceNumberCut(40, e.D1, 8);
+      page.PlaceNumberCut(40, ValveCv(e), 8);
       break;
     case TypePump:
       page.Place(10, e.EName);
       page.Place(18, e.UpNode);
       page.Place(26, e.DnNode);
-      page.PlaceNumber(34, e.D1);
-      page.PlaceNumber(42, e.D2);
-      page.PlaceNumber(50, e.D3);
-      page.PlaceNumber(59, e.D4);
-      page.PlaceNumber(70, e.D5);
+      page.PlaceNumber(34, PumpBlockPressure(e));
+      page.PlaceNumber(42, PumpPressureAtHalfFlow(e));
+      page.PlaceNumber(50, PumpPressureAtRatedFlow(e));
+      page.PlaceNumber(59, PumpPressureAtOneAndHalfFlow(e));
+      page.PlaceNumber(70, PumpRatedFlow(e));
       break;
     default:
       page.Place(25, e.EName);
       page.Place(34, e.DnNode);
-      page.PlaceNumberCut(46, e.D1, 8);
+      page.PlaceNumberCut(46, BoundaryPressure(e), 8);
       break;
   }
   page.EndLine();

@@ -74,6 +74,7 @@ void SolveLinearSystem(int n, SolverState& solver) {
   auto& rhs = solver.NodeRhs;
   solver.SingularFlag = 0;
   solver.SingularNode = 0;
+  std::array<int, MaxCompiledNodes + 1> columns;
   for (int k = 1; k <= n; ++k) {
     // Partial pivoting: only a strictly larger magnitude replaces the current row.
     int pivotRow = k;
@@ -98,7 +99,14 @@ void SolveLinearSystem(int n, SolverState& solver) {
     }
     // Column k is read for the last time here: its entries become 0 rather than the unit column
     // of the elimination, so that a finished solve leaves the matrix all 0 for the next fill.
-    for (int c = k + 1; c <= n; ++c) m[k][c] = static_cast<float>(m[k][c] * v);
+    // The pivot row's nonzero columns: where it holds an exact 0, an update with a finite
+    // multiplier subtracts a zero and leaves the entry as it is (up to the sign of a zero, which
+    // no later step can tell), so only these columns are updated.
+    int nonzero = 0;
+    for (int c = k + 1; c <= n; ++c) {
+      m[k][c] = static_cast<float>(m[k][c] * v);
+      if (m[k][c] != 0.0f) columns[nonzero++] = c;
+    }
     m[k][k] = 0.0f;
     rhs[k] = rhs[k] * v;
     for (int r = 1; r <= n; ++r) {
@@ -106,7 +114,14 @@ void SolveLinearSystem(int n, SolverState& solver) {
       const double f = m[r][k];
       m[r][k] = 0.0f;
       if (f == 0) continue;
-      for (int c = k + 1; c <= n; ++c) m[r][c] = static_cast<float>(m[r][c] - m[k][c] * f);
+      if (std::isfinite(f)) {
+        for (int t = 0; t < nonzero; ++t) {
+          const int c = columns[t];
+          m[r][c] = static_cast<float>(m[r][c] - m[k][c] * f);
+        }
+      } else {
+        for (int c = k + 1; c <= n; ++c) m[r][c] = static_cast<float>(m[r][c] - m[k][c] * f);
+      }
       rhs[r] = rhs[r] - rhs[k] * f;
     }
   }

@@ -44,7 +44,7 @@ const FigureName* Lookup(const FigureName (&table)[N], std::string_view name) {
   return nullptr;
 }
 
-std::string_view Unit(FigureKind kind) {
+std::string_view FigureUnit(FigureKind kind) {
   for (const FigureName& f : kWholeCase)
     if (f.kind == kind) return f.unit;
   for (const FigureName& f : kOfNode)
@@ -113,7 +113,7 @@ std::vector<Figure> DefaultFigures(const NetworkModel& base, const CompiledNetwo
 }
 
 std::string FigureHeading(const Figure& figure) {
-  const std::string_view unit = Unit(figure.kind);
+  const std::string_view unit = FigureUnit(figure.kind);
   return unit.empty() ? figure.label : figure.label + " [" + std::string(unit) + "]";
 }
 

@@ -1,0 +1,68 @@
+// Runs every benchmark, then prints the goals as ratios of figures measured in this one run:
+// VORTA against native EPANET where VORTA_RUNEPANET names it, and against its own yardsticks.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The console report, remembering each benchmark's real time per iteration [s]: the least over
+// the repetitions (--benchmark_repetitions), the one least disturbed by other work on the machine.
+class RecordingReporter : public benchmark::ConsoleReporter {
+ public:
+  bool ReportContext(const Context& context) override {
+    return benchmark::ConsoleReporter::ReportContext(context);
+  }
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (!run.error_occurred && run.iterations > 0 && run.run_type == Run::RT_Iteration) {
+        const double t = run.real_accumulated_time / static_cast<double>(run.iterations);
+        const auto [it, added] = seconds.try_emplace(run.run_name.function_name, t);
+        if (!added && t < it->second) it->second = t;
+      }
+    benchmark::ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> seconds;
+};
+
+struct Goal {
+  const char* what;
+  const char* measured;
+  const char* against;  // nullptr: an absolute limit in microseconds
+  double limit;
+};
+
+const Goal kGoals[] = {
+    {"whole process, vorta solve BENCH100.DAT --json / runepanet", "VortaJson", "Epanet", 0.35},
+    {"compile of 100 items on 57 nodes [us]", "Compile", nullptr, 30},
+    {"one iteration / plain dense elimination of 48", "OneIteration", "DenseElimination", 1.0},
+    {"printed report / JSON, whole process", "VortaReport", "VortaJson", 1.1},
+    {"--method newton on GRID78 / runepanet, whole process", "VortaNewtonGrid", "EpanetGrid", 0.5},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RecordingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  std::printf("\n%-56s %10s %8s  %s\n", "goal", "measured", "limit", "");
+  for (const Goal& g : kGoals) {
+    const auto m = reporter.seconds.find(g.measured);
+    const auto a = g.against ? reporter.seconds.find(g.against) : reporter.seconds.end();
+    if (m == reporter.seconds.end() || (g.against && a == reporter.seconds.end())) {
+      std::printf("%-56s %10s %8.2f  not measured\n", g.what, "-", g.limit);
+      continue;
+    }
+    const double value = g.against ? m->second / a->second : m->second * 1e6;
+    std::printf("%-56s %10.3f %8.2f  %s\n", g.what, value, g.limit,
+                value <= g.limit ? "met" : "NOT MET");
+  }
+  return 0;
+}
