@@ -1,15 +1,16 @@
 #include "batch/recover_command.h"
 
 #include <CLI/CLI.hpp>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <ostream>
 #include <sstream>
 #include <vector>
 
+#include "batch/batch_output.h"
 #include "core/files/model_file.h"
 #include "core/files/recovery_files.h"
-#include "platform/cp437.h"
 
 namespace vorta {
 namespace {
@@ -29,14 +30,13 @@ std::string Contents(const std::string& path) {
     return "cannot be read: " + (error.reason.empty() ? std::string("read error") : error.reason);
   std::string contents = std::to_string(model.EquipmentCount) + " items, " +
                          std::to_string(model.NodeCount) + " nodes";
-  if (model.LiquidEntered == 1) contents += ", liquid " + Cp437StringToUtf8(model.LiquidName);
+  if (model.LiquidEntered == 1) contents += ", liquid " + MessageText(model.LiquidName);
   return contents;
 }
 
-int List(const std::vector<RecoveryFile>& files, std::ostream& out) {
+int List(const std::vector<RecoveryFile>& files, std::ostream& out, std::ostream& err) {
   for (const RecoveryFile& f : files) out << f.stamp << "  " << f.name << "  " << Contents(f.path) << "\n";
-  out.flush();
-  return out ? StatusDone : StatusUsage;
+  return FinishOutput(out, err, StatusDone);
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ int RunRecoverCommand(const RecoverOptions& options, std::ostream& out, std::ost
       err << "vorta: no recovery file in " << options.folder << "\n";
       return StatusNoFile;
     }
-    return List(files, out);
+    return List(files, out, err);
   }
 
   std::string from;
@@ -76,20 +76,19 @@ int RunRecoverCommand(const RecoverOptions& options, std::ostream& out, std::ost
     // A bare name is looked for in the recovery folder; a path is taken as it is.
     from = options.name.find('/') == std::string::npos ? options.folder + "/" + options.name
                                                        : options.name;
-    std::ifstream probe(from);
-    if (!probe) {
-      err << "vorta: no recovery file " << from << "\n";
+    struct stat st;
+    if (::stat(from.c_str(), &st) != 0) {
+      err << "vorta: no recovery file " << ArgumentText(from) << "\n";
       return StatusNoFile;
     }
   }
   std::string error;
   if (!CopyFileAtomically(from, options.output, options.force, error)) {
-    err << "vorta: " << error << "\n";
+    err << "vorta: " << ArgumentText(error) << "\n";
     return StatusUsage;
   }
-  out << from << " copied to " << options.output << "\n";
-  out.flush();
-  return out ? StatusDone : StatusUsage;
+  out << ArgumentText(from) << " copied to " << ArgumentText(options.output) << "\n";
+  return FinishOutput(out, err, StatusDone);
 }
 
 }  // namespace vorta

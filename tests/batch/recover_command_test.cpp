@@ -1,6 +1,7 @@
 // Recovery files as a user meets them: a headless run that ends with unsaved changes, its line
 // on standard error, then `vorta recover` listing and copying the file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,6 +81,22 @@ TEST_F(RecoverCommand, TheKeptModelIsNamedOnStandardErrorAndCopiedBack) {
   EXPECT_EQ(Read(dir / "RECOVER.DAT"), "mine");
   EXPECT_EQ(Vorta("recover " + kept.filename().string() + " -o RECOVER.DAT --force"), 0);
   EXPECT_EQ(Read(dir / "RECOVER.DAT"), Read(kept));
+}
+
+TEST_F(RecoverCommand, AFifoIsNeitherReadNorWrittenAndAFullOutputIsSaid) {
+  ASSERT_EQ(ChangeAndExit(), 0);
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  // Neither end waits for a reader or writer that never comes.
+  EXPECT_EQ(Vorta("recover -o pipe --force"), 2);
+  EXPECT_NE(Err().find("not a regular file"), std::string::npos) << Err();
+  EXPECT_EQ(Vorta("recover -o pipe"), 2);
+  EXPECT_EQ(Vorta("recover " + (dir / "pipe").string()), 2);
+  EXPECT_NE(Err().find("not a regular file"), std::string::npos) << Err();
+  const std::string full = "cd '" + dir.string() + "' && XDG_STATE_HOME='" + (dir / "state").string() +
+                           "' '" VORTA_BINARY "' recover --list >/dev/full 2>err.txt";
+  const int status = std::system(full.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+  EXPECT_NE(Err().find("vorta: cannot write the output: "), std::string::npos) << Err();
 }
 
 TEST_F(RecoverCommand, NoRecoveryFileIsStatusOne) {

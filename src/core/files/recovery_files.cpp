@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/files/text_file.h"
 #include "core/files/model_file.h"
 
 namespace vorta {
@@ -183,9 +184,12 @@ std::vector<RecoveryFile> ListRecoveryFiles(const std::string& folder) {
 
 bool CopyFileAtomically(const std::string& from, const std::string& to, bool overwrite,
                         std::string& error) {
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) {
-    error = SystemError("cannot read " + from, errno);
+  // The source is opened without waiting (a FIFO would block) and must be a regular file.
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  struct stat st;
+  if (in < 0 || ::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = in < 0 ? SystemError("cannot read " + from, errno) : from + " is not a regular file";
+    if (in >= 0) ::close(in);
     return false;
   }
   std::string text;
@@ -202,18 +206,21 @@ bool CopyFileAtomically(const std::string& from, const std::string& to, bool ove
     text.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(in);
+  if (overwrite) {
+    // Refuses a target that is not a regular file and keeps a replaced file's mode.
+    return WriteTextFile(to, text, error);
+  }
+  struct stat existing;
+  if (::lstat(to.c_str(), &existing) == 0) {
+    error = to + " exists (--force replaces it)";
+    return false;
+  }
   const std::size_t slash = to.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : to.substr(0, slash));
   const mode_t mask = ::umask(0);
   ::umask(mask);
   std::optional<std::string> temp = WriteTemporary(folder, text, 0666 & ~mask, error);
   if (!temp) return false;
-  if (overwrite) {
-    if (::rename(temp->c_str(), to.c_str()) == 0) return true;
-    error = SystemError("cannot write " + to, errno);
-    ::unlink(temp->c_str());
-    return false;
-  }
   const int placed = PlaceWithoutReplacing(*temp, to);
   if (placed == 1) return true;
   error = placed == 0 ? to + " exists (--force replaces it)" : SystemError("cannot write " + to, errno);
