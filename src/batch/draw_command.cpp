@@ -15,14 +15,7 @@ namespace vorta {
 int RunDrawCommand(const BatchOptions& batch, const PictureOptions& options, std::ostream& out,
                    std::ostream& err) {
   auto s = std::make_unique<BatchSolution>();
-  if (std::optional<std::string> reason = LoadBatchModel(batch, s->model)) {
-    err << "vorta: " << batch.model << ": " << *reason << "\n";
-    return 2;
-  }
-  if (std::optional<std::string> problem = ApplyBatchSettings(batch, s->model)) {
-    err << "vorta: " << *problem << "\n";
-    return 2;
-  }
+  if (!LoadCommandModel(batch, s->model, err)) return 2;
   int status = 0;
   if (options.noResults) {
     // The network alone, with the faults the review finds marked on it.

@@ -13,14 +13,7 @@ namespace vorta {
 // UTF-8.
 int RunListCommand(const BatchOptions& options, std::ostream& out, std::ostream& err) {
   NetworkModel model;
-  if (std::optional<std::string> reason = LoadBatchModel(options, model)) {
-    err << "vorta: " << ArgumentText(options.model) << ": " << MessageText(*reason) << "\n";
-    return 2;
-  }
-  if (std::optional<std::string> message = ApplyBatchSettings(options, model)) {
-    err << "vorta: " << ArgumentText(*message) << "\n";
-    return 2;
-  }
+  if (!LoadCommandModel(options, model, err)) return 2;
   std::ostringstream listing;
   WriteInputListing(model, listing);
   WriteReportText(out, listing.str());

@@ -2,6 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <ostream>
+
+#include "batch/batch_model.h"
+#include "batch/batch_output.h"
+
 #include "core/study/model_edit.h"
 #include "platform/cp437.h"
 
@@ -23,6 +28,18 @@ std::optional<std::string> ApplyBatchSettings(const BatchOptions& options, Netwo
     if (!ApplySetting(model, Utf8ToCp437(setting), reason)) return "--set " + reason;
   }
   return std::nullopt;
+}
+
+bool LoadCommandModel(const BatchOptions& options, NetworkModel& model, std::ostream& err) {
+  if (std::optional<std::string> reason = LoadBatchModel(options, model)) {
+    err << "vorta: " << ArgumentText(options.model) << ": " << MessageText(*reason) << "\n";
+    return false;
+  }
+  if (std::optional<std::string> message = ApplyBatchSettings(options, model)) {
+    err << "vorta: " << ArgumentText(*message) << "\n";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace vorta

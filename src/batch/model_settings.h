@@ -5,6 +5,7 @@
 // nothing else done.
 #pragma once
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 
@@ -24,5 +25,10 @@ void AddSetOption(CLI::App& command, BatchOptions& options);
 // Returns nothing when all were stored, otherwise the message of the first that was not:
 // "--set P9.diameter: no item P9".
 std::optional<std::string> ApplyBatchSettings(const BatchOptions& options, NetworkModel& model);
+
+// How a command that reads a model begins: LoadBatchModel, then ApplyBatchSettings. False when
+// either failed, said on `err` ("vorta: MODEL: REASON" or "vorta: --set ..."), in UTF-8 with no
+// control character; the command then ends with status 2.
+bool LoadCommandModel(const BatchOptions& options, NetworkModel& model, std::ostream& err);
 
 }  // namespace vorta

@@ -17,14 +17,7 @@ namespace vorta {
 int RunPlotCommand(const BatchOptions& batch, const PictureOptions& options, std::ostream& out,
                    std::ostream& err) {
   auto s = std::make_unique<BatchSolution>();
-  if (std::optional<std::string> reason = LoadBatchModel(batch, s->model)) {
-    err << "vorta: " << batch.model << ": " << *reason << "\n";
-    return 2;
-  }
-  if (std::optional<std::string> problem = ApplyBatchSettings(batch, s->model)) {
-    err << "vorta: " << *problem << "\n";
-    return 2;
-  }
+  if (!LoadCommandModel(batch, s->model, err)) return 2;
   const std::string name = Utf8ToCp437(options.pump);
   if (FindEquipment(s->model, name) == 0) {
     err << "vorta: " << batch.model << " has no item " << options.pump << "\n";

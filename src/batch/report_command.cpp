@@ -69,14 +69,7 @@ int RunReportCommand(const BatchOptions& batch, const PictureOptions& options, s
     return 2;
   }
   auto s = std::make_unique<BatchSolution>();
-  if (std::optional<std::string> reason = LoadBatchModel(batch, s->model)) {
-    err << "vorta: " << batch.model << ": " << *reason << "\n";
-    return 2;
-  }
-  if (std::optional<std::string> problem = ApplyBatchSettings(batch, s->model)) {
-    err << "vorta: " << *problem << "\n";
-    return 2;
-  }
+  if (!LoadCommandModel(batch, s->model, err)) return 2;
   // The review as vorta check --solve makes it, of the model as loaded.
   std::vector<Finding> findings =
       CheckModel(s->model, {.solve = true, .tolerance = batch.tolerance, .maxIterations = batch.maxIterations});

@@ -132,6 +132,11 @@ void UpdateFlows(const NetworkModel& model, const CompiledNetwork& net, SolverSt
   for (int i = 1; i <= n; ++i) solver.NodeHead[i] = solver.NodeRhs[i];
   for (int k = n + 1; k <= net.CompiledNodeCount; ++k) solver.NodeImbalance[k] = 0;
   ItemFlowFromHeads(model, net, solver);
+  AddItemFlowsToImbalances(model, net, solver);
+}
+
+void AddItemFlowsToImbalances(const NetworkModel& model, const CompiledNetwork& net,
+                              SolverState& solver) {
   for (int s = 1; s <= net.NonIoItemCount; ++s) {
     const double q = solver.ItemFlow[s];
     double& up = solver.NodeImbalance[net.UpIndex[s]];

@@ -30,4 +30,10 @@ void SolveLinearSystem(int n, SolverState& solver);
 // -NetFlow), and the inlet/outlet flows = the imbalance of their node.
 void UpdateFlows(const NetworkModel& model, const CompiledNetwork& net, SolverState& solver);
 
+// Input: ItemFlow of slots 1..NonIoItemCount, NodeImbalance holding what enters each node
+// besides them. Output: each item's flow taken from its upstream node and added to its
+// downstream node; each inlet/outlet's flow, the imbalance of its node.
+void AddItemFlowsToImbalances(const NetworkModel& model, const CompiledNetwork& net,
+                              SolverState& solver);
+
 }  // namespace vorta

@@ -6,6 +6,7 @@
 #include "core/model/equipment_data.h"
 #include "core/solver/element_equations.h"
 #include "core/solver/finite_results.h"
+#include "core/solver/network_matrix.h"
 
 namespace vorta {
 namespace {
@@ -120,15 +121,7 @@ void FlowsOfTheLaws(const NetworkModel& model, const CompiledNetwork& net, Solve
     solver.NodeImbalance[i] = -model.NodeTable[i].NetFlow;
   for (int k = net.InteriorNodeCount + 1; k <= net.CompiledNodeCount; ++k)
     solver.NodeImbalance[k] = 0;
-  for (int s = 1; s <= net.NonIoItemCount; ++s) {
-    const double q = solver.ItemFlow[s];
-    double& up = solver.NodeImbalance[net.UpIndex[s]];
-    double& down = solver.NodeImbalance[net.DownIndex[s]];
-    up = up - q;
-    down = q + down;
-  }
-  for (int s = net.FirstIoItem; s <= model.EquipmentCount; ++s)
-    solver.ItemFlow[s] = solver.NodeImbalance[net.DownIndex[s]];
+  AddItemFlowsToImbalances(model, net, solver);
   LineariseItems(model, net, solver);
 }
 
