@@ -20,16 +20,16 @@ std::optional<VaryRange> ParseVaryRange(std::string_view text, std::string& reas
   }
   VaryRange r;
   r.where = std::string(text.substr(0, eq));
-  const std::string_view spec = text.substr(eq + 1);
-  const std::size_t c1 = spec.find(':');
-  const std::size_t c2 = c1 == std::string_view::npos ? c1 : spec.find(':', c1 + 1);
-  if (c2 == std::string_view::npos || spec.find(':', c2 + 1) != std::string_view::npos) {
-    reason = r.where + ": '" + std::string(spec) + "' is not FROM:TO:N, for example 6:10:5";
+  const std::string_view bounds = text.substr(eq + 1);
+  const std::size_t c1 = bounds.find(':');
+  const std::size_t c2 = c1 == std::string_view::npos ? c1 : bounds.find(':', c1 + 1);
+  if (c2 == std::string_view::npos || bounds.find(':', c2 + 1) != std::string_view::npos) {
+    reason = r.where + ": '" + std::string(bounds) + "' is not FROM:TO:N, for example 6:10:5";
     return std::nullopt;
   }
-  const std::string_view fromText = spec.substr(0, c1);
-  const std::string_view toText = spec.substr(c1 + 1, c2 - c1 - 1);
-  const std::string_view countText = spec.substr(c2 + 1);
+  const std::string_view fromText = bounds.substr(0, c1);
+  const std::string_view toText = bounds.substr(c1 + 1, c2 - c1 - 1);
+  const std::string_view countText = bounds.substr(c2 + 1);
   const std::optional<double> from = ParseEditValue(fromText);
   const std::optional<double> to = ParseEditValue(toText);
   if (!from || !to) {
