@@ -21,6 +21,7 @@
 #include "batch/batch_model.h"
 #include "batch/interrupt_request.h"
 #include "batch/model_settings.h"
+#include "core/files/file_descriptor_io.h"
 #include "core/compiler/compile_model.h"
 #include "core/study/case_figures.h"
 #include "core/study/case_file.h"
@@ -70,9 +71,7 @@ class RowOutput {
     if (::stat(path_.c_str(), &existing) == 0) {
       mode = existing.st_mode & 07777;
     } else {
-      const mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode = 0666 & ~mask;
+      mode = NewFileMode();
     }
     ::fchmod(fd, mode);
     ::close(fd);

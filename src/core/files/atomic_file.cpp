@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "core/error_numbers.h"
+#include "core/files/file_descriptor_io.h"
 #include "core/files/file_names.h"
 
 namespace vorta {
@@ -26,30 +27,6 @@ bool FailWith(FileWriteFailure& failure, int cause) {
   Fail(failure, CreateErrorNumber(cause));
   failure.cause = cause;
   return false;
-}
-
-// Writes all of `text` to `fd`; false with errno set on failure.
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = EIO;
-      return false;
-    }
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// The permission bits a newly created file would get.
-mode_t NewFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
 }
 
 }  // namespace
@@ -86,7 +63,7 @@ bool WriteFileAtomically(const std::string& target, std::string_view text,
   std::string temp = dir + "." + base + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) return FailWith(failure, errno);
-  bool ok = WriteAll(fd, text);
+  bool ok = WriteWholeText(fd, text);
   // The owner first: changing it may clear set-id bits that the mode then puts back. Only root
   // may give a file away; for anyone else the new file stays their own.
   if (ok && existing && (st.st_uid != ::geteuid() || st.st_gid != ::getegid()))

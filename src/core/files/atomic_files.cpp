@@ -8,19 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/files/file_descriptor_io.h"
+
 namespace vorta {
 namespace {
-
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // Creates a temporary file beside `path` and writes `text` into it; its name, or empty with
 // errno set. The mode is that of a new file under the umask.
@@ -33,7 +24,7 @@ std::string WriteTemporary(const std::string& path, const std::string& text) {
       if (errno == EEXIST) continue;
       return {};
     }
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    bool ok = WriteWholeText(fd, text) && ::fsync(fd) == 0;
     int e = errno;
     if (::close(fd) != 0 && ok) {
       ok = false;

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "core/files/text_file.h"
+#include "core/files/file_descriptor_io.h"
 #include "core/files/model_file.h"
 
 namespace vorta {
@@ -40,16 +41,6 @@ bool MakeFolders(const std::string& path, mode_t mode, std::string& error) {
   return true;
 }
 
-bool WriteAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
 // Writes `text` to a temporary file in `folder`; its path, or nothing with `error` set.
 std::optional<std::string> WriteTemporary(const std::string& folder, std::string_view text,
                                           mode_t mode, std::string& error) {
@@ -59,7 +50,7 @@ std::optional<std::string> WriteTemporary(const std::string& folder, std::string
     error = SystemError("cannot write in " + folder, errno);
     return std::nullopt;
   }
-  bool ok = WriteAll(fd, text) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+  bool ok = WriteWholeText(fd, text) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
   int e = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;
@@ -217,9 +208,7 @@ bool CopyFileAtomically(const std::string& from, const std::string& to, bool ove
   }
   const std::size_t slash = to.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : to.substr(0, slash));
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  std::optional<std::string> temp = WriteTemporary(folder, text, 0666 & ~mask, error);
+  std::optional<std::string> temp = WriteTemporary(folder, text, NewFileMode(), error);
   if (!temp) return false;
   const int placed = PlaceWithoutReplacing(*temp, to);
   if (placed == 1) return true;
