@@ -68,8 +68,7 @@ const fs::path& Scratch() {
 // The .inp equivalent of a model, written once by `vorta export`.
 std::string Exported(const std::string& model) {
   const std::string inp = (Scratch() / (fs::path(model).stem().string() + ".inp")).string();
-  if (!fs::exists(inp) && Spawn({Vorta(), "export", kModels + model, "-o", inp}) != 0)
-    return {};
+  if (!fs::exists(inp) && Spawn({Vorta(), "export", kModels + model, "-o", inp}) != 0) return {};
   return inp;
 }
 

@@ -74,7 +74,8 @@ BENCHMARK(Compile)->Unit(benchmark::kMicrosecond);
 
 void OneIteration(benchmark::State& state) {
   auto t = std::make_unique<Tables>(Compiled());
-  if (CheckSolveReady(t->model, t->net) || InitialiseSolve(t->model, t->net, t->solver)) std::abort();
+  if (CheckSolveReady(t->model, t->net) || InitialiseSolve(t->model, t->net, t->solver))
+    std::abort();
   for (auto _ : state) {
     if (RunIteration(t->model, t->net, t->solver) != IterationOutcome::Done) std::abort();
     benchmark::DoNotOptimize(t->solver.MaxImbalance);
@@ -90,7 +91,8 @@ void WholeSolve(benchmark::State& state) {
     *t = Compiled();
     if (InitialiseSolve(t->model, t->net, t->solver)) std::abort();
     t->solver.IterationCount = 0;
-    if (RunSolve(t->model, t->net, t->solver, {.tolerance = 0.1}).outcome != SolveOutcome::Converged)
+    if (RunSolve(t->model, t->net, t->solver, {.tolerance = 0.1}).outcome !=
+        SolveOutcome::Converged)
       std::abort();
     iterations = t->solver.IterationCount;
   }
@@ -103,7 +105,8 @@ BENCHMARK(WholeSolve)->Unit(benchmark::kMicrosecond);
 // neighbours of a grid.
 void DenseElimination(benchmark::State& state) {
   const int n = Compiled().net.InteriorNodeCount;
-  std::vector<double> system(static_cast<std::size_t>(n * n), 0.0), rhs(static_cast<std::size_t>(n));
+  std::vector<double> system(static_cast<std::size_t>(n * n), 0.0),
+      rhs(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     for (int j : {i - 8, i - 1, i + 1, i + 8})
       if (j >= 0 && j < n) system[static_cast<std::size_t>(i * n + j)] = 1.0 + 0.01 * (i + j);
@@ -141,4 +144,3 @@ void DenseElimination(benchmark::State& state) {
 BENCHMARK(DenseElimination);
 
 }  // namespace
-

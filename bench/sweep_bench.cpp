@@ -46,8 +46,8 @@ std::unique_ptr<Study> MakeStudy(long cases) {
   std::vector<CompileNote> notes;
   if (!CompileNetwork(compiled, *net, CollectNotes(notes))) std::abort();
   std::string reason;
-  for (const std::string& text :
-       {std::string("PH11.diameter=6:10:") + std::to_string(cases / 10), std::string("J11.netflow=10:30:10")}) {
+  for (const std::string& text : {std::string("PH11.diameter=6:10:") + std::to_string(cases / 10),
+                                  std::string("J11.netflow=10:30:10")}) {
     std::optional<VaryRange> r = ParseVaryRange(text, reason);
     std::optional<EditTarget> t = r ? FindEditTarget(s->base, r->where, reason) : std::nullopt;
     if (!t) std::abort();
@@ -126,9 +126,8 @@ void SweepParallelEfficiency(benchmark::State& state) {
   state.counters["cases/s_1"] = rateOne;
   state.counters["cases/s_all"] = rateAll;
   state.counters["efficiency_%"] = 100 * rateAll / (threads * rateOne);
-  state.counters["cpu_efficiency_%"] =
-      100 * (oneCpu / static_cast<double>(one->grid.CaseCount())) /
-      (allCpu / static_cast<double>(all->grid.CaseCount()));
+  state.counters["cpu_efficiency_%"] = 100 * (oneCpu / static_cast<double>(one->grid.CaseCount())) /
+                                       (allCpu / static_cast<double>(all->grid.CaseCount()));
 }
 BENCHMARK(SweepParallelEfficiency)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -155,7 +155,8 @@ int main(int argc, char** argv) {
     if (e.get_exit_code() == 0) return cli.exit(e);  // --help
     // A usage error is worded like every other message; a solve asked for JSON still gets its
     // one document.
-    std::cerr << "vorta: " << vorta::Utf8ForTerminal(e.what()) << " (vorta --help lists the options)\n";
+    std::cerr << "vorta: " << vorta::Utf8ForTerminal(e.what())
+              << " (vorta --help lists the options)\n";
     if ((solve->parsed() && solve->count("--json") > 0) ||
         (check->parsed() && check->count("--json") > 0))
       vorta::WriteSolveJsonError(e.what(), {}, {}, std::cout);
@@ -184,8 +185,8 @@ int main(int argc, char** argv) {
     std::cerr << "vorta: " << vorta::Utf8ForTerminal(options.printer) << ": " << problem << "\n";
     return 2;
   }
-  options.recoveryFolder = vorta::RecoveryFolder(std::getenv("XDG_STATE_HOME"),
-                                                 std::getenv("HOME"), options.recoveryProblem);
+  options.recoveryFolder = vorta::RecoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"),
+                                                 options.recoveryProblem);
 
   // Titles come as UTF-8 and go into the report in the PC character set, as typed ones do; the
   // limit counts characters, not bytes.

@@ -34,9 +34,7 @@ bool RunGuarded(App& app, long location, const std::function<void()>& action) {
   try {
     action();
     return true;
-  } catch (const std::exception& failure) {
-    number = ExceptionErrorNumber(failure);
-  }
+  } catch (const std::exception& failure) { number = ExceptionErrorNumber(failure); }
   // Outside the handler: the error window waits for keys, and F10 may end the run from there.
   HandleRunError(app, RunError{number, location, ExceptionReason(number)});
   while (app.windows.WindowDepth() > depth) app.windows.CloseWindow();

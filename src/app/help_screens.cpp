@@ -50,12 +50,8 @@ void ShowHelp(App& app) {
   w.WindowTitle(2, color::Help, " HELP SCREEN ");
   w.WindowTitle(5, color::HelpPrompt, " Hit Any Key to Continue ");
   switch (app.ui.HelpContext) {
-    case HelpEntryFields:
-      ShowHelpPage(w, kEntryFieldPage);
-      break;
-    case HelpMainMenu:
-      ShowHelpPage(w, kMainMenuPage);
-      break;
+    case HelpEntryFields: ShowHelpPage(w, kEntryFieldPage); break;
+    case HelpMainMenu: ShowHelpPage(w, kMainMenuPage); break;
     default:
       w.ClearWindow();
       w.PrintCentered(1, "No furthur help is available.");

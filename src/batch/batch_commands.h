@@ -11,7 +11,7 @@ namespace vorta {
 
 struct BatchOptions {
   std::string model;
-  double tolerance = 0.1;      // gpm
+  double tolerance = 0.1;  // gpm
   long maxIterations = 1000;
   // --method: how each iteration solves the network; methodGiven when the option was given (the
   // JSON document then names the method).

@@ -14,9 +14,7 @@ std::string Quoted(const std::string& text) { return "'" + Utf8ForTerminal(text)
 
 }  // namespace
 
-bool ToleranceUsable(double tolerance) {
-  return std::isfinite(tolerance) && tolerance >= DBL_MIN;
-}
+bool ToleranceUsable(double tolerance) { return std::isfinite(tolerance) && tolerance >= DBL_MIN; }
 
 std::string CheckIterationLimitText(const std::string& text) {
   const std::string wanted = "must be a whole number from 1 to 2147483647, not " + Quoted(text);
@@ -34,7 +32,8 @@ std::string CheckToleranceText(const std::string& text) {
   errno = 0;
   char* end = nullptr;
   const double value = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || errno == ERANGE || !ToleranceUsable(value)) return wanted;
+  if (end != text.c_str() + text.size() || errno == ERANGE || !ToleranceUsable(value))
+    return wanted;
   // Only decimal numbers: strtod would also take hexadecimal forms and "inf".
   if (text.find_first_not_of("0123456789.+-eE") != std::string::npos) return wanted;
   return {};

@@ -40,7 +40,8 @@ int SolveBatchModel(BatchSolution& s, const BatchOptions& options) {
     return Unsolved(s, std::move(faults), "NOT SOLVED: " + SolveProblemText(*p));
   s.solver.IterationCount = 0;
   s.summary = RunSolve(s.model, s.net, s.solver,
-                       {.tolerance = options.tolerance, .maxIterations = options.maxIterations,
+                       {.tolerance = options.tolerance,
+                        .maxIterations = options.maxIterations,
                         .method = options.method});
   const SolveMessage message = SolveOutcomeMessage(s.summary, s.model, s.net);
   if (s.summary.outcome == SolveOutcome::Singular || s.summary.outcome == SolveOutcome::Invalid)

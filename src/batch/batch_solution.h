@@ -22,7 +22,7 @@ struct BatchSolution {
   SolverState solver;
   SolveSummary summary;
   bool compiled = false;
-  bool solved = false;     // a solve ran and its results stand (converged or not)
+  bool solved = false;  // a solve ran and its results stand (converged or not)
   bool converged = false;
   DerivedFigures figures;  // once solved
   // The model's faults as the review finds them, when it cannot be compiled or solved.

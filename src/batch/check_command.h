@@ -16,8 +16,8 @@ namespace vorta {
 struct CheckCommandOptions {
   BatchOptions batch;  // the model file, --json and --set
   bool solve = false;
-  double minPressure = 0;  // psig
-  double maxVelocity = 10; // ft/s
+  double minPressure = 0;    // psig
+  double maxVelocity = 10;   // ft/s
   bool limitsGiven = false;  // --min-pressure or --max-velocity was given
 };
 

@@ -19,9 +19,9 @@ int RunExportCommand(const BatchOptions& options, const std::string& output, std
                      std::ostream& err);
 
 struct ImportOptions {
-  std::string input;   // the .inp file
-  std::string output;  // the model file; empty: standard output
-  bool rename = false; // shorten IDs longer than 10 characters instead of refusing them
+  std::string input;              // the .inp file
+  std::string output;             // the model file; empty: standard output
+  bool rename = false;            // shorten IDs longer than 10 characters instead of refusing them
   bool convertRoughness = false;  // H-W C or Manning n -> D-W roughness (epanet_import.h)
 };
 

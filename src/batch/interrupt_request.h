@@ -23,7 +23,7 @@ class InterruptRequest {
   [[noreturn]] void EndBy(int sig);
 
  private:
-  struct sigaction previous_[3] {};
+  struct sigaction previous_[3]{};
 };
 
 }  // namespace vorta

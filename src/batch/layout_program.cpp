@@ -129,8 +129,7 @@ std::optional<std::vector<Point>> RunLayoutProgram(const LayoutRequest& request,
   std::string answer, messages;
   ReadBoth(outRead, errRead, answer, messages);
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     while (!messages.empty() && messages.back() == '\n') messages.pop_back();
     error = "the layout program failed" + (messages.empty() ? std::string() : ": " + messages);

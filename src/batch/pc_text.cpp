@@ -34,8 +34,10 @@ std::string Utf8OfPcText(std::string_view text) {
   utf8.reserve(text.size());
   for (char c : text) {
     const auto u = static_cast<std::uint8_t>(c);
-    if (u < 0x80) utf8 += c;
-    else utf8 += Cp437ToUtf8(u);
+    if (u < 0x80)
+      utf8 += c;
+    else
+      utf8 += Cp437ToUtf8(u);
   }
   return utf8;
 }
@@ -43,8 +45,10 @@ std::string Utf8OfPcText(std::string_view text) {
 std::string PcTextOfFile(std::string_view bytes) {
   bool utf8 = true;
   for (std::size_t i = 0; i < bytes.size() && utf8;) {
-    if (static_cast<std::uint8_t>(bytes[i]) < 0x80) ++i;
-    else utf8 = NextUtf8(bytes, i) >= 0;
+    if (static_cast<std::uint8_t>(bytes[i]) < 0x80)
+      ++i;
+    else
+      utf8 = NextUtf8(bytes, i) >= 0;
   }
   std::string pc;
   pc.reserve(bytes.size());

@@ -35,7 +35,8 @@ std::string Contents(const std::string& path) {
 }
 
 int List(const std::vector<RecoveryFile>& files, std::ostream& out, std::ostream& err) {
-  for (const RecoveryFile& f : files) out << f.stamp << "  " << f.name << "  " << Contents(f.path) << "\n";
+  for (const RecoveryFile& f : files)
+    out << f.stamp << "  " << f.name << "  " << Contents(f.path) << "\n";
   return FinishOutput(out, err, StatusDone);
 }
 

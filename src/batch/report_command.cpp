@@ -71,8 +71,9 @@ int RunReportCommand(const BatchOptions& batch, const PictureOptions& options, s
   auto s = std::make_unique<BatchSolution>();
   if (!LoadCommandModel(batch, s->model, err)) return 2;
   // The review as vorta check --solve makes it, of the model as loaded.
-  std::vector<Finding> findings =
-      CheckModel(s->model, {.solve = true, .tolerance = batch.tolerance, .maxIterations = batch.maxIterations});
+  std::vector<Finding> findings = CheckModel(
+      s->model,
+      {.solve = true, .tolerance = batch.tolerance, .maxIterations = batch.maxIterations});
   int status = SolveBatchModel(*s, batch);
   for (const std::string& w : s->warnings) err << "vorta: " << w << "\n";
   for (const std::string& p : s->problems) err << "vorta: " << p << "\n";
@@ -106,8 +107,8 @@ int RunReportCommand(const BatchOptions& batch, const PictureOptions& options, s
     PumpPlot plot = SolutionPumpPlot(*s, k, title);
     plot.units = units.units;
     plot.psiPerFoot = psiPerFoot;
-    c.pumps.push_back({Utf8(s->model.EquipmentTable[static_cast<std::size_t>(k)].EName),
-                       PumpPlotSvg(plot)});
+    c.pumps.push_back(
+        {Utf8(s->model.EquipmentTable[static_cast<std::size_t>(k)].EName), PumpPlotSvg(plot)});
   }
   for (Finding& f : findings) {
     f.item = Utf8(f.item);

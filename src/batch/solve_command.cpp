@@ -80,10 +80,10 @@ int SolveLoaded(BatchSolve& solve, const BatchOptions& options, const Outputs& o
   if (std::optional<SolveProblem> p = InitialiseSolve(solve.model, solve.net, s))
     return fail.Report(StatusUnsolvable, SolveProblemText(*p));
   s.IterationCount = 0;
-  const SolveSummary summary = RunSolve(
-      solve.model, solve.net, s,
-      {.tolerance = options.tolerance, .maxIterations = options.maxIterations,
-       .method = options.method});
+  const SolveSummary summary = RunSolve(solve.model, solve.net, s,
+                                        {.tolerance = options.tolerance,
+                                         .maxIterations = options.maxIterations,
+                                         .method = options.method});
   const SolveMessage message = SolveOutcomeMessage(summary, solve.model, solve.net);
   const bool converged = summary.outcome == SolveOutcome::Converged;
   if (summary.outcome == SolveOutcome::Singular || summary.outcome == SolveOutcome::Invalid)

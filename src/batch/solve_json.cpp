@@ -48,7 +48,8 @@ void WriteSolveJson(const NetworkModel& model, const CompiledNetwork& net,
   out << "  \"iterations\": " << solver.IterationCount << ",\n";
   if (method) out << "  \"method\": \"" << method << "\",\n";
   out << "  \"max_imbalance\": " << JsonNumber(solver.MaxImbalance) << ",\n";
-  out << "  \"max_imbalance_node\": " << JsonText(net.CompiledNodes[solver.MaxImbalanceNode]) << ",\n";
+  out << "  \"max_imbalance_node\": " << JsonText(net.CompiledNodes[solver.MaxImbalanceNode])
+      << ",\n";
   out << "  \"tolerance\": " << JsonNumber(solver.FlowTolerance) << ",\n";
   out << "  \"psi_per_foot\": " << JsonNumber(solver.PsiPerFoot) << ",\n";
   out << "  \"datum_elevation\": " << JsonNumber(solver.DatumElevation) << ",\n";
@@ -57,9 +58,9 @@ void WriteSolveJson(const NetworkModel& model, const CompiledNetwork& net,
     const Equipment& e = model.EquipmentTable[s];
     const bool inOut = e.EType == TypeInOut;
     out << (s == 1 ? "\n" : ",\n");
-    out << "    {\"slot\": " << s << ", \"name\": " << JsonText(e.EName) << ", \"type\": " << e.EType
-        << ", \"up\": " << JsonText(e.UpNode) << ", \"dn\": " << JsonText(e.DnNode)
-        << ", \"flow\": " << JsonNumber(solver.ItemFlow[s])
+    out << "    {\"slot\": " << s << ", \"name\": " << JsonText(e.EName)
+        << ", \"type\": " << e.EType << ", \"up\": " << JsonText(e.UpNode)
+        << ", \"dn\": " << JsonText(e.DnNode) << ", \"flow\": " << JsonNumber(solver.ItemFlow[s])
         << ", \"up_pressure\": "
         << (inOut ? std::string("null") : JsonNumber(NodePressure(model, solver, net.UpIndex[s])))
         << ", \"dn_pressure\": " << JsonNumber(NodePressure(model, solver, net.DownIndex[s]))

@@ -113,7 +113,8 @@ class RowOutput {
 // "1234/10000 cases, 2345/s, 0:04 left", redrawn at most four times a second.
 class ProgressLine {
  public:
-  ProgressLine(std::ostream& err, long total, bool shown) : err_(err), total_(total), shown_(shown) {}
+  ProgressLine(std::ostream& err, long total, bool shown)
+      : err_(err), total_(total), shown_(shown) {}
   void Update(long done) {
     if (!shown_) return;
     const auto now = std::chrono::steady_clock::now();
@@ -123,8 +124,8 @@ class ProgressLine {
     const double rate = seconds > 0 ? done / seconds : 0;
     const long left = rate > 0 ? std::lround((total_ - done) / rate) : 0;
     char line[128];
-    std::snprintf(line, sizeof line, "\rvorta sweep: %ld/%ld cases, %.0f/s, %ld:%02ld left   ", done,
-                  total_, rate, left / 60, left % 60);
+    std::snprintf(line, sizeof line, "\rvorta sweep: %ld/%ld cases, %.0f/s, %ld:%02ld left   ",
+                  done, total_, rate, left / 60, left % 60);
     err_ << line << std::flush;
     drawn_ = true;
   }
@@ -210,8 +211,9 @@ CLI::App* AddSweepCommand(CLI::App& cli, SweepOptions& options) {
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   sweep->add_option("--cases", options.cases, "CSV file: a header of WHERE names, a case a row");
-  sweep->add_option("--report", options.report,
-                    "WHAT,... per case (default converged,iterations and every node pressure)")
+  sweep
+      ->add_option("--report", options.report,
+                   "WHAT,... per case (default converged,iterations and every node pressure)")
       ->expected(1)
       ->allow_extra_args(false)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -219,11 +221,13 @@ CLI::App* AddSweepCommand(CLI::App& cli, SweepOptions& options) {
       ->check(CLI::Range(1, 1024));
   sweep->add_option("--shard", options.shard, "K/N: only cases K, K+N, K+2N, ...");
   sweep->add_option("-o,--output", options.output, "CSV file (default: standard output)");
-  sweep->add_option("--tolerance", options.batch.tolerance,
-                    "Flowrate error tolerance [gpm] (default 0.1)")
+  sweep
+      ->add_option("--tolerance", options.batch.tolerance,
+                   "Flowrate error tolerance [gpm] (default 0.1)")
       ->check(CLI::Validator(CheckToleranceText, "GPM"));
-  sweep->add_option("--max-iterations", options.batch.maxIterations,
-                    "Iteration limit per case (default 1000)")
+  sweep
+      ->add_option("--max-iterations", options.batch.maxIterations,
+                   "Iteration limit per case (default 1000)")
       ->check(CLI::Validator(CheckIterationLimitText, "1..2147483647"));
   AddSetOption(*sweep, options.batch);
   AddMethodOption(*sweep, options.batch);
@@ -237,8 +241,9 @@ int RunSweepCommand(const SweepOptions& options, std::ostream& out, std::ostream
   if (batch.maxIterations < 1 || batch.maxIterations > MaxIterationLimit)
     return usage("THE ITERATION LIMIT MUST BE 1 TO 2147483647");
   if (options.vary.empty() == options.cases.empty())
-    return usage("a sweep takes its cases from --vary WHERE=FROM:TO:N (repeatable) or from "
-                 "--cases FILE.csv, one of the two");
+    return usage(
+        "a sweep takes its cases from --vary WHERE=FROM:TO:N (repeatable) or from "
+        "--cases FILE.csv, one of the two");
   Shard shard;
   if (!options.shard.empty()) {
     std::string reason;
@@ -268,12 +273,13 @@ int RunSweepCommand(const SweepOptions& options, std::ostream& out, std::ostream
 
   SweepPlan plan;
   plan.base = base.get();
-  plan.solve = {.tolerance = batch.tolerance, .maxIterations = batch.maxIterations,
-                .method = batch.method};
+  plan.solve = {
+      .tolerance = batch.tolerance, .maxIterations = batch.maxIterations, .method = batch.method};
   plan.threads = options.threads > 0
                      ? options.threads
                      : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  auto addTarget = [&](const std::string& where, const std::string& flag) -> std::optional<std::string> {
+  auto addTarget = [&](const std::string& where,
+                       const std::string& flag) -> std::optional<std::string> {
     std::string reason;
     std::optional<EditTarget> t = FindEditTarget(*base, Utf8ToCp437(where), reason);
     if (!t) return flag + where + ": " + reason;

@@ -27,10 +27,12 @@ int FirstParameter(const std::string& params, int fallback) {
 // shifted and controlled forms with '$', '^' or '@' instead of '~'.
 std::optional<Key> TildeKey(int n) {
   switch (n) {
-    case 1: case 7: return Extended(KeyHome);
+    case 1:
+    case 7: return Extended(KeyHome);
     case 2: return Extended(KeyIns);
     case 3: return Extended(KeyDel);
-    case 4: case 8: return Extended(KeyEnd);
+    case 4:
+    case 8: return Extended(KeyEnd);
     case 5: return Extended(KeyPgUp);
     case 6: return Extended(KeyPgDn);
     case 11: return Extended(KeyF1);
@@ -51,10 +53,14 @@ std::optional<Key> TildeKey(int n) {
 // arrows are rxvt's shifted (CSI) and controlled (SS3) forms.
 std::optional<Key> LetterKey(char final) {
   switch (final) {
-    case 'A': case 'a': return Extended(KeyUp);
-    case 'B': case 'b': return Extended(KeyDown);
-    case 'C': case 'c': return Extended(KeyRight);
-    case 'D': case 'd': return Extended(KeyLeft);
+    case 'A':
+    case 'a': return Extended(KeyUp);
+    case 'B':
+    case 'b': return Extended(KeyDown);
+    case 'C':
+    case 'c': return Extended(KeyRight);
+    case 'D':
+    case 'd': return Extended(KeyLeft);
     case 'H': return Extended(KeyHome);
     case 'F': return Extended(KeyEnd);
     case 'P': return Extended(KeyF1);
@@ -128,8 +134,10 @@ void KeyDecoder::FeedFresh(unsigned char byte) {
   }
   switch (byte) {
     case 0: return;  // NUL (Ctrl-Space) would read as the PC's extended-key prefix
-    case '\r': case '\n': Emit(Ordinary(KeyEnter)); return;
-    case 0x08: case 0x7F: Emit(Ordinary(KeyBackspace)); return;
+    case '\r':
+    case '\n': Emit(Ordinary(KeyEnter)); return;
+    case 0x08:
+    case 0x7F: Emit(Ordinary(KeyBackspace)); return;
     default: Emit(Ordinary(static_cast<char>(byte))); return;
   }
 }
@@ -147,8 +155,14 @@ void KeyDecoder::FeedUtf8(unsigned char byte) {
   char32_t u = 0;
   char32_t least = 0;
   switch (pending_.size()) {
-    case 2: u = (b(0) & 0x1Fu) << 6 | (b(1) & 0x3Fu); least = 0x80; break;
-    case 3: u = (b(0) & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu); least = 0x800; break;
+    case 2:
+      u = (b(0) & 0x1Fu) << 6 | (b(1) & 0x3Fu);
+      least = 0x80;
+      break;
+    case 3:
+      u = (b(0) & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu);
+      least = 0x800;
+      break;
     default:
       u = (b(0) & 0x07u) << 18 | (b(1) & 0x3Fu) << 12 | (b(2) & 0x3Fu) << 6 | (b(3) & 0x3Fu);
       least = 0x10000;

@@ -59,8 +59,8 @@ class KeyDecoder {
   bool IsPrefixOfAdded() const;
 
   bool utf8_;
-  std::string pending_;        // an unfinished escape sequence or UTF-8 character
-  std::size_t utf8Needed_ = 0; // continuation bytes still missing
+  std::string pending_;         // an unfinished escape sequence or UTF-8 character
+  std::size_t utf8Needed_ = 0;  // continuation bytes still missing
   std::deque<Key> keys_;
   std::map<std::string, Key> added_;
 };

@@ -20,17 +20,34 @@ namespace {
 std::optional<Key> NamedKey(std::string name) {
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  struct Entry { const char* name; Key key; };
-  static const Entry kKeys[] = {
-      {"enter", Ordinary(KeyEnter)}, {"esc", Ordinary(KeyEsc)},
-      {"backspace", Ordinary(KeyBackspace)}, {"tab", Ordinary(KeyTab)},
-      {"up", Extended(KeyUp)}, {"down", Extended(KeyDown)}, {"left", Extended(KeyLeft)},
-      {"right", Extended(KeyRight)}, {"home", Extended(KeyHome)}, {"end", Extended(KeyEnd)},
-      {"pgup", Extended(KeyPgUp)}, {"pgdn", Extended(KeyPgDn)}, {"ins", Extended(KeyIns)},
-      {"del", Extended(KeyDel)}, {"f1", Extended(KeyF1)}, {"f2", Extended(KeyF2)},
-      {"f3", Extended(KeyF3)}, {"f4", Extended(KeyF4)}, {"f5", Extended(KeyF5)},
-      {"f6", Extended(KeyF6)}, {"f7", Extended(KeyF7)}, {"f8", Extended(KeyF8)},
-      {"f9", Extended(KeyF9)}, {"f10", Extended(KeyF10)}};
+  struct Entry {
+    const char* name;
+    Key key;
+  };
+  static const Entry kKeys[] = {{"enter", Ordinary(KeyEnter)},
+                                {"esc", Ordinary(KeyEsc)},
+                                {"backspace", Ordinary(KeyBackspace)},
+                                {"tab", Ordinary(KeyTab)},
+                                {"up", Extended(KeyUp)},
+                                {"down", Extended(KeyDown)},
+                                {"left", Extended(KeyLeft)},
+                                {"right", Extended(KeyRight)},
+                                {"home", Extended(KeyHome)},
+                                {"end", Extended(KeyEnd)},
+                                {"pgup", Extended(KeyPgUp)},
+                                {"pgdn", Extended(KeyPgDn)},
+                                {"ins", Extended(KeyIns)},
+                                {"del", Extended(KeyDel)},
+                                {"f1", Extended(KeyF1)},
+                                {"f2", Extended(KeyF2)},
+                                {"f3", Extended(KeyF3)},
+                                {"f4", Extended(KeyF4)},
+                                {"f5", Extended(KeyF5)},
+                                {"f6", Extended(KeyF6)},
+                                {"f7", Extended(KeyF7)},
+                                {"f8", Extended(KeyF8)},
+                                {"f9", Extended(KeyF9)},
+                                {"f10", Extended(KeyF10)}};
   for (const Entry& e : kKeys)
     if (name == e.name) return e.key;
   return std::nullopt;
@@ -75,7 +92,8 @@ bool ParseKeyScriptLine(std::string line, int number, KeyScript& script, std::st
     if (!k) return fail("unknown key name '" + name + "'");
     long n = 1;
     if (!count.empty()) {
-      if (!std::all_of(count.begin(), count.end(), [](unsigned char c) { return std::isdigit(c); }) ||
+      if (!std::all_of(count.begin(), count.end(),
+                       [](unsigned char c) { return std::isdigit(c); }) ||
           count.size() > 6)
         return fail("bad repeat count '" + count + "'");
       n = std::stol(count);
@@ -126,8 +144,8 @@ std::optional<KeyScript> ReadKeyScriptFile(const std::string& path, std::string&
     error = why;
     return std::nullopt;
   };
-  const std::string tooLarge = "key script " + path + " is larger than " +
-                               std::to_string(MaxScriptBytes >> 20) + " MiB";
+  const std::string tooLarge =
+      "key script " + path + " is larger than " + std::to_string(MaxScriptBytes >> 20) + " MiB";
   if (static_cast<unsigned long long>(st.st_size) > MaxScriptBytes) return refuse(tooLarge);
 
   KeyScript script;
@@ -187,7 +205,9 @@ void WriteSnapshot(std::ostream& out, int number, const Screen& screen, bool att
 ScriptConsole::ScriptConsole(KeyScript script, std::ostream& snapshots, bool attrs)
     : script_(std::move(script)), out_(snapshots), attrs_(attrs) {}
 
-void ScriptConsole::Snap(const Screen& screen) { WriteSnapshot(out_, ++snapshots_, screen, attrs_); }
+void ScriptConsole::Snap(const Screen& screen) {
+  WriteSnapshot(out_, ++snapshots_, screen, attrs_);
+}
 
 void ScriptConsole::TakeSnaps() {
   while (step_ < script_.steps.size()) {

@@ -53,7 +53,8 @@ inline int FunctionKeyNumber(Key k) {
   if (!k.extended) return 0;
   unsigned char c = static_cast<unsigned char>(k.code);
   return (c >= static_cast<unsigned char>(KeyF1) && c <= static_cast<unsigned char>(KeyF10))
-             ? c - static_cast<unsigned char>(KeyF1) + 1 : 0;
+             ? c - static_cast<unsigned char>(KeyF1) + 1
+             : 0;
 }
 
 }  // namespace vorta

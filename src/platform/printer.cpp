@@ -72,9 +72,11 @@ PrinterStatus PrinterJob::Open() {
     return {PrinterFault::NotReady, problem};
   if (!IsCommand(destination_)) {
     // Opened without waiting: a FIFO that nobody reads would hold open() for ever.
-    fd_ = ::open(destination_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    fd_ =
+        ::open(destination_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd_ < 0) {
-      if (errno == ENXIO) return {PrinterFault::NotReady, "PRINTER NOT READY: NOTHING READS FROM IT"};
+      if (errno == ENXIO)
+        return {PrinterFault::NotReady, "PRINTER NOT READY: NOTHING READS FROM IT"};
       return Failure(PrinterFault::NotReady, errno);
     }
     struct stat st;
@@ -132,7 +134,9 @@ PrinterStatus PrinterJob::WriteWithin(std::string_view bytes) {
       return Failure(PrinterFault::WriteFailed, errno);
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    struct pollfd p {fd_, POLLOUT, 0};
+    struct pollfd p {
+      fd_, POLLOUT, 0
+    };
     if (left.count() <= 0 || (::poll(&p, 1, static_cast<int>(left.count())) == 0)) {
       stalled_ = true;
       return kStalled;
@@ -144,15 +148,15 @@ PrinterStatus PrinterJob::WriteWithin(std::string_view bytes) {
 PrinterStatus PrinterJob::Close() {
   PrinterStatus status;
   if (fd_ >= 0) {
-    if (::close(fd_) != 0 && errno != EINTR)
-      status = Failure(PrinterFault::WriteFailed, errno);
+    if (::close(fd_) != 0 && errno != EINTR) status = Failure(PrinterFault::WriteFailed, errno);
     fd_ = -1;
   }
   waitForData_ = false;
   if (child_ > 0) {
     // The command has the whole report; it may take the wait limit to end (none once it stopped
     // taking data).
-    const auto deadline = std::chrono::steady_clock::now() + (stalled_ ? waitLimit_.zero() : waitLimit_);
+    const auto deadline =
+        std::chrono::steady_clock::now() + (stalled_ ? waitLimit_.zero() : waitLimit_);
     int wstatus = 0;
     pid_t r;
     for (;;) {
@@ -166,12 +170,10 @@ PrinterStatus PrinterJob::Close() {
     if (r == 0) {
       // Still running: it goes on, and is reaped when it ends so that it leaves no zombie.
       std::thread([child] {
-        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
       }).detach();
       if (status.ok())
-        status = {PrinterFault::Unfinished,
-                  "PRINT COMMAND NOT FINISHED: IT GOES ON RUNNING"};
+        status = {PrinterFault::Unfinished, "PRINT COMMAND NOT FINISHED: IT GOES ON RUNNING"};
     } else if (r > 0 && !(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0) && status.ok()) {
       status = {PrinterFault::WriteFailed, "PRINTER FAULT: THE PRINT COMMAND FAILED"};
     }

@@ -70,7 +70,7 @@ class PrinterJob {
   int fd_ = -1;
   bool waitForData_ = false;  // fd_ is a pipe, FIFO or device: writes wait at most the limit
   bool stalled_ = false;      // a line has waited out the limit: the rest of the report fails
-  pid_t child_ = -1;  // the print command of a "|COMMAND" destination
+  pid_t child_ = -1;          // the print command of a "|COMMAND" destination
 };
 
 }  // namespace vorta

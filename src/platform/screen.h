@@ -48,7 +48,6 @@ struct Screen {
     if (Inside(row, col)) At(row, col).attr = attr;
   }
   void Clear(std::uint8_t attr) { cells.fill(Cell{' ', attr}); }
-
 };
 
 }  // namespace vorta

@@ -53,13 +53,13 @@ void AddTerminfoKeys(KeyDecoder& decoder) {
     Key key;
   };
   const Named keys[] = {
-      {"kcuu1", Extended(KeyUp)},   {"kcud1", Extended(KeyDown)}, {"kcub1", Extended(KeyLeft)},
+      {"kcuu1", Extended(KeyUp)},    {"kcud1", Extended(KeyDown)}, {"kcub1", Extended(KeyLeft)},
       {"kcuf1", Extended(KeyRight)}, {"khome", Extended(KeyHome)}, {"kend", Extended(KeyEnd)},
-      {"kpp", Extended(KeyPgUp)},   {"knp", Extended(KeyPgDn)},   {"kich1", Extended(KeyIns)},
-      {"kdch1", Extended(KeyDel)},  {"kf1", Extended(KeyF1)},     {"kf2", Extended(KeyF2)},
-      {"kf3", Extended(KeyF3)},     {"kf4", Extended(KeyF4)},     {"kf5", Extended(KeyF5)},
-      {"kf6", Extended(KeyF6)},     {"kf7", Extended(KeyF7)},     {"kf8", Extended(KeyF8)},
-      {"kf9", Extended(KeyF9)},     {"kf10", Extended(KeyF10)},
+      {"kpp", Extended(KeyPgUp)},    {"knp", Extended(KeyPgDn)},   {"kich1", Extended(KeyIns)},
+      {"kdch1", Extended(KeyDel)},   {"kf1", Extended(KeyF1)},     {"kf2", Extended(KeyF2)},
+      {"kf3", Extended(KeyF3)},      {"kf4", Extended(KeyF4)},     {"kf5", Extended(KeyF5)},
+      {"kf6", Extended(KeyF6)},      {"kf7", Extended(KeyF7)},     {"kf8", Extended(KeyF8)},
+      {"kf9", Extended(KeyF9)},      {"kf10", Extended(KeyF10)},
   };
   for (const Named& n : keys) decoder.AddSequence(Capability(n.cap), n.key);
 }
@@ -67,15 +67,20 @@ void AddTerminfoKeys(KeyDecoder& decoder) {
 class TerminalConsole : public Console {
  public:
   TerminalConsole(std::FILE* tty, SCREEN* term, bool utf8)
-      : tty_(tty), term_(term), fd_(fileno(tty)), utf8_(utf8), decoder_(utf8),
+      : tty_(tty),
+        term_(term),
+        fd_(fileno(tty)),
+        utf8_(utf8),
+        decoder_(utf8),
         escDelayMs_(EscDelayMs()) {
     colors_ = has_colors() ? COLORS : 0;
     for (int c = 0; c < 256; ++c) {
       wchar_t u = static_cast<wchar_t>(Cp437ToUnicode(static_cast<std::uint8_t>(c)));
       // A character the terminal would not show one column wide takes its ASCII stand-in, so
       // that the grid stays aligned.
-      glyph_[c] = (utf8_ && wcwidth(u) == 1) ? u : static_cast<wchar_t>(
-                                                       Cp437ToAscii(static_cast<std::uint8_t>(c)));
+      glyph_[c] = (utf8_ && wcwidth(u) == 1)
+                      ? u
+                      : static_cast<wchar_t>(Cp437ToAscii(static_cast<std::uint8_t>(c)));
     }
     AddTerminfoKeys(decoder_);
     CheckSize();
@@ -299,8 +304,8 @@ std::unique_ptr<Console> OpenTerminalConsole(std::string& error) {
   }
   if (!PlacesCursor(fd)) {
     std::fclose(tty);
-    error = std::string("the terminal type \"") + std::getenv("TERM") +
-            "\" cannot place the cursor";
+    error =
+        std::string("the terminal type \"") + std::getenv("TERM") + "\" cannot place the cursor";
     return nullptr;
   }
   // Our handlers go in first: the screen library then leaves these signals alone.

@@ -106,8 +106,8 @@ void OnEndRequest(int sig, siginfo_t* info, void* context) {
 void OnStop(int) {
   int savedErrno = errno;
   RestoreTerminalNow();
-  struct sigaction ours{};
-  struct sigaction stop{};
+  struct sigaction ours {};
+  struct sigaction stop {};
   stop.sa_handler = SIG_DFL;
   sigemptyset(&stop.sa_mask);
   sigaction(SIGTSTP, &stop, &ours);
@@ -138,7 +138,7 @@ void OnResize(int) {
 // Puts `act` in force for `sig`, keeping the previous action to put back later. With
 // `keepIgnored` a signal the parent ignores stays ignored.
 void Install(int sig, struct sigaction act, bool keepIgnored) {
-  struct sigaction old{};
+  struct sigaction old {};
   if (sigaction(sig, nullptr, &old) != 0) return;
   if (keepIgnored && old.sa_handler == SIG_IGN) return;
   sigemptyset(&act.sa_mask);
@@ -146,14 +146,14 @@ void Install(int sig, struct sigaction act, bool keepIgnored) {
 }
 
 void Install(int sig, void (*handler)(int), bool keepIgnored) {
-  struct sigaction act{};
+  struct sigaction act {};
   act.sa_handler = handler;
   act.sa_flags = SA_RESTART;
   Install(sig, act, keepIgnored);
 }
 
 void InstallEnd(int sig, bool keepIgnored) {
-  struct sigaction act{};
+  struct sigaction act {};
   act.sa_sigaction = OnEnd;
   // The alternate stack (when the sanitizers or anyone set one up) lets a stack overflow reach us.
   act.sa_flags = SA_SIGINFO | SA_ONSTACK;
@@ -161,7 +161,7 @@ void InstallEnd(int sig, bool keepIgnored) {
 }
 
 void InstallEndRequest(int sig) {
-  struct sigaction act{};
+  struct sigaction act {};
   act.sa_sigaction = OnEndRequest;
   act.sa_flags = SA_SIGINFO | SA_RESTART;
   Install(sig, act, true);
@@ -249,7 +249,7 @@ TerminalEvents TakeTerminalEvents() {
 int EndRequested() { return state.endRequest; }
 
 void ResendEndSignal(int sig) {
-  struct sigaction act{};
+  struct sigaction act {};
   act.sa_handler = SIG_DFL;
   sigemptyset(&act.sa_mask);
   sigaction(sig, &act, nullptr);
@@ -266,8 +266,7 @@ int TerminalWakeFd() { return state.wakeRead; }
 void DrainTerminalWake() {
   if (state.wakeRead < 0) return;
   char buffer[64];
-  while (read(state.wakeRead, buffer, sizeof buffer) > 0) {
-  }
+  while (read(state.wakeRead, buffer, sizeof buffer) > 0) {}
 }
 
 }  // namespace vorta

@@ -48,8 +48,10 @@ constexpr HelpLine kDiameterHelp[] = {
     {2, 2, "of the pipe segment in inches."},
 };
 constexpr HelpLine kLengthHelp[] = {
-    {1, 2, "Enter length of straight pipe"},   {2, 2, "plus equivalent linear fee for"},
-    {3, 2, "valves and fittings.  Use KELDA"}, {4, 2, "to estimate ELF."},
+    {1, 2, "Enter length of straight pipe"},
+    {2, 2, "plus equivalent linear fee for"},
+    {3, 2, "valves and fittings.  Use KELDA"},
+    {4, 2, "to estimate ELF."},
 };
 constexpr HelpLine kRoughnessHelp[] = {
     {1, 2, "Drawn Tubing              = 0.000005"}, {2, 2, "New Steel & Wrought Iron  = 0.00015"},

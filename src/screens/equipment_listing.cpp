@@ -19,10 +19,14 @@ std::string Shown(double value, int width) {
 
 // The help beside each field; the node fields have none.
 constexpr HelpLine kNameHelp[] = {
-    {1, 2, "* Every piece of equipment must"},   {2, 2, "  have an unique name.  To edit an "},
-    {3, 2, "  existing entry, enter the name"},  {4, 2, "  of that equipment and enter the"},
-    {5, 2, "  revised data."},                   {6, 2, "* Use the [PGUP] and [PGDN] keys"},
-    {7, 2, "  to scroll the equipment display."}, {8, 2, "* Hit the [HOME] after entering"},
+    {1, 2, "* Every piece of equipment must"},
+    {2, 2, "  have an unique name.  To edit an "},
+    {3, 2, "  existing entry, enter the name"},
+    {4, 2, "  of that equipment and enter the"},
+    {5, 2, "  revised data."},
+    {6, 2, "* Use the [PGUP] and [PGDN] keys"},
+    {7, 2, "  to scroll the equipment display."},
+    {8, 2, "* Hit the [HOME] after entering"},
     {9, 2, "  equip name to delete."},
 };
 constexpr HelpLine kTypeHelp[] = {
@@ -70,13 +74,18 @@ bool EquipmentForm(App& app, EquipmentFormTexts& texts) {
     return false;
 
   const char lastKey = RunListingFormFields(
-      app, kFieldHelp, ShowEquipmentListing,
-      [&](int field, std::string_view exitKeys, char& key) {
+      app, kFieldHelp, ShowEquipmentListing, [&](int field, std::string_view exitKeys, char& key) {
         switch (field) {
-          case 1: EditTextField(app, exitKeys, 10, 28, 6, "#", texts.name, key, ModelTextRefused); break;
+          case 1:
+            EditTextField(app, exitKeys, 10, 28, 6, "#", texts.name, key, ModelTextRefused);
+            break;
           case 2: EditChoiceField(app, exitKeys, 28, 7, texts.type, key, "1234"); break;
-          case 3: EditTextField(app, exitKeys, 10, 28, 8, "#", texts.upNode, key, ModelTextRefused); break;
-          default: EditTextField(app, exitKeys, 10, 28, 9, "#", texts.downNode, key, ModelTextRefused); break;
+          case 3:
+            EditTextField(app, exitKeys, 10, 28, 8, "#", texts.upNode, key, ModelTextRefused);
+            break;
+          default:
+            EditTextField(app, exitKeys, 10, 28, 9, "#", texts.downNode, key, ModelTextRefused);
+            break;
         }
       });
   // HOME closes the help window and then the data window. ESC closes only the help window and

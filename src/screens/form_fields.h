@@ -23,8 +23,7 @@ inline int FieldAfterKey(char lastKey, int field, int fieldCount) {
 // Stores `value` unless it is too large for a number (a typed 1E999, or a quotient or product
 // that passes the largest double): that is an overflow, shown in the program error window with
 // `reason`, and `target` keeps what it held.
-inline void StoreFinite(App& app, double& target, double value, long location,
-                        const char* reason) {
+inline void StoreFinite(App& app, double& target, double value, long location, const char* reason) {
   if (std::isfinite(value)) {
     target = value;
     return;

@@ -72,7 +72,9 @@ void LiquidForm(App& app) {
   char lastKey = 0;
   do {
     switch (field) {
-      case 1: EditTextField(app, exitKeys, 10, 28, 6, "#", m.LiquidName, lastKey, ModelTextRefused); break;
+      case 1:
+        EditTextField(app, exitKeys, 10, 28, 6, "#", m.LiquidName, lastKey, ModelTextRefused);
+        break;
       case 2: EditTextField(app, exitKeys, 10, 28, 7, "#", ui.DensityText, lastKey); break;
       default: EditTextField(app, exitKeys, 10, 28, 8, "#", ui.ViscosityText, lastKey); break;
     }
@@ -90,9 +92,8 @@ void LiquidForm(App& app) {
     if (m.LiquidDensity == shown.density)
       m.LiquidViscosity = shown.centipoise;
     else
-      StoreFinite(app, m.LiquidViscosity,
-                  m.LiquidDensity * ui.KinematicViscosity / WaterDensity60F, kViscosityLocation,
-                  "VISCOSITY TOO LARGE");
+      StoreFinite(app, m.LiquidViscosity, m.LiquidDensity * ui.KinematicViscosity / WaterDensity60F,
+                  kViscosityLocation, "VISCOSITY TOO LARGE");
   } else {
     StoreFinite(app, ui.KinematicViscosity, NumericValue(ui.ViscosityText), kViscosityLocation,
                 "VISCOSITY TOO LARGE");

@@ -20,7 +20,7 @@ namespace vorta {
 struct App;
 
 // The keys that end a field of a listing's form.
-inline const std::string ListingFormExitKeys{KeyUp,  KeyDown,  KeyEnter, KeyEsc,
+inline const std::string ListingFormExitKeys{KeyUp,   KeyDown, KeyEnter, KeyEsc,
                                              KeyPgUp, KeyPgDn, KeyHome};
 
 // PGDN stops where the listing shows the last six of the 100 slots (both tables hold as many).

@@ -33,12 +33,12 @@ struct DialogTexts {
   const char* help2;
 };
 
-constexpr DialogTexts kSaveTexts{" Save Data to File ", " Press [ESC] to Continue", 3,
-                                 "File Name to be Saved...", "Enter File Name for Data File for",
-                                 "Network Information."};
-constexpr DialogTexts kLoadTexts{" Load Data from File ", " Press [ESC] to Continue ", 2,
-                                 "File Name to be Loaded", "Enter name of data file from which",
-                                 "to load network information."};
+constexpr DialogTexts kSaveTexts{
+    " Save Data to File ",      " Press [ESC] to Continue",          3,
+    "File Name to be Saved...", "Enter File Name for Data File for", "Network Information."};
+constexpr DialogTexts kLoadTexts{
+    " Load Data from File ",  " Press [ESC] to Continue ",          2,
+    "File Name to be Loaded", "Enter name of data file from which", "to load network information."};
 
 [[nodiscard]] bool OpenDialogWindow(App& app, const DialogTexts& t) {
   WindowKit& w = app.windows;
@@ -88,9 +88,9 @@ void RunFileDialog(App& app, const DialogTexts& t, long location, Act act) {
       return;
     }
     ModelFileError err;
-    const bool again = !act(name, err) &&
-                       HandleRunError(app, RunError{err.number, location, err.reason}) ==
-                           ErrorResume::RestartDialog;
+    const bool again =
+        !act(name, err) && HandleRunError(app, RunError{err.number, location, err.reason}) ==
+                               ErrorResume::RestartDialog;
     app.windows.CloseWindow();
     if (!again) return;
   }

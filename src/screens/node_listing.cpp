@@ -23,8 +23,10 @@ constexpr HelpLine kElevationHelp[] = {
     {3, 2, "  elevation, for the node."},
 };
 constexpr HelpLine kNetFlowHelp[] = {
-    {3, 2, "Enter the NET flow at the node."},  {4, 2, "The NET flow should equal zero"},
-    {5, 2, "unless the node is a point where"}, {6, 2, "liquid is added to or removed"},
+    {3, 2, "Enter the NET flow at the node."},
+    {4, 2, "The NET flow should equal zero"},
+    {5, 2, "unless the node is a point where"},
+    {6, 2, "liquid is added to or removed"},
     {7, 2, "from the network."},
 };
 constexpr HelpPage kFieldHelp[] = {kNameHelp, kElevationHelp, kNetFlowHelp};
@@ -53,14 +55,14 @@ void NodeForm(App& app, std::string& name) {
                               {"Node Name", "Elevation [ft]", "Net Flow [gpm]"}))
     return;
 
-  RunListingFormFields(app, kFieldHelp, ShowNodeListing,
-                       [&](int field, std::string_view exitKeys, char& key) {
-                         switch (field) {
-                           case 1: EditTextField(app, exitKeys, 10, 28, 6, "#", name, key, ModelTextRefused); break;
-                           case 2: EditRealField(app, exitKeys, 10, 28, 7, ui.NodeElevValue, key); break;
-                           default: EditRealField(app, exitKeys, 10, 28, 8, ui.NetFlowValue, key); break;
-                         }
-                       });
+  RunListingFormFields(
+      app, kFieldHelp, ShowNodeListing, [&](int field, std::string_view exitKeys, char& key) {
+        switch (field) {
+          case 1: EditTextField(app, exitKeys, 10, 28, 6, "#", name, key, ModelTextRefused); break;
+          case 2: EditRealField(app, exitKeys, 10, 28, 7, ui.NodeElevValue, key); break;
+          default: EditRealField(app, exitKeys, 10, 28, 8, ui.NetFlowValue, key); break;
+        }
+      });
   w.CloseWindow();
   w.CloseWindow();
 }

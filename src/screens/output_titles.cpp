@@ -30,8 +30,8 @@ void EditOutputTitles(App& app) {
   char lastKey = 0;
   while (lastKey != KeyEsc) {
     // Only the field being entered is drawn: the others show once they have been entered.
-    EditTextField(app, exitKeys, TitleWidth, 20, 5 + k, "#", *titles[static_cast<std::size_t>(k - 1)],
-                  lastKey);
+    EditTextField(app, exitKeys, TitleWidth, 20, 5 + k, "#",
+                  *titles[static_cast<std::size_t>(k - 1)], lastKey);
     k = FieldAfterKey(lastKey, k, 4);  // PgUp and PgDn enter the same field again
   }
   w.CloseWindow();

@@ -17,8 +17,7 @@ constexpr long kPrinterCloseLocation = 7102;
 
 void ReportFault(App& app, const PrinterStatus& status, long location) {
   if (status.ok()) return;
-  const int number =
-      status.fault == PrinterFault::NotReady ? ErrPrinterNotReady : ErrDeviceFault;
+  const int number = status.fault == PrinterFault::NotReady ? ErrPrinterNotReady : ErrDeviceFault;
   HandleRunError(app, RunError{number, location, status.reason});
 }
 
@@ -43,9 +42,8 @@ void PrintInputListing(App& app) {
 }
 
 void PrintResults(App& app) {
-  PrintReport(app, [&app](ReportPage& page) {
-    WriteResultsReport(app.model, app.net, app.solver, page);
-  });
+  PrintReport(
+      app, [&app](ReportPage& page) { WriteResultsReport(app.model, app.net, app.solver, page); });
 }
 
 }  // namespace vorta

@@ -70,8 +70,9 @@ void ShowElementResults(App& app, int type) {
                                           : "[ PUMP RESULTS ]";
   WindowKit& w = app.windows;
   ResultsTable table(app, title, [&w](bool first) {
-    w.PrintAt(1, 5, first ? "EName    Flowrate    UpNode  Pressure    DnNode  Pressure    DeltaP"
-                          : "EName    FLOWRATE    UpNode  Pressure    DnNode  Pressure    DeltaP");
+    w.PrintAt(1, 5,
+              first ? "EName    Flowrate    UpNode  Pressure    DnNode  Pressure    DeltaP"
+                    : "EName    FLOWRATE    UpNode  Pressure    DnNode  Pressure    DeltaP");
     w.PrintAt(2, 5, std::string(69, '-'));
   });
   if (!table.IsOpen()) return;

@@ -68,9 +68,7 @@ std::string ShortNumber(double value) {
   return text.substr(0, 4);
 }
 
-const std::string& NodeName(const App& app, int node) {
-  return app.net.CompiledNodes[node];
-}
+const std::string& NodeName(const App& app, int node) { return app.net.CompiledNodes[node]; }
 
 void ShowPhase(App& app, IterationPhase phase) {
   WindowKit& w = app.windows;
@@ -246,13 +244,9 @@ void SolveModel(App& app) {
     // ESC ends the run as Exit does, leaving the shared selection on the first item.
     if (item == nullptr) app.ui.MenuChoice = 1;
     switch (item != nullptr ? item->action(app) : ExitRun(app)) {
-      case AfterChoice::ShowMenu:
-        break;
-      case AfterChoice::Iterate:
-        iterate = true;
-        break;
-      case AfterChoice::EndRun:
-        return;
+      case AfterChoice::ShowMenu: break;
+      case AfterChoice::Iterate: iterate = true; break;
+      case AfterChoice::EndRun: return;
     }
   }
 }

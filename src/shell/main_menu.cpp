@@ -29,14 +29,10 @@ struct ShellMenuItem {
 };
 
 constexpr ShellMenuItem kMainMenuItems[] = {
-    {"Data Entry/Edit  ", DataEntryMenu, true},
-    {"Print Data       ", PrintInputListing, true},
-    {"Compile Model    ", CompileModel, false},
-    {"Solve System     ", SolveModel, false},
-    {"Results Print    ", ShowResults, true},
-    {"File Data        ", SaveModel, true},
-    {"Load Data        ", LoadModel, true},
-    {"Exit             ", ExitProgram, true},
+    {"Data Entry/Edit  ", DataEntryMenu, true}, {"Print Data       ", PrintInputListing, true},
+    {"Compile Model    ", CompileModel, false}, {"Solve System     ", SolveModel, false},
+    {"Results Print    ", ShowResults, true},   {"File Data        ", SaveModel, true},
+    {"Load Data        ", LoadModel, true},     {"Exit             ", ExitProgram, true},
 };
 
 constexpr ShellMenuItem kDataEntryMenuItems[] = {

@@ -162,8 +162,8 @@ void EditReal(UiContext& ui, std::string_view exitKeys, int width, int col, int 
   DrawRealFieldPlain(ui, width, col, row, value);
 }
 
-void EditText(UiContext& ui, std::string_view exitKeys, int width, int col, int row, std::string& text,
-              char& lastKey, std::string_view refused) {
+void EditText(UiContext& ui, std::string_view exitKeys, int width, int col, int row,
+              std::string& text, char& lastKey, std::string_view refused) {
   Screen& s = ui.screen;
   // Draw for editing: the text (as far as the width allows), then blanks.
   s.PutText(row, col, Padded(text, width), color::FieldEditing);

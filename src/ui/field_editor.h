@@ -22,7 +22,9 @@ struct UiContext;
 
 // 1 when the first character of `ch` occurs in `set`, otherwise 0 (an empty ch matches nothing).
 int CharInSet(std::string_view ch, std::string_view set);
-inline int CharInSet(char ch, std::string_view set) { return CharInSet(std::string_view(&ch, 1), set); }
+inline int CharInSet(char ch, std::string_view set) {
+  return CharInSet(std::string_view(&ch, 1), set);
+}
 
 // Waits for one key acceptable to a field of `type`. `isExit` is 1 when the key is one of
 // `exitKeys` (then `exitKey` holds it); `key` holds the accepted key (an extended key as its scan

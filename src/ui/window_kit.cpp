@@ -9,20 +9,17 @@ namespace {
 
 // Frame characters (code page 437): corners top-left, top-right, bottom-left, bottom-right,
 // then the horizontal and vertical line.
-struct FrameChars { std::uint8_t tl, tr, bl, br, h, v; };
+struct FrameChars {
+  std::uint8_t tl, tr, bl, br, h, v;
+};
 
 FrameChars FrameFor(FrameStyle style) {
   switch (style) {
-    case FrameStyle::Single:
-      return {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
-    case FrameStyle::Double:
-      return {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
-    case FrameStyle::DoubleTopSingleSide:
-      return {0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3};
-    case FrameStyle::SingleTopDoubleSide:
-      return {0xD6, 0xB7, 0xD3, 0xBD, 0xC4, 0xBA};
-    case FrameStyle::None:
-      break;
+    case FrameStyle::Single: return {0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3};
+    case FrameStyle::Double: return {0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA};
+    case FrameStyle::DoubleTopSingleSide: return {0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3};
+    case FrameStyle::SingleTopDoubleSide: return {0xD6, 0xB7, 0xD3, 0xBD, 0xC4, 0xBA};
+    case FrameStyle::None: break;
   }
   return {' ', ' ', ' ', ' ', ' ', ' '};
 }
@@ -40,12 +37,18 @@ void WindowKit::DrawBox(int row, int col, int height, int width, std::uint8_t at
     for (int c = col; c <= right; ++c) {
       bool top = r == row, bot = r == bottom, left = c == col, rgt = c == right;
       std::uint8_t ch = ' ';
-      if (top && left) ch = f.tl;
-      else if (top && rgt) ch = f.tr;
-      else if (bot && left) ch = f.bl;
-      else if (bot && rgt) ch = f.br;
-      else if (top || bot) ch = f.h;
-      else if (left || rgt) ch = f.v;
+      if (top && left)
+        ch = f.tl;
+      else if (top && rgt)
+        ch = f.tr;
+      else if (bot && left)
+        ch = f.bl;
+      else if (bot && rgt)
+        ch = f.br;
+      else if (top || bot)
+        ch = f.h;
+      else if (left || rgt)
+        ch = f.v;
       s.Put(r, c, ch, (top || bot || left || rgt) ? frameAttr : attr);
     }
   }
@@ -58,7 +61,10 @@ bool WindowKit::OpenWindow(const WindowOptions& options) {
   if (WindowDepth() >= MaxWindows || height < 1 || width < 1) return false;
   Screen& s = *screen_;
   Window w;
-  w.row = row; w.col = col; w.height = height; w.width = width;
+  w.row = row;
+  w.col = col;
+  w.height = height;
+  w.width = width;
   w.attr = attr;
   w.shadow = options.shadow;
   w.savedCursorRow = s.cursorRow;
@@ -71,9 +77,12 @@ bool WindowKit::OpenWindow(const WindowOptions& options) {
     left -= 2;
     bottom += 1;
   }
-  top = std::max(top, 1); left = std::max(left, 1);
-  bottom = std::min(bottom, ScreenRows); right = std::min(right, ScreenCols);
-  w.saveRow = top; w.saveCol = left;
+  top = std::max(top, 1);
+  left = std::max(left, 1);
+  bottom = std::min(bottom, ScreenRows);
+  right = std::min(right, ScreenCols);
+  w.saveRow = top;
+  w.saveCol = left;
   w.saveRows = std::max(0, bottom - top + 1);
   w.saveCols = std::max(0, right - left + 1);
   for (int r = 0; r < w.saveRows; ++r)
@@ -178,7 +187,8 @@ void WindowKit::PaintAttr(int row, int col, int rows, int cols, std::uint8_t att
     for (int c = col; c < col + cols; ++c) screen_->SetAttr(r, c, attr);
 }
 
-void WindowKit::FillBox(int row, int col, int rows, int cols, std::uint8_t code, std::uint8_t attr) {
+void WindowKit::FillBox(int row, int col, int rows, int cols, std::uint8_t code,
+                        std::uint8_t attr) {
   for (int r = row; r < row + rows; ++r)
     for (int c = col; c < col + cols; ++c) screen_->Put(r, c, code, attr);
 }

@@ -79,8 +79,8 @@ TEST_P(ProgramError, ShowsNumberLocationAndReasonThenGoesOn) {
   EXPECT_EQ(RowText(shown, 5, 30, 20), "Program Error Window");
   EXPECT_EQ(shown.At(5, 30).attr, kErrorAttr);
   EXPECT_EQ(RowText(shown, 14, 27, 27), " Press Any Key to Continue ");
-  EXPECT_EQ(RowText(shown, 6, 11, 58), std::string(" ") + c.row1 +
-                                           std::string(57 - std::strlen(c.row1), ' '));
+  EXPECT_EQ(RowText(shown, 6, 11, 58),
+            std::string(" ") + c.row1 + std::string(57 - std::strlen(c.row1), ' '));
   EXPECT_EQ(RowText(shown, 7, 12, static_cast<int>(std::strlen(c.row2))), c.row2);
   EXPECT_EQ(RowText(shown, 8, 12, 57), c.row3);
   EXPECT_EQ(shown.At(8, 12).attr, kErrorAttr);
@@ -96,18 +96,26 @@ std::string Padded(const std::string& s) { return s + std::string(57 - s.size(),
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramError,
-    ::testing::Values(
-        ProgramErrorCase{"OutOfMemory", {ErrOutOfMemory, 4101, ""}, "An Error of Type  7",
-                         "has occurred at address  4101", Padded("")},
-        ProgramErrorCase{"PrinterReason", {ErrPrinterNotReady, 7203, "PRINTER NOT READY"},
-                         "An Error of Type  27", "has occurred at address  7203",
-                         Padded("PRINTER NOT READY")},
-        ProgramErrorCase{"LongReasonCut", {ErrTypeMismatch, 0, std::string(70, 'R')},
-                         "An Error of Type  13", "has occurred at address  0",
-                         std::string(57, 'R')},
-        ProgramErrorCase{"NegativeLocation", {ErrDeviceIO, -12, "LINE 4: NUMBER EXPECTED"},
-                         "An Error of Type  57", "has occurred at address -12",
-                         Padded("LINE 4: NUMBER EXPECTED")}),
+    ::testing::Values(ProgramErrorCase{"OutOfMemory",
+                                       {ErrOutOfMemory, 4101, ""},
+                                       "An Error of Type  7",
+                                       "has occurred at address  4101",
+                                       Padded("")},
+                      ProgramErrorCase{"PrinterReason",
+                                       {ErrPrinterNotReady, 7203, "PRINTER NOT READY"},
+                                       "An Error of Type  27",
+                                       "has occurred at address  7203",
+                                       Padded("PRINTER NOT READY")},
+                      ProgramErrorCase{"LongReasonCut",
+                                       {ErrTypeMismatch, 0, std::string(70, 'R')},
+                                       "An Error of Type  13",
+                                       "has occurred at address  0",
+                                       std::string(57, 'R')},
+                      ProgramErrorCase{"NegativeLocation",
+                                       {ErrDeviceIO, -12, "LINE 4: NUMBER EXPECTED"},
+                                       "An Error of Type  57",
+                                       "has occurred at address -12",
+                                       Padded("LINE 4: NUMBER EXPECTED")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // F4 stays live while either error window waits, as the window itself suggests.
@@ -157,8 +165,7 @@ TEST(ErrorWindow, FileDialogStartsAgainAfterFileNotFound) {
   StandInDialog dialog{{ErrFileNotFound, 0}, {}, 0};
   dialog.Run(r.app);
   EXPECT_EQ(dialog.starts, 2);
-  EXPECT_EQ(dialog.log,
-            (std::vector<std::string>{"ask A", "open fails", "ask B", "open", "read"}));
+  EXPECT_EQ(dialog.log, (std::vector<std::string>{"ask A", "open fails", "ask B", "open", "read"}));
   EXPECT_EQ(RowText(r.console.seen.at(1), 7, 54, 14), "FILE NOT FOUND");
   EXPECT_TRUE(SameScreen(r.console.seen.at(2), r.console.seen.at(0)));
 }
@@ -194,10 +201,13 @@ TEST(ErrorWindow, EachFailingStepReportsAndTheRestRuns) {
 }
 
 TEST(ErrorNumbers, FromFileFailures) {
-  struct Case { int err; int number; };
-  for (const Case& c : {Case{ENOENT, 53}, Case{EISDIR, 64}, Case{ENAMETOOLONG, 64},
-                        Case{ENOTDIR, 64}, Case{ENOSPC, 61}, Case{EACCES, 70}, Case{EIO, 57},
-                        Case{0, 57}})
+  struct Case {
+    int err;
+    int number;
+  };
+  for (const Case& c :
+       {Case{ENOENT, 53}, Case{EISDIR, 64}, Case{ENAMETOOLONG, 64}, Case{ENOTDIR, 64},
+        Case{ENOSPC, 61}, Case{EACCES, 70}, Case{EIO, 57}, Case{0, 57}})
     EXPECT_EQ(FileErrorNumber(c.err), c.number) << "errno " << c.err;
 }
 

@@ -69,16 +69,14 @@ TEST_P(FailureGuard, ShowsTheProgramErrorWindowAndClosesTheActionsWindows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, FailureGuard,
-    ::testing::Values(
-        GuardCase{"OutOfMemory", [] { throw std::bad_alloc(); }, "An Error of Type  7 ",
-                  "OUT OF MEMORY"},
-        GuardCase{"TextTooLong", [] { throw std::length_error("x"); }, "An Error of Type  7 ",
-                  "OUT OF MEMORY"},
-        GuardCase{"IndexOutsideATable",
-                  [] { (void)std::string("ab").substr(5); }, "An Error of Type  9 ",
-                  "INDEX OUTSIDE A TABLE"},
-        GuardCase{"AnyOtherFault", [] { throw std::runtime_error("x"); },
-                  "An Error of Type  51", "INTERNAL ERROR"}),
+    ::testing::Values(GuardCase{"OutOfMemory", [] { throw std::bad_alloc(); },
+                                "An Error of Type  7 ", "OUT OF MEMORY"},
+                      GuardCase{"TextTooLong", [] { throw std::length_error("x"); },
+                                "An Error of Type  7 ", "OUT OF MEMORY"},
+                      GuardCase{"IndexOutsideATable", [] { (void)std::string("ab").substr(5); },
+                                "An Error of Type  9 ", "INDEX OUTSIDE A TABLE"},
+                      GuardCase{"AnyOtherFault", [] { throw std::runtime_error("x"); },
+                                "An Error of Type  51", "INTERNAL ERROR"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FailureGuardRun, AnActionThatEndsNormallyLeavesItsWindowsAndShowsNothing) {

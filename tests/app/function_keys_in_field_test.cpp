@@ -43,8 +43,7 @@ TEST(FunctionKeysInField, TextFieldHalfTyped) {
 }
 
 TEST(FunctionKeysInField, RealFieldHalfTyped) {
-  RecordedApp r(
-      {Ordinary('3'), Ordinary('.'), F(1), kEnter, F(4), kEnter, Ordinary('7'), kEnter});
+  RecordedApp r({Ordinary('3'), Ordinary('.'), F(1), kEnter, F(4), kEnter, Ordinary('7'), kEnter});
   SetUpFunctionKeys(r.app);
   r.app.ui.HelpContext = 2;
   double value = 12.5;

@@ -148,8 +148,8 @@ TEST(InformationWindow, ShowsWithShadowAndRestores) {
   for (int row = 1; row <= 24; ++row) {
     for (int col = 1; col <= 80; ++col) {
       const bool window = row >= 5 && row <= 21 && col >= 10 && col <= 69;
-      const bool shadow = (row >= 6 && row <= 22 && (col == 8 || col == 9)) ||
-                          (row == 22 && col >= 8 && col <= 67);
+      const bool shadow =
+          (row >= 6 && row <= 22 && (col == 8 || col == 9)) || (row == 22 && col >= 8 && col <= 67);
       if (window) continue;
       EXPECT_EQ(info.At(row, col).ch, before.At(row, col).ch) << row << "," << col;
       EXPECT_EQ(info.At(row, col).attr, shadow ? kShadow : before.At(row, col).attr)
@@ -184,7 +184,10 @@ Box FindBox(const Screen& s, std::uint8_t attr) {
   for (int row = 5; row <= 21; ++row)
     for (int col = 10; col <= 69; ++col) {
       if (s.At(row, col) == Cell{0xC9, attr} && b.top == 0) b = {row, col, 0, 0};
-      if (s.At(row, col) == Cell{0xBC, attr}) { b.bottom = row; b.right = col; }
+      if (s.At(row, col) == Cell{0xBC, attr}) {
+        b.bottom = row;
+        b.right = col;
+      }
     }
   return b;
 }
@@ -291,15 +294,15 @@ TEST_P(ExitPromptAnswer, EndsOnXAloneAndRestartsOtherwise) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ExitPromptAnswer,
-    ::testing::Values(
-        ExitCase{"UpperX", {Ordinary('X'), test::kEnter}, true},
-        ExitCase{"LowerX", {Ordinary('x'), test::kEnter}, true},
-        ExitCase{"XAfterBackspace",
-                 {Ordinary('x'), Ordinary('y'), Ordinary(KeyBackspace), test::kEnter}, true},
-        ExitCase{"Empty", {test::kEnter}, false},
-        ExitCase{"DoubleX", {Ordinary('X'), Ordinary('X'), test::kEnter}, false},
-        ExitCase{"XWithBlank", {Ordinary('x'), Ordinary(' '), test::kEnter}, false},
-        ExitCase{"OtherWord", {Ordinary('N'), Ordinary('O'), test::kEnter}, false}),
+    ::testing::Values(ExitCase{"UpperX", {Ordinary('X'), test::kEnter}, true},
+                      ExitCase{"LowerX", {Ordinary('x'), test::kEnter}, true},
+                      ExitCase{"XAfterBackspace",
+                               {Ordinary('x'), Ordinary('y'), Ordinary(KeyBackspace), test::kEnter},
+                               true},
+                      ExitCase{"Empty", {test::kEnter}, false},
+                      ExitCase{"DoubleX", {Ordinary('X'), Ordinary('X'), test::kEnter}, false},
+                      ExitCase{"XWithBlank", {Ordinary('x'), Ordinary(' '), test::kEnter}, false},
+                      ExitCase{"OtherWord", {Ordinary('N'), Ordinary('O'), test::kEnter}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ExitPrompt, AsksInItsWindowAndEchoesTheAnswer) {
@@ -322,7 +325,8 @@ TEST(ExitPrompt, AsksInItsWindowAndEchoesTheAnswer) {
   // No shadow: the cells left of the window and the row below it keep their colours.
   const Screen& before = r.console.seen[0];
   for (int row = 18; row <= 22; ++row)
-    for (int col : {13, 14}) EXPECT_EQ(asking.At(row, col), before.At(row, col)) << row << "," << col;
+    for (int col : {13, 14})
+      EXPECT_EQ(asking.At(row, col), before.At(row, col)) << row << "," << col;
   for (int col = 13; col <= 64; ++col) EXPECT_EQ(asking.At(22, col), before.At(22, col)) << col;
   const Screen& typed = r.console.seen[2];
   EXPECT_EQ(typed.At(20, 57), (Cell{'x', ColorAttr(15, 1)}));

@@ -24,9 +24,9 @@ std::string ModelPath(const std::string& name) {
 class BatchProcess : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("vorta-batch-" + std::to_string(::getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ =
+        fs::temp_directory_path() / ("vorta-batch-" + std::to_string(::getpid()) + "-" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -61,9 +61,11 @@ TEST_F(BatchProcess, BadOptionValuesAreUsageErrors) {
     std::string said;  // the message must contain it
   };
   const Case cases[] = {
-      {"solve " + model + " --max-iterations 1e3", "must be a whole number from 1 to 2147483647, not '1e3'"},
+      {"solve " + model + " --max-iterations 1e3",
+       "must be a whole number from 1 to 2147483647, not '1e3'"},
       {"solve " + model + " --max-iterations 2147483648", "whole number from 1 to 2147483647"},
-      {"solve " + model + " --max-iterations 9200000000000000000", "whole number from 1 to 2147483647"},
+      {"solve " + model + " --max-iterations 9200000000000000000",
+       "whole number from 1 to 2147483647"},
       {"solve " + model + " --max-iterations 0", "whole number from 1 to 2147483647"},
       {"solve " + model + " --max-iterations -3", "--max-iterations"},
       {"solve " + model + " --max-iterations 12.0", "whole number"},
@@ -92,7 +94,9 @@ TEST_F(BatchProcess, BadOptionValuesAreUsageErrors) {
     EXPECT_EQ(Slurp("out.txt"), "") << c.args;
   }
   // The limits themselves are good values.
-  EXPECT_EQ(Run("solve '" + ModelPath("EXACT.DAT") + "' --max-iterations 2147483647 --tolerance 2.3e-308"), 0)
+  EXPECT_EQ(Run("solve '" + ModelPath("EXACT.DAT") +
+                "' --max-iterations 2147483647 --tolerance 2.3e-308"),
+            0)
       << Slurp("err.txt");
   EXPECT_EQ(Run("solve " + model + " --max-iterations 1 --tolerance 1e300"), 0) << Slurp("err.txt");
 }
@@ -122,13 +126,16 @@ TEST_F(BatchProcess, BadValuesInAModelAreNamed) {
        "VALUE OUT OF RANGE IN ITEM P1: DIAMETER = 4.94066E-324 IN"},
       {"HugeNetFlow", model("6,500,.000025", "\"A\",0,0\r\n\"B\",0,1E+308\r\n\"C\",0,0\r\n"), 1,
        "VALUE OUT OF RANGE AT NODE B: NET FLOW = 1E+308 GPM"},
-      {"LongName", model("6,500,.000025", nodes + "").replace(header.size() + inlets.size() + 1, 2, "PIPE_NUMBER_1"),
+      {"LongName",
+       model("6,500,.000025", nodes + "")
+           .replace(header.size() + inlets.size() + 1, 2, "PIPE_NUMBER_1"),
        2, "LINE 4: NAME LONGER THAN 10 CHARACTERS"},
   };
   for (const Case& c : cases) {
     Put("BAD.DAT", c.text);
     EXPECT_EQ(Run("solve BAD.DAT"), c.status) << c.what;
-    EXPECT_NE(Slurp("err.txt").find(c.said), std::string::npos) << c.what << ": " << Slurp("err.txt");
+    EXPECT_NE(Slurp("err.txt").find(c.said), std::string::npos)
+        << c.what << ": " << Slurp("err.txt");
   }
 }
 
@@ -137,8 +144,8 @@ TEST_F(BatchProcess, AStandardOutputThatCannotBeWrittenIsSaid) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   const std::string model = "'" + ModelPath("LOOP.DAT") + "'";
   for (const std::string& args : {"list " + model, "solve " + model, "solve " + model + " --json",
-                                 "solve " + model + " --json --max-iterations 2",
-                                 "solve '" + ModelPath("ISOLATED.DAT") + "' --json"}) {
+                                  "solve " + model + " --json --max-iterations 2",
+                                  "solve '" + ModelPath("ISOLATED.DAT") + "' --json"}) {
     EXPECT_EQ(Run(args, "/dev/full"), 2) << args;
     EXPECT_NE(Slurp("err.txt").find("vorta: cannot write the output: No space left on device\n"),
               std::string::npos)
@@ -151,7 +158,8 @@ TEST_F(BatchProcess, AStandardOutputThatCannotBeWrittenIsSaid) {
 TEST_F(BatchProcess, FilesAreNeverWrittenIntoAFifoOrADevice) {
   ASSERT_EQ(::mkfifo((dir_ / "FIFO").c_str(), 0600), 0);
   const std::string model = "'" + std::string(VORTA_SOURCE_DIR) + "/examples/VALVES'";
-  for (const std::string& target : {std::string("FIFO"), std::string("/dev/full"), std::string("/dev/null")}) {
+  for (const std::string& target :
+       {std::string("FIFO"), std::string("/dev/full"), std::string("/dev/null")}) {
     if (target[0] == '/' && !fs::exists(target)) continue;
     EXPECT_EQ(Run("export " + model + " -o " + target), 2) << target;
     EXPECT_NE(Slurp("err.txt").find("cannot write " + target + ": not a regular file"),
@@ -161,7 +169,8 @@ TEST_F(BatchProcess, FilesAreNeverWrittenIntoAFifoOrADevice) {
   // `--csv PREFIX` writes PREFIX-items.csv and PREFIX-nodes.csv.
   ASSERT_EQ(::mkfifo((dir_ / "R-nodes.csv").c_str(), 0600), 0);
   EXPECT_EQ(Run("solve " + model + " --csv R"), 2);
-  EXPECT_NE(Slurp("err.txt").find("cannot write R-nodes.csv: not a regular file"), std::string::npos)
+  EXPECT_NE(Slurp("err.txt").find("cannot write R-nodes.csv: not a regular file"),
+            std::string::npos)
       << Slurp("err.txt");
   EXPECT_FALSE(fs::exists(dir_ / "R-items.csv"));
   EXPECT_TRUE(fs::is_fifo(dir_ / "R-nodes.csv"));
@@ -192,8 +201,10 @@ TEST_F(BatchProcess, ControlCharactersInAModelNeverReachTheTerminal) {
       "\"R1\",\"\",\"A\",40,0,0,0,0,4\r\n"
       "\"R2\",\"\",\"C\",10,0,0,0,0,4\r\n"
       "\"\x1b[2J\x7f\",\"A\",\"C\",6,500,.000025,0,0,1\r\n"
-      "\"P2\",\"\x9b" "31m\",\"C\",6,500,.000025,0,0,1\r\n"
-      "\"A\",0,0\r\n\"C\",0,0\r\n\"\x9b" "31m\",0,0\r\n\"D\x1b\",0,0\r\n");
+      "\"P2\",\"\x9b"
+      "31m\",\"C\",6,500,.000025,0,0,1\r\n"
+      "\"A\",0,0\r\n\"C\",0,0\r\n\"\x9b"
+      "31m\",0,0\r\n\"D\x1b\",0,0\r\n");
   struct Case {
     std::string args;
     int status;

@@ -33,16 +33,17 @@ struct Browser {
 };
 
 // The browser, or a skip naming why there is none.
-#define REQUIRE_BROWSER(browser)                                                              \
-  Browser browser;                                                                            \
-  do {                                                                                        \
-    for (const char* name : {"chromium", "chromium-browser"})                                 \
-      if (browser.program.empty() && HaveProgram(name)) browser.program = name;               \
-    if (browser.program.empty())                                                              \
-      GTEST_SKIP() << "chromium not found (scripts/install-deps installs it): browser test skipped"; \
+#define REQUIRE_BROWSER(browser)                                                                   \
+  Browser browser;                                                                                 \
+  do {                                                                                             \
+    for (const char* name : {"chromium", "chromium-browser"})                                      \
+      if (browser.program.empty() && HaveProgram(name)) browser.program = name;                    \
+    if (browser.program.empty())                                                                   \
+      GTEST_SKIP()                                                                                 \
+          << "chromium not found (scripts/install-deps installs it): browser test skipped";        \
     const CommandRun probe = RunCommand(browser.Command("--dump-dom 'data:text/html,<p>ok</p>'")); \
-    if (probe.out.find("<p>ok</p>") == std::string::npos)                                     \
-      GTEST_SKIP() << browser.program << " does not start headless here: browser test skipped"; \
+    if (probe.out.find("<p>ok</p>") == std::string::npos)                                          \
+      GTEST_SKIP() << browser.program << " does not start headless here: browser test skipped";    \
   } while (false)
 
 std::string WriteReport(const std::string& model, const std::string& path) {
@@ -66,7 +67,8 @@ TEST(Browser, DomOfTheReportHoldsEveryTableRow) {
   ScratchDir dir;
   const std::string model = ModelFile("BENCH100.DAT");
   const std::string html = WriteReport(model, dir / "report.html");
-  const CommandRun dom = RunCommand(browser.Command("--dump-dom 'file://" + (dir / "report.html") + "'"));
+  const CommandRun dom =
+      RunCommand(browser.Command("--dump-dom 'file://" + (dir / "report.html") + "'"));
   ASSERT_EQ(dom.status, 0);
   NetworkModel m;
   ModelFileError e;
@@ -77,10 +79,12 @@ TEST(Browser, DomOfTheReportHoldsEveryTableRow) {
   EXPECT_EQ(Count(dom.out, "<tr class=\"finding-row"), Count(html, "<tr class=\"finding-row"));
   for (int k = 1; k <= m.EquipmentCount; ++k)
     EXPECT_NE(dom.out.find("<tr class=\"item-row\"><td>" + m.EquipmentTable[k].EName + "</td>"),
-              std::string::npos) << m.EquipmentTable[k].EName;
+              std::string::npos)
+        << m.EquipmentTable[k].EName;
   for (int k = 1; k <= m.NodeCount; ++k)
     EXPECT_NE(dom.out.find("<tr class=\"node-row\"><td>" + m.NodeTable[k].NodeName + "</td>"),
-              std::string::npos) << m.NodeTable[k].NodeName;
+              std::string::npos)
+        << m.NodeTable[k].NodeName;
   // The pictures are part of the page, not replaced by an error.
   EXPECT_EQ(Count(dom.out, "<svg"), 3u);
 }
@@ -99,7 +103,8 @@ TEST(Browser, ScreenshotOfThePictureShowsTheLegendColours) {
   ASSERT_TRUE(std::regex_search(svg, size, std::regex("width=\"([0-9.]+)\" height=\"([0-9.]+)\"")));
   const int w = int(std::stod(size[1])) + 1, h = int(std::stod(size[2])) + 1;
   RunCommand(browser.Command("--window-size=" + std::to_string(w) + "," + std::to_string(h) +
-                             " --screenshot='" + (dir / "net.png") + "' 'file://" + (dir / "net.svg") + "'"));
+                             " --screenshot='" + (dir / "net.png") + "' 'file://" +
+                             (dir / "net.svg") + "'"));
   std::string error;
   const std::optional<PngImage> png = DecodePng(ReadWhole(dir / "net.png"), error);
   ASSERT_TRUE(png) << error;
@@ -126,7 +131,8 @@ TEST(Browser, PrintingTheReportOfA100ItemNetworkGivesPages) {
   const std::string pdf = ReadWhole(dir / "report.pdf");
   ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u) << "no PDF written";
   const std::regex page("/Type\\s*/Page(?![s])");
-  const auto pages = std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator());
+  const auto pages =
+      std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator());
   EXPECT_GT(pages, 2) << "the picture has a page of its own and the tables take more";
 }
 

@@ -90,8 +90,10 @@ TEST(CheckCommand, SolveWithLimits) {
   std::ostringstream out, err;
   EXPECT_EQ(RunCheckCommand(o, out, err), 0);
   EXPECT_EQ(out.str().rfind("warning pump-off-curve PU1: ", 0), 0u) << out.str();
-  EXPECT_NE(out.str().find("\nwarning high-velocity P7: pipe P7 runs at 13.6 ft/s, above the 10 ft/s"),
-            std::string::npos) << out.str();
+  EXPECT_NE(
+      out.str().find("\nwarning high-velocity P7: pipe P7 runs at 13.6 ft/s, above the 10 ft/s"),
+      std::string::npos)
+      << out.str();
 
   o.maxVelocity = 20;
   o.minPressure = 1000;
@@ -183,8 +185,8 @@ TEST(CheckCommand, AsAProcess) {
       {"check " + loop + " --set NOSUCH.diameter=0 --json", 2, "NOSUCH", true},
   };
   for (const Case& c : cases) {
-    const std::string cmd = "cd '" + dir.string() + "' && '" VORTA_BINARY "' " + c.args +
-                            " >out.txt 2>err.txt";
+    const std::string cmd =
+        "cd '" + dir.string() + "' && '" VORTA_BINARY "' " + c.args + " >out.txt 2>err.txt";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << c.args;
     EXPECT_EQ(WEXITSTATUS(status), c.status) << c.args;
@@ -195,9 +197,7 @@ TEST(CheckCommand, AsAProcess) {
       EXPECT_EQ(err.rfind("vorta: ", 0), 0u) << c.args << ": " << err;
       EXPECT_NE(err.find(c.inErr), std::string::npos) << c.args << ": " << err;
     }
-    if (c.json) {
-      EXPECT_NO_THROW(json::parse(slurp(dir / "out.txt"))) << c.args;
-    }
+    if (c.json) { EXPECT_NO_THROW(json::parse(slurp(dir / "out.txt"))) << c.args; }
   }
   fs::remove_all(dir);
 }

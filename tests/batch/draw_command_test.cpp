@@ -108,7 +108,8 @@ TEST(DrawCommand, LabelsStayClearOfNodesAndOfEachOtherAt100Items) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("font-size=\"10.0\""), std::string::npos);
   const std::regex size("font-size=\"([0-9.]+)\"");
-  for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), size); it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), size);
+       it != std::sregex_iterator(); ++it)
     EXPECT_GE(std::stod((*it)[1]), 9.0);
   // Every label line's box (10 px text, 6.02 px a character) against every node's circle.
   struct Box {
@@ -116,8 +117,10 @@ TEST(DrawCommand, LabelsStayClearOfNodesAndOfEachOtherAt100Items) {
     std::string text;
   };
   std::vector<Box> labels;
-  const std::regex text("<text class=\"(node|item)-label\" x=\"([-0-9.]+)\" y=\"([-0-9.]+)\">([^<]*)</text>");
-  for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), text); it != std::sregex_iterator(); ++it) {
+  const std::regex text(
+      "<text class=\"(node|item)-label\" x=\"([-0-9.]+)\" y=\"([-0-9.]+)\">([^<]*)</text>");
+  for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), text);
+       it != std::sregex_iterator(); ++it) {
     const double x = std::stod((*it)[2]), y = std::stod((*it)[3]);
     const std::string t = (*it)[4];
     labels.push_back({x, y - 8, x + 6.02 * TextLength(t), y + 2, t});
@@ -128,13 +131,14 @@ TEST(DrawCommand, LabelsStayClearOfNodesAndOfEachOtherAt100Items) {
     for (std::size_t j = i + 1; j < labels.size(); ++j) {
       const Box& a = labels[i];
       const Box& b = labels[j];
-      const bool apart = a.x1 <= b.x0 + 0.5 || b.x1 <= a.x0 + 0.5 || a.y1 <= b.y0 + 0.5 || b.y1 <= a.y0 + 0.5;
+      const bool apart =
+          a.x1 <= b.x0 + 0.5 || b.x1 <= a.x0 + 0.5 || a.y1 <= b.y0 + 0.5 || b.y1 <= a.y0 + 0.5;
       EXPECT_TRUE(apart) << "labels \"" << a.text << "\" and \"" << b.text << "\" overlap";
     }
   for (const auto& [name, node] : DrawnNodes(r.out))
     for (const Box& b : labels) {
-      const bool apart = node.cx + 5 <= b.x0 || node.cx - 5 >= b.x1 || node.cy + 5 <= b.y0 ||
-                         node.cy - 5 >= b.y1;
+      const bool apart =
+          node.cx + 5 <= b.x0 || node.cx - 5 >= b.x1 || node.cy + 5 <= b.y0 || node.cy - 5 >= b.y1;
       EXPECT_TRUE(apart) << "label \"" << b.text << "\" covers node " << name;
     }
 }
@@ -228,7 +232,8 @@ TEST(DrawCommand, RefusalsNameWhatIsWrong) {
       {dir / "NONE", "", "", "vorta: " + (dir / "NONE") + ": "},
       {ExampleFile("LOOPMAIN"), dir / "none.csv", "", "vorta: cannot read the layout file"},
       {ExampleFile("LOOPMAIN"), dir / "bad.csv", "",
-       "vorta: " + (dir / "bad.csv") + ": line 1: a layout file starts with the header line name,x,y"},
+       "vorta: " + (dir / "bad.csv") +
+           ": line 1: a layout file starts with the header line name,x,y"},
       {ExampleFile("LOOPMAIN"), "", "/nonexistent/vorta-layout",
        "vorta: the layout program /nonexistent/vorta-layout is missing"},
       {ExampleFile("LOOPMAIN"), "", "/bin/false", "vorta: the layout program failed"},
@@ -298,12 +303,16 @@ TEST(PictureCommandLine, ProgramWritesWhatTheCommandsMake) {
     std::string file;
   };
   const std::vector<Case> cases = {
-      {"plot '" + ExampleFile("TRANSFER") + "' PUMP1 -o '" + (dir / "p.svg") + "'", 0, dir / "p.svg"},
-      {"report '" + ExampleFile("VALVES") + "' --units si --network 'HEADER' -o '" + (dir / "r.html") + "'", 0,
-       dir / "r.html"},
-      {"draw '" + ModelFile("ZERODIAM.DAT") + "' --no-results -o '" + (dir / "z.svg") + "'", 0, dir / "z.svg"},
+      {"plot '" + ExampleFile("TRANSFER") + "' PUMP1 -o '" + (dir / "p.svg") + "'", 0,
+       dir / "p.svg"},
+      {"report '" + ExampleFile("VALVES") + "' --units si --network 'HEADER' -o '" +
+           (dir / "r.html") + "'",
+       0, dir / "r.html"},
+      {"draw '" + ModelFile("ZERODIAM.DAT") + "' --no-results -o '" + (dir / "z.svg") + "'", 0,
+       dir / "z.svg"},
       {"draw '" + ModelFile("ZERODIAM.DAT") + "' -o '" + (dir / "f.svg") + "'", 1, dir / "f.svg"},
-      {"report '" + ExampleFile("VALVES") + "' --units metric -o '" + (dir / "no.html") + "'", 2, ""},
+      {"report '" + ExampleFile("VALVES") + "' --units metric -o '" + (dir / "no.html") + "'", 2,
+       ""},
       {"draw '" + ExampleFile("VALVES") + "' --network X", 2, ""},
       {"plot '" + ExampleFile("TRANSFER") + "'", 2, ""},
   };
@@ -314,13 +323,12 @@ TEST(PictureCommandLine, ProgramWritesWhatTheCommandsMake) {
     if (!c.file.empty()) {
       EXPECT_EQ(r.out, "");
       EXPECT_TRUE(std::filesystem::exists(c.file));
-      if (HaveProgram("xmllint")) {
-        EXPECT_EQ(XmlProblems(c.file), "");
-      }
+      if (HaveProgram("xmllint")) { EXPECT_EQ(XmlProblems(c.file), ""); }
     }
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "no.html"));
-  EXPECT_NE(ReadWhole(dir / "r.html").find("<td>Piping network</td><td>HEADER</td>"), std::string::npos);
+  EXPECT_NE(ReadWhole(dir / "r.html").find("<td>Piping network</td><td>HEADER</td>"),
+            std::string::npos);
 }
 
 TEST(PictureCommandLine, LayoutProgramRefusesWhatIsNoRequest) {
@@ -328,10 +336,12 @@ TEST(PictureCommandLine, LayoutProgramRefusesWhatIsNoRequest) {
       (std::filesystem::path(VORTA_BINARY).parent_path() / "vorta-layout").string();
   const CommandRun bad = RunCommand("printf 'box 1 1\\n' | '" + layout + "' 2>&1");
   EXPECT_EQ(bad.status, 2);
-  EXPECT_EQ(bad.out, "vorta-layout: line 1: not a layout request (it starts with \"vorta-layout 1\")\n");
-  const CommandRun good =
-      RunCommand("printf 'vorta-layout 1\\nbox 50 20\\nbox 50 20 0 0\\nbox 50 20 100 0\\nlink 0 1\\nlink 1 2\\n' | '" +
-                 layout + "'");
+  EXPECT_EQ(bad.out,
+            "vorta-layout: line 1: not a layout request (it starts with \"vorta-layout 1\")\n");
+  const CommandRun good = RunCommand(
+      "printf 'vorta-layout 1\\nbox 50 20\\nbox 50 20 0 0\\nbox 50 20 100 0\\nlink 0 1\\nlink 1 "
+      "2\\n' | '" +
+      layout + "'");
   EXPECT_EQ(good.status, 0);
   std::vector<Point> centres;
   std::string error;

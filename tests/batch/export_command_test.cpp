@@ -63,7 +63,8 @@ TEST_F(ExportCommand, RefusesWhatCannotBeSolvedWithTheSolvesWords) {
   const Refusal cases[] = {
       {"tests/e2e/models/NOINOUT.DAT", 1, "vorta: NO IN/OUTLETS\n"},
       {"tests/e2e/models/ZERODIAM.DAT", 1, "vorta: PIPE P2 HAS ZERO DIAMETER\n"},
-      {"tests/e2e/data_liquid.saved", 1, "vorta: NO DATA Enter equipment and node data and try to Compile.\n"},
+      {"tests/e2e/data_liquid.saved", 1,
+       "vorta: NO DATA Enter equipment and node data and try to Compile.\n"},
       {"tests/e2e/models/ERRTEXT.DAT", 2, "LINE 1: NUMBER EXPECTED\n"},
       {"tests/e2e/models/NO-SUCH-FILE", 2, "FILE NOT FOUND\n"},
   };
@@ -97,7 +98,8 @@ TEST_F(ExportCommand, AFailedWriteKeepsTheEarlierFile) {
   std::ofstream(output) << "earlier";
   const ExportRun unsolvable = Export(Source("tests/e2e/models/NOINOUT.DAT"), output);
   EXPECT_EQ(unsolvable.status, 1);
-  const ExportRun noDirectory = Export(Source("examples/VALVES"), (dir / "none" / "x.inp").string());
+  const ExportRun noDirectory =
+      Export(Source("examples/VALVES"), (dir / "none" / "x.inp").string());
   EXPECT_EQ(noDirectory.status, 2);
   EXPECT_NE(noDirectory.err.find("cannot write"), std::string::npos) << noDirectory.err;
   std::ifstream in(output);
@@ -128,10 +130,13 @@ TEST_F(ExportCommand, EachKindOfItemAsEpanetHoldsIt) {
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string& t = r.out;
   // The supply tank at 2 psig and 10 ft: head 10 + 2 x 144 / 51.14 ft, the inlet/outlet in a note.
-  EXPECT_NE(t.find("TANK       15.63159953070004 ;VORTA INOUT \"SUPPLY\" FROM \"FEED\" ELEVATION 10 "
-                   "PRESSURE 2 NETFLOW 0\r\n"), std::string::npos);
+  EXPECT_NE(
+      t.find("TANK       15.63159953070004 ;VORTA INOUT \"SUPPLY\" FROM \"FEED\" ELEVATION 10 "
+             "PRESSURE 2 NETFLOW 0\r\n"),
+      std::string::npos);
   // 6 in steel: 0.000025 x 6 x 1000 millifeet.
-  EXPECT_NE(t.find("LINE1      DISCH      HILL       2500       6          0.15"), std::string::npos);
+  EXPECT_NE(t.find("LINE1      DISCH      HILL       2500       6          0.15"),
+            std::string::npos);
   EXPECT_NE(t.find("PUMP1      SUCT       DISCH      HEAD PUMP1\r\n"), std::string::npos);
   // The curve starts at the block pressure: 110 psi x 144 / 51.14 ft.
   EXPECT_NE(t.find("PUMP1      0                       309.73797418850216\r\n"), std::string::npos);
@@ -140,8 +145,9 @@ TEST_F(ExportCommand, EachKindOfItemAsEpanetHoldsIt) {
     EXPECT_NE(t.find(line), std::string::npos) << line;
   const ExportRun valves = Export(Source("examples/VALVES"));
   // Cv 40: K = (144 / 62.4) x 448.831^2 / (0.02517 x 40^2) for a 12 in valve.
-  EXPECT_NE(valves.out.find("CV1        B1         O1         12         TCV  11543.576748934172 0"),
-            std::string::npos);
+  EXPECT_NE(
+      valves.out.find("CV1        B1         O1         12         TCV  11543.576748934172 0"),
+      std::string::npos);
 }
 
 TEST_F(ExportCommand, TitlesGoToTheTitleSection) {

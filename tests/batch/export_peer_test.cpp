@@ -22,10 +22,10 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 enum class PeerCase {
-  Agrees,           // EPANET's answer is VORTA's within the figures
-  RisingPumpCurve,  // the export warns that a pump curve rises; EPANET refuses the curve
-  StopsAtFirstPass, // VORTA's stop rule ends at the first iteration: nothing to compare
-  NotSolvable,      // the model does not solve (or not within 0.01 gpm), so it is not exported
+  Agrees,            // EPANET's answer is VORTA's within the figures
+  RisingPumpCurve,   // the export warns that a pump curve rises; EPANET refuses the curve
+  StopsAtFirstPass,  // VORTA's stop rule ends at the first iteration: nothing to compare
+  NotSolvable,       // the model does not solve (or not within 0.01 gpm), so it is not exported
 };
 
 struct PeerModel {
@@ -141,7 +141,8 @@ TEST_P(ExportPeer, EpanetGivesVortasAnswer) {
   ModelFileError e;
   ASSERT_TRUE(ReadModelFile(model, loaded, e));
   int compared = 0;
-  const std::vector<std::string> differences = PeerDisagreements(loaded, solve.doc, peer, &compared);
+  const std::vector<std::string> differences =
+      PeerDisagreements(loaded, solve.doc, peer, &compared);
   EXPECT_GT(compared, 0);
   std::string all;
   for (const std::string& d : differences) all += "\n  " + d;
@@ -150,7 +151,9 @@ TEST_P(ExportPeer, EpanetGivesVortasAnswer) {
 
 std::string CaseName(const ::testing::TestParamInfo<PeerModel>& info) {
   std::string name = fs::path(info.param.path).filename().string();
-  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+      '_');
   return name;
 }
 

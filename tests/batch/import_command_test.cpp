@@ -73,8 +73,8 @@ class ImportCommand : public ::testing::Test {
 // --- EPANET's answer -------------------------------------------------------------------------
 
 struct PeerInp {
-  const char* file;  // in tests/batch/inp
-  bool si;           // flows in L/s, pressures in m of liquid
+  const char* file;     // in tests/batch/inp
+  bool si;              // flows in L/s, pressures in m of liquid
   const char* warning;  // one warning the import must give
 };
 
@@ -244,8 +244,11 @@ TEST_F(ImportCommand, MalformedOrUnrepresentableFilesWriteNothing) {
   const Malformed cases[] = {
       {"empty", "", 2, "vorta: IN.inp: the file is empty\n"},
       {"blank lines only", "\r\n\n  \t\n", 2, "vorta: IN.inp: the file is empty\n"},
-      {"binary", std::string("\x7f" "ELF\x02\x01\n\x00\x00\x00", 10), 2,
-       "vorta: IN.inp: not a text file (a NUL byte on line 2); an EPANET input file is text\n"},
+      {"binary",
+       std::string("\x7f"
+                   "ELF\x02\x01\n\x00\x00\x00",
+                   10),
+       2, "vorta: IN.inp: not a text file (a NUL byte on line 2); an EPANET input file is text\n"},
       {"truncated line", "[JUNCTIONS]\nJ1\n", 1,
        "vorta: LINE 2: [JUNCTIONS] J1: the line is cut short: it needs ID and elevation\n"},
       {"truncated pipe", Base + "[PIPES]\nP2 J1 R1 100\n", 1,
@@ -269,8 +272,10 @@ TEST_F(ImportCommand, MalformedOrUnrepresentableFilesWriteNothing) {
       {"open quote", "[JUNCTIONS]\n\"J1 0\n", 1, "vorta: LINE 2: a double quote is not closed\n"},
       {"no network", "[TITLE]\nnothing\n[END]\n", 1,
        "vorta: the file holds no junction, reservoir or tank: nothing to import\n"},
-      {"Hazen-Williams", "[JUNCTIONS]\nJ1 0\n[RESERVOIRS]\nR1 100\n[PIPES]\nP1 R1 J1 100 6 130\n"
-                         "[OPTIONS]\nHEADLOSS H-W\n", 1,
+      {"Hazen-Williams",
+       "[JUNCTIONS]\nJ1 0\n[RESERVOIRS]\nR1 100\n[PIPES]\nP1 R1 J1 100 6 130\n"
+       "[OPTIONS]\nHEADLOSS H-W\n",
+       1,
        "vorta: LINE 8: [OPTIONS] HEADLOSS H-W: VORTA computes Darcy-Weisbach friction only; set "
        "HEADLOSS D-W in EPANET, with the pipes' absolute roughness (millifeet, or mm in SI "
        "units), and import again, or import with --convert-roughness (H-W and C-M)\n"},
@@ -293,17 +298,20 @@ TEST_F(ImportCommand, MalformedOrUnrepresentableFilesWriteNothing) {
        "pumps follow a head curve; give the pump a HEAD curve\n"},
       {"missing curve", Base + "[PUMPS]\nPU1 R1 J1 HEAD C9\n", 1,
        "vorta: LINE 10: [PUMPS] PU1: curve C9 is not in [CURVES]\n"},
-      {"curve flows not rising", Base + "[PUMPS]\nPU1 R1 J1 HEAD C1\n[CURVES]\nC1 0 100\n"
-                                        "C1 20 90\nC1 10 80\nC1 30 50\n", 1,
-       "vorta: LINE 12: [CURVES] C1: a pump curve's flows must rise from point to point\n"},
+      {"curve flows not rising",
+       Base + "[PUMPS]\nPU1 R1 J1 HEAD C1\n[CURVES]\nC1 0 100\n"
+              "C1 20 90\nC1 10 80\nC1 30 50\n",
+       1, "vorta: LINE 12: [CURVES] C1: a pump curve's flows must rise from point to point\n"},
       {"unknown units", Base + "UNITS GALLONS\n", 1,
        "vorta: LINE 9: [OPTIONS] UNITS: unknown flow unit GALLONS (EPANET's are CFS, GPM, MGD, "
        "IMGD, AFD, LPS, LPM, MLD, CMH, CMD)\n"},
       {"emitters", Base + "[EMITTERS]\nJ1 0.5\n", 1,
        "vorta: LINE 10: [EMITTERS] J1: flow that depends on pressure cannot be represented; "
        "remove the section and import again\n"},
-      {"a GPV off the Cv law", Base + "[VALVES]\nV1 J1 R1 6 GPV C1\n[CURVES]\nC1 0 0\nC1 100 5\n"
-                                      "C1 200 10\n", 1,
+      {"a GPV off the Cv law",
+       Base + "[VALVES]\nV1 J1 R1 6 GPV C1\n[CURVES]\nC1 0 0\nC1 100 5\n"
+              "C1 200 10\n",
+       1,
        "vorta: LINE 10: [VALVES] V1: its head-loss curve C1 is not a loss in proportion to the "
        "square of the flow, the only law a valve of fixed Cv follows\n"},
       {"101 nodes", ManyJunctions(100), 1,
@@ -356,8 +364,8 @@ TEST_F(ImportCommand, CoordinatesGoBesideTheModel) {
   const ImportRun plain = Import(WriteInp("OK.inp", Base), (dir / "PLAIN").string());
   ASSERT_EQ(plain.status, 0) << plain.err;
   EXPECT_FALSE(fs::exists(dir / "PLAIN.layout.csv"));
-  const ImportRun withXY =
-      Import(WriteInp("XY.inp", Base + "[COORDINATES]\nJ1 1 +2\nR1 -3.5 4E3\n"), (dir / "XY").string());
+  const ImportRun withXY = Import(
+      WriteInp("XY.inp", Base + "[COORDINATES]\nJ1 1 +2\nR1 -3.5 4E3\n"), (dir / "XY").string());
   ASSERT_EQ(withXY.status, 0) << withXY.err;
   EXPECT_EQ(ReadAll(dir / "XY.layout.csv"), "name,x,y\nJ1,1,2\nR1,-3.5,4000\n");
 }
@@ -385,18 +393,21 @@ TEST_F(ImportCommand, RenameShortensLongIdsTheSameWayEachTime) {
 
 TEST_F(ImportCommand, NamesInLatin1OrUtf8ComeInThePcCharacterSet) {
   for (const std::string& name : {std::string("K\xC4LLA"), std::string("K\xC3\x84LLA")}) {
-    const ImportRun r = Import(WriteInp("A.inp", "[JUNCTIONS]\n" + name + " 0 1\n[RESERVOIRS]\nR1 10\n"
-                                           "[PIPES]\nP1 R1 " + name + " 100 6 0.15\n"
-                                           "[OPTIONS]\nHEADLOSS D-W\n"));
+    const ImportRun r = Import(WriteInp("A.inp", "[JUNCTIONS]\n" + name +
+                                                     " 0 1\n[RESERVOIRS]\nR1 10\n"
+                                                     "[PIPES]\nP1 R1 " +
+                                                     name +
+                                                     " 100 6 0.15\n"
+                                                     "[OPTIONS]\nHEADLOSS D-W\n"));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("\"K\x8ELLA\",0,1\r\n"), std::string::npos) << r.out;
   }
 }
 
 TEST_F(ImportCommand, ConvertRoughnessTakesHazenWilliamsWithAWarning) {
-  const std::string inp =
-      WriteInp("HW.inp", "[JUNCTIONS]\nJ1 0 10\n[RESERVOIRS]\nR1 100\n[PIPES]\n"
-                         "P1 R1 J1 1000 12 130\n[OPTIONS]\nHEADLOSS H-W\n");
+  const std::string inp = WriteInp("HW.inp",
+                                   "[JUNCTIONS]\nJ1 0 10\n[RESERVOIRS]\nR1 100\n[PIPES]\n"
+                                   "P1 R1 J1 1000 12 130\n[OPTIONS]\nHEADLOSS H-W\n");
   EXPECT_EQ(Import(inp).status, 1);
   ImportOptions o;
   o.input = inp;
@@ -415,11 +426,11 @@ TEST_F(ImportCommand, ConvertRoughnessTakesHazenWilliamsWithAWarning) {
 
 TEST_F(ImportCommand, ReadsWhatEpanetFilesHold) {
   // Any case, tabs, comments, missing trailing columns, no [END], CR LF line ends.
-  const ImportRun r = Import(WriteInp(
-      "MIXED.inp",
-      "; a comment before the first section\r\n[junctions]\r\n\tJ1\t10 ;no demand\r\n"
-      "[Reservoirs]\r\nR1\t100\r\n[pipes]\r\nP1 R1 J1 100 6 0.15\r\n[options]\r\n"
-      "headloss d-w\r\n[REPORT]\r\nNODES ALL\r\n"));
+  const ImportRun r = Import(
+      WriteInp("MIXED.inp",
+               "; a comment before the first section\r\n[junctions]\r\n\tJ1\t10 ;no demand\r\n"
+               "[Reservoirs]\r\nR1\t100\r\n[pipes]\r\nP1 R1 J1 100 6 0.15\r\n[options]\r\n"
+               "headloss d-w\r\n[REPORT]\r\nNODES ALL\r\n"));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   NetworkModel m;

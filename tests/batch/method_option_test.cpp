@@ -31,8 +31,8 @@ class MethodOption : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   Process Run(const std::string& args) {
-    const std::string cmd = "cd '" + dir_.string() + "' && '" VORTA_BINARY "' " + args +
-                            " >out.txt 2>err.txt";
+    const std::string cmd =
+        "cd '" + dir_.string() + "' && '" VORTA_BINARY "' " + args + " >out.txt 2>err.txt";
     const int status = std::system(cmd.c_str());
     Process p;
     p.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -55,7 +55,8 @@ class MethodOption : public ::testing::Test {
 TEST_F(MethodOption, TheJsonDocumentNamesTheMethodGiven) {
   const Process plain = Run("solve " + Model("LOOP.DAT") + " --json");
   const Process linear = Run("solve " + Model("LOOP.DAT") + " --json --method linear");
-  const Process newton = Run("solve " + Model("LOOP.DAT") + " --json --method newton --tolerance 1e-6");
+  const Process newton =
+      Run("solve " + Model("LOOP.DAT") + " --json --method newton --tolerance 1e-6");
   ASSERT_EQ(plain.status, 0) << plain.err;
   ASSERT_EQ(linear.status, 0) << linear.err;
   ASSERT_EQ(newton.status, 0) << newton.err;
@@ -80,8 +81,10 @@ TEST_F(MethodOption, NewtonSolvesTheGridTheLinearMethodDoesNot) {
 
 TEST_F(MethodOption, EveryCommandThatSolvesTakesIt) {
   EXPECT_EQ(Run("check " + Model("LOOP.DAT") + " --solve --method newton").status, 0);
-  EXPECT_EQ(Run("sweep " + Model("LOOP.DAT") +
-                " --vary P1.diameter=6:8:2 --method newton --threads 1").status, 0);
+  EXPECT_EQ(
+      Run("sweep " + Model("LOOP.DAT") + " --vary P1.diameter=6:8:2 --method newton --threads 1")
+          .status,
+      0);
   EXPECT_EQ(Run("draw " + Model("LOOP.DAT") + " --method newton -o loop.svg").status, 0);
 }
 

@@ -36,7 +36,7 @@ struct CommandRun {
 using Command = int (*)(const BatchOptions&, std::ostream&, std::ostream&);
 
 CommandRun RunCommand(Command command, const std::string& model, std::vector<std::string> settings,
-               bool json = false) {
+                      bool json = false) {
   BatchOptions o;
   o.model = model;
   o.settings = std::move(settings);
@@ -75,8 +75,10 @@ TEST_F(ModelSettings, SolveAndListAsIfTheValueWereTypedIntoTheFile) {
     const char* from;
     const char* to;
   } cases[] = {
-      {"P1.diameter=10", "\"P1\",\"B\",\"C\",8,1200,1.875e-05", "\"P1\",\"B\",\"C\",10,1200,1.5e-05"},
-      {"P1.roughness=0.0004", "\"P1\",\"B\",\"C\",8,1200,1.875e-05", "\"P1\",\"B\",\"C\",8,1200,5e-05"},
+      {"P1.diameter=10", "\"P1\",\"B\",\"C\",8,1200,1.875e-05",
+       "\"P1\",\"B\",\"C\",10,1200,1.5e-05"},
+      {"P1.roughness=0.0004", "\"P1\",\"B\",\"C\",8,1200,1.875e-05",
+       "\"P1\",\"B\",\"C\",8,1200,5e-05"},
       {"V3.cv=40", "\"V3\",\"C\",\"F\",25,", "\"V3\",\"C\",\"F\",40,"},
       {"PU2.p100=30", "35,33,27,16,300", "35,33,30,16,300"},
       {"PU1.rated-flow=700", "90,85,72,50,800", "90,85,72,50,700"},
@@ -101,8 +103,9 @@ TEST_F(ModelSettings, SolveAndListAsIfTheValueWereTypedIntoTheFile) {
 
 TEST_F(ModelSettings, SettingsApplyInTheOrderGiven) {
   const CommandRun run = RunCommand(RunListCommand, kLoop, {"V3.cv=40", "V3.cv=41"});
-  EXPECT_EQ(run.out, RunCommand(RunListCommand, Typed("\"V3\",\"C\",\"F\",25,",
-                                                     "\"V3\",\"C\",\"F\",41,"), {}).out);
+  EXPECT_EQ(run.out, RunCommand(RunListCommand,
+                                Typed("\"V3\",\"C\",\"F\",25,", "\"V3\",\"C\",\"F\",41,"), {})
+                         .out);
 }
 
 TEST_F(ModelSettings, ABadSettingStopsTheCommandBeforeAnythingIsSolved) {
@@ -124,12 +127,13 @@ TEST_F(ModelSettings, AsAProcess) {
   fs::copy_file(kLoop, model);
   const std::string before = Slurp(model);
   auto run = [this](const std::string& args) {
-    const std::string cmd = "cd '" + dir_.string() + "' && '" VORTA_BINARY "' " + args +
-                            " >out.txt 2>err.txt";
+    const std::string cmd =
+        "cd '" + dir_.string() + "' && '" VORTA_BINARY "' " + args + " >out.txt 2>err.txt";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
-  ASSERT_EQ(run("solve --set V3.cv=40 LOOP.DAT --set PU1.p100=75 --json"), 0) << Slurp(dir_ / "err.txt");
+  ASSERT_EQ(run("solve --set V3.cv=40 LOOP.DAT --set PU1.p100=75 --json"), 0)
+      << Slurp(dir_ / "err.txt");
   const std::string set = Slurp(dir_ / "out.txt");
   Typed("\"V3\",\"C\",\"F\",25,", "\"V3\",\"C\",\"F\",40,");
   const std::string typed = Slurp(dir_ / "TYPED.DAT");

@@ -51,7 +51,9 @@ struct Axes {
 
 Axes AxesOf(const std::string& svg) {
   std::smatch m;
-  EXPECT_TRUE(std::regex_search(svg, m, std::regex("<g class=\"axes\" data-flow=\"([^\"]+)\" data-rise=\"([^\"]+)\" data-box=\"([^\"]+)\"")));
+  EXPECT_TRUE(std::regex_search(svg, m,
+                                std::regex("<g class=\"axes\" data-flow=\"([^\"]+)\" "
+                                           "data-rise=\"([^\"]+)\" data-box=\"([^\"]+)\"")));
   const std::vector<double> q = Numbers(m[1]), p = Numbers(m[2]), b = Numbers(m[3]);
   return {q.at(0), q.at(1), p.at(0), p.at(1), b.at(0), b.at(1), b.at(2), b.at(3)};
 }
@@ -67,7 +69,8 @@ TEST(PlotCommand, OperatingPointLiesOnTheCurveAtTheSolvedFlow) {
   struct Case {
     std::string model, pump;
   };
-  const Case cases[] = {{ExampleFile("TRANSFER"), "PUMP1"}, {ModelFile("BENCH100.DAT"), "PU1"},
+  const Case cases[] = {{ExampleFile("TRANSFER"), "PUMP1"},
+                        {ModelFile("BENCH100.DAT"), "PU1"},
                         {ModelFile("BENCH100.DAT"), "PU2"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.model + " " + c.pump);
@@ -87,7 +90,10 @@ TEST(PlotCommand, OperatingPointLiesOnTheCurveAtTheSolvedFlow) {
     EXPECT_GE(a.q1, 1.5 * pump.D5);
 
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.out, m, std::regex("class=\"operating\" d=\"M([-0-9.]+),([-0-9.]+) [^\"]*\" fill=\"[^\"]+\" data-flow=\"([^\"]+)\" data-rise=\"([^\"]+)\"")));
+    ASSERT_TRUE(std::regex_search(
+        r.out, m,
+        std::regex("class=\"operating\" d=\"M([-0-9.]+),([-0-9.]+) [^\"]*\" fill=\"[^\"]+\" "
+                   "data-flow=\"([^\"]+)\" data-rise=\"([^\"]+)\"")));
     const double q = std::stod(m[3]), rise = std::stod(m[4]);
     // The solver's own curve at the solved flow.
     const double onCurve = PumpPressure(pump.D1, PumpCurveOf(pump), q);
@@ -98,7 +104,8 @@ TEST(PlotCommand, OperatingPointLiesOnTheCurveAtTheSolvedFlow) {
     // The four given points where the pump's record puts them.
     const std::regex given("<circle class=\"given\" cx=\"([-0-9.]+)\" cy=\"([-0-9.]+)\"");
     std::vector<std::pair<double, double>> points;
-    for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), given); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), given);
+         it != std::sregex_iterator(); ++it)
       points.emplace_back(std::stod((*it)[1]), std::stod((*it)[2]));
     ASSERT_EQ(points.size(), 4u);
     const double d[4] = {pump.D1, pump.D2, pump.D3, pump.D4};

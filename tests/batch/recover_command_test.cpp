@@ -36,8 +36,9 @@ class RecoverCommand : public ::testing::Test {
 
   // Runs vorta in the test's folder with XDG_STATE_HOME=`state`; the exit status.
   int Vorta(const std::string& args, const std::string& state = "state") {
-    const std::string cmd = "cd '" + dir.string() + "' && XDG_STATE_HOME='" + (dir / state).string() +
-                            "' '" VORTA_BINARY "' " + args + " >out.txt 2>err.txt";
+    const std::string cmd = "cd '" + dir.string() + "' && XDG_STATE_HOME='" +
+                            (dir / state).string() + "' '" VORTA_BINARY "' " + args +
+                            " >out.txt 2>err.txt";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -66,7 +67,8 @@ TEST_F(RecoverCommand, TheKeptModelIsNamedOnStandardErrorAndCopiedBack) {
   EXPECT_EQ(Read(kept), Read(fs::path(VORTA_SOURCE_DIR) / "tests/e2e/recover_deleted.saved"));
 
   EXPECT_EQ(Vorta("recover --list"), 0);
-  EXPECT_NE(Out().find(kept.filename().string() + "  3 items, 0 nodes, liquid WATER"), std::string::npos)
+  EXPECT_NE(Out().find(kept.filename().string() + "  3 items, 0 nodes, liquid WATER"),
+            std::string::npos)
       << Out();
 
   EXPECT_EQ(Vorta("recover"), 0);
@@ -92,7 +94,8 @@ TEST_F(RecoverCommand, AFifoIsNeitherReadNorWrittenAndAFullOutputIsSaid) {
   EXPECT_EQ(Vorta("recover -o pipe"), 2);
   EXPECT_EQ(Vorta("recover " + (dir / "pipe").string()), 2);
   EXPECT_NE(Err().find("not a regular file"), std::string::npos) << Err();
-  const std::string full = "cd '" + dir.string() + "' && XDG_STATE_HOME='" + (dir / "state").string() +
+  const std::string full = "cd '" + dir.string() + "' && XDG_STATE_HOME='" +
+                           (dir / "state").string() +
                            "' '" VORTA_BINARY "' recover --list >/dev/full 2>err.txt";
   const int status = std::system(full.c_str());
   EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);

@@ -65,10 +65,12 @@ TEST(ReportCommand, EveryItemNodeAndFindingInASelfContainedPage) {
     EXPECT_EQ(Count(r.out, "<tr class=\"item-row\">"), std::size_t(m.EquipmentCount));
     for (int k = 1; k <= m.EquipmentCount; ++k)
       EXPECT_NE(r.out.find("<tr class=\"item-row\"><td>" + m.EquipmentTable[k].EName + "</td>"),
-                std::string::npos) << m.EquipmentTable[k].EName;
+                std::string::npos)
+          << m.EquipmentTable[k].EName;
     for (int k = 1; k <= m.NodeCount; ++k)
       EXPECT_NE(r.out.find("<tr class=\"node-row\"><td>" + m.NodeTable[k].NodeName + "</td>"),
-                std::string::npos) << m.NodeTable[k].NodeName;
+                std::string::npos)
+          << m.NodeTable[k].NodeName;
     EXPECT_EQ(Count(r.out, "<tr class=\"finding-row "), Review(model).size());
     // Nothing to fetch, nothing to run.
     for (const char* outside : {"<script", "src=", "href=", "url(", "@import", "<link", "<img"})
@@ -84,16 +86,18 @@ TEST(ReportCommand, SummaryTitlesPumpsAndStatus) {
   b.project = "PROJECT X";
   const ReportRun r = Report(ExampleFile("TRANSFER"), b);
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* text : {"<td>Engineer</td><td>A. ENGINEER</td>", "<td>Project</td><td>PROJECT X</td>",
-                           "<td>Converged</td><td>yes</td>", "<td>Liquid</td><td>DIESEL</td>",
-                           "<td>Iterations</td>", "Largest imbalance", "Pump PUMP1 in TRANSFER",
-                           "class=\"operating\"", "Flow [gpm]", "Pressure [psig]"})
+  for (const char* text :
+       {"<td>Engineer</td><td>A. ENGINEER</td>", "<td>Project</td><td>PROJECT X</td>",
+        "<td>Converged</td><td>yes</td>", "<td>Liquid</td><td>DIESEL</td>", "<td>Iterations</td>",
+        "Largest imbalance", "Pump PUMP1 in TRANSFER", "class=\"operating\"", "Flow [gpm]",
+        "Pressure [psig]"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
   EXPECT_EQ(r.out.find("<td>Other</td>"), std::string::npos) << "an empty title is left out";
 
   const ReportRun bad = Report(ModelFile("ZERODIAM.DAT"));
   EXPECT_EQ(bad.status, 1);
-  EXPECT_NE(bad.out.find("<p class=\"problem\">NOT SOLVED: PIPE P2 HAS ZERO DIAMETER</p>"), std::string::npos);
+  EXPECT_NE(bad.out.find("<p class=\"problem\">NOT SOLVED: PIPE P2 HAS ZERO DIAMETER</p>"),
+            std::string::npos);
   EXPECT_NE(bad.out.find("<td>zero-diameter</td><td>P2</td>"), std::string::npos);
   EXPECT_NE(bad.out.find("<td>Converged</td><td>not solved</td>"), std::string::npos);
 }
@@ -124,9 +128,9 @@ TEST(ReportCommand, TablesInTheUnitsAskedFor) {
   si.units = "si";
   const ReportRun r = Report(ExampleFile("TRANSFER"), si);
   ASSERT_EQ(r.status, 0) << r.err;
-  for (const char* text : {"Flow [L/s]", "Pressure [kPa]", "Velocity [m/s]", "Elevation [m]", "kg/m3",
-                           ">Pressure [kPa]</text>", ">Flow [L/s]</text>", ">Pressure rise [kPa]</text>",
-                           " kPa</text>", " L/s</text>"})
+  for (const char* text : {"Flow [L/s]", "Pressure [kPa]", "Velocity [m/s]", "Elevation [m]",
+                           "kg/m3", ">Pressure [kPa]</text>", ">Flow [L/s]</text>",
+                           ">Pressure rise [kPa]</text>", " kPa</text>", " L/s</text>"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
   // The picture and the plot in the tables' units too.
   for (const char* us : {"gpm", "psi"}) EXPECT_EQ(r.out.find(us), std::string::npos) << us;

@@ -32,7 +32,8 @@ struct SolveRun {
   std::string out, err;
 };
 
-SolveRun Solve(const std::string& model, bool asJson, long maxIterations = 1000, double tolerance = 0.1) {
+SolveRun Solve(const std::string& model, bool asJson, long maxIterations = 1000,
+               double tolerance = 0.1) {
   BatchOptions o;
   o.model = ModelPath(model);
   o.json = asJson;
@@ -61,8 +62,8 @@ TEST(SolveCommand, ConvergedSolutionAsJson) {
   // Items in table order after the compile: pumps, pipes, valves, inlets/outlets.
   const json& items = doc["items"];
   ASSERT_EQ(items.size(), 15u);
-  const char* order[] = {"PU1", "PU2", "P1", "P2", "P3", "P4", "P5", "P6", "P7",
-                         "V1", "V2", "V3", "OUT", "T1", "T2"};
+  const char* order[] = {"PU1", "PU2", "P1", "P2", "P3",  "P4", "P5", "P6",
+                         "P7",  "V1",  "V2", "V3", "OUT", "T1", "T2"};
   double inOut = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
     EXPECT_EQ(items[i]["slot"].get<int>(), static_cast<int>(i + 1));
@@ -72,7 +73,7 @@ TEST(SolveCommand, ConvergedSolutionAsJson) {
     if (io) inOut += items[i]["flow"].get<double>();
   }
   EXPECT_EQ(items[13]["dn_pressure"].get<double>(), 5);  // T1 holds its node at 5 psig
-  EXPECT_NEAR(inOut + 120 + 60, 0, 7 * 0.1);  // the inlets/outlets deliver the draws
+  EXPECT_NEAR(inOut + 120 + 60, 0, 7 * 0.1);             // the inlets/outlets deliver the draws
 
   // Compiled nodes in compiled order: interior first.
   const json& nodes = doc["nodes"];
@@ -80,9 +81,7 @@ TEST(SolveCommand, ConvergedSolutionAsJson) {
   for (std::size_t k = 0; k < nodes.size(); ++k) {
     EXPECT_EQ(nodes[k]["index"].get<int>(), static_cast<int>(k + 1));
     EXPECT_EQ(nodes[k]["interior"].get<bool>(), k < 7);
-    if (k < 7) {
-      EXPECT_LE(std::fabs(nodes[k]["imbalance"].get<double>()), 0.1);
-    }
+    if (k < 7) { EXPECT_LE(std::fabs(nodes[k]["imbalance"].get<double>()), 0.1); }
   }
   // G lies at 18 ft, the datum: its pressure is its head.
   EXPECT_EQ(nodes[5]["name"], "G");
@@ -102,8 +101,9 @@ std::vector<std::string> Keys(const json& object) {
 TEST(SolveCommand, JsonDocumentHasExactlyTheGivenKeysAndTypes) {
   using Names = std::vector<std::string>;
   const json doc = json::parse(Solve("LOOP.DAT", true).out);
-  ASSERT_EQ(Keys(doc), (Names{"converged", "datum_elevation", "items", "iterations", "max_imbalance",
-                              "max_imbalance_node", "nodes", "psi_per_foot", "tolerance"}));
+  ASSERT_EQ(Keys(doc),
+            (Names{"converged", "datum_elevation", "items", "iterations", "max_imbalance",
+                   "max_imbalance_node", "nodes", "psi_per_foot", "tolerance"}));
   EXPECT_TRUE(doc["converged"].is_boolean());
   EXPECT_TRUE(doc["iterations"].is_number_integer());
   EXPECT_TRUE(doc["max_imbalance_node"].is_string());
@@ -111,13 +111,15 @@ TEST(SolveCommand, JsonDocumentHasExactlyTheGivenKeysAndTypes) {
     EXPECT_TRUE(doc[k].is_number()) << k;
   ASSERT_FALSE(doc["items"].empty());
   for (const json& item : doc["items"]) {
-    ASSERT_EQ(Keys(item), (Names{"dn", "dn_pressure", "flow", "name", "slot", "type", "up", "up_pressure"}));
+    ASSERT_EQ(Keys(item),
+              (Names{"dn", "dn_pressure", "flow", "name", "slot", "type", "up", "up_pressure"}));
     EXPECT_TRUE(item["slot"].is_number_integer());
     EXPECT_TRUE(item["type"].is_number_integer());
     for (const char* k : {"name", "up", "dn"}) EXPECT_TRUE(item[k].is_string()) << k;
     EXPECT_TRUE(item["flow"].is_number());
     EXPECT_TRUE(item["dn_pressure"].is_number());
-    EXPECT_TRUE(item["up_pressure"].is_number() || (item["up_pressure"].is_null() && item["type"] == 4));
+    EXPECT_TRUE(item["up_pressure"].is_number() ||
+                (item["up_pressure"].is_null() && item["type"] == 4));
   }
   ASSERT_FALSE(doc["nodes"].empty());
   for (const json& node : doc["nodes"]) {
@@ -189,13 +191,9 @@ TEST(SolveJson, NumbersInTheShortestFormThatReadsBack) {
     double value;
     const char* text;
   };
-  const Case cases[] = {{0.1, "0.1"},
-                        {100, "100"},
-                        {-2.5, "-2.5"},
-                        {0.1 + 0.2, "0.30000000000000004"},
-                        {1e21, "1e+21"},
-                        {NAN, "null"},
-                        {INFINITY, "null"}};
+  const Case cases[] = {
+      {0.1, "0.1"},    {100, "100"},  {-2.5, "-2.5"},    {0.1 + 0.2, "0.30000000000000004"},
+      {1e21, "1e+21"}, {NAN, "null"}, {INFINITY, "null"}};
   for (const Case& c : cases) EXPECT_EQ(JsonNumber(c.value), c.text) << c.text;
   for (double v : {1518.5435112953148, 62.37 / 144, 1.0 / 3, 5e-324})
     EXPECT_EQ(std::strtod(JsonNumber(v).c_str(), nullptr), v);
@@ -205,7 +203,7 @@ TEST(SolveJson, TextsAreUtf8AndEscaped) {
   EXPECT_EQ(JsonText("P1"), "\"P1\"");
   EXPECT_EQ(JsonText("A\"B\\C"), "\"A\\\"B\\\\C\"");
   EXPECT_EQ(JsonText("\x01"), "\"\xE2\x98\xBA\"");  // code 1 is the smiling face of the PC screen
-  EXPECT_EQ(JsonText("\x81"), "\"\xC3\xBC\"");  // code page 437 u-umlaut
+  EXPECT_EQ(JsonText("\x81"), "\"\xC3\xBC\"");      // code page 437 u-umlaut
   EXPECT_NO_THROW(json::parse(JsonText("\x81\xE1\xFE")));
 }
 
@@ -215,8 +213,8 @@ TEST(SolveCommand, AsAProcess) {
   const fs::path dir = fs::temp_directory_path() / ("vorta-solve-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   auto run = [&dir](const std::string& args) {
-    const std::string cmd = "cd '" + dir.string() + "' && '" VORTA_BINARY "' solve " + args +
-                            " >out.txt 2>err.txt";
+    const std::string cmd =
+        "cd '" + dir.string() + "' && '" VORTA_BINARY "' solve " + args + " >out.txt 2>err.txt";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
@@ -266,8 +264,8 @@ TEST(SolveCommand, UsageErrorsAsAProcess) {
       {"--keys", "--keys", false},
   };
   for (const Case& c : cases) {
-    const std::string cmd = "cd '" + dir.string() + "' && '" VORTA_BINARY "' " + c.args +
-                            " >out.txt 2>err.txt";
+    const std::string cmd =
+        "cd '" + dir.string() + "' && '" VORTA_BINARY "' " + c.args + " >out.txt 2>err.txt";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << c.args;
     EXPECT_EQ(WEXITSTATUS(status), 2) << c.args;

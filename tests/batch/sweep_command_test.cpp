@@ -136,7 +136,8 @@ TEST(SweepCommand, TheDefaultReportHasEveryNodePressure) {
 TEST(SweepCommand, TheSameBytesForAnyNumberOfThreads) {
   SweepOptions o;
   o.vary = {"PU1.p100=70:76:5", "C.netflow=100:140:5", "V3.cv=20:40:6"};  // 150 cases
-  o.report = {"case,converged,iterations,status,min-pressure,max-pressure,max-velocity,P3.velocity"};
+  o.report = {
+      "case,converged,iterations,status,min-pressure,max-pressure,max-velocity,P3.velocity"};
   o.threads = 1;
   const SweepRun one = Sweep(o);
   ASSERT_EQ(one.status, 0) << one.err;
@@ -168,8 +169,9 @@ TEST(SweepCommand, ShardsConcatenatedHoldTheWholeSweep) {
   EXPECT_EQ(lines[0], expected[0]);
   EXPECT_NE(lines, expected);
   auto caseNumber = [](const std::string& line) { return std::stol(Split(line, ',')[2]); };
-  std::sort(lines.begin() + 1, lines.end(),
-            [&](const std::string& a, const std::string& b) { return caseNumber(a) < caseNumber(b); });
+  std::sort(lines.begin() + 1, lines.end(), [&](const std::string& a, const std::string& b) {
+    return caseNumber(a) < caseNumber(b);
+  });
   EXPECT_EQ(lines, expected);
 }
 
@@ -221,7 +223,8 @@ TEST(SweepCommand, AModelThatDoesNotCompileIsRefusedOnce) {
 }
 
 TEST(SweepCommand, RefusalsSayWhatIsWrongAndWriteNothing) {
-  const fs::path dir = fs::temp_directory_path() / ("vorta-sweep-bad-" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("vorta-sweep-bad-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const std::string cases = (dir / "cases.csv").string();
   const std::string output = (dir / "out.csv").string();
@@ -233,31 +236,65 @@ TEST(SweepCommand, RefusalsSayWhatIsWrongAndWriteNothing) {
     std::string shard;
     std::string message;
   } table[] = {
-      {{}, "", {}, "", "vorta: a sweep takes its cases from --vary WHERE=FROM:TO:N (repeatable) "
-                       "or from --cases FILE.csv, one of the two\n"},
-      {{"P1.length=1:2:2"}, "P1.length\n1\n", {}, "",
+      {{},
+       "",
+       {},
+       "",
+       "vorta: a sweep takes its cases from --vary WHERE=FROM:TO:N (repeatable) "
+       "or from --cases FILE.csv, one of the two\n"},
+      {{"P1.length=1:2:2"},
+       "P1.length\n1\n",
+       {},
+       "",
        "vorta: a sweep takes its cases from --vary WHERE=FROM:TO:N (repeatable) or from --cases "
        "FILE.csv, one of the two\n"},
-      {{"P1.length=1:2"}, "", {}, "",
+      {{"P1.length=1:2"},
+       "",
+       {},
+       "",
        "vorta: --vary P1.length: '1:2' is not FROM:TO:N, for example 6:10:5\n"},
-      {{"P1.length=1:2:x"}, "", {}, "",
+      {{"P1.length=1:2:x"},
+       "",
+       {},
+       "",
        "vorta: --vary P1.length: the number of values 'x' is not a whole number from 1\n"},
       {{"P9.length=1:2:2"}, "", {}, "", "vorta: --vary P9.length: no item P9\n"},
-      {{"P1.cv=1:2:2"}, "", {}, "",
+      {{"P1.cv=1:2:2"},
+       "",
+       {},
+       "",
        "vorta: --vary P1.cv: P1 is a pipe: its fields are diameter, length, roughness\n"},
-      {{"P1.length=1:2:2"}, "", {"C.pressure,N9.pressure"}, "",
+      {{"P1.length=1:2:2"},
+       "",
+       {"C.pressure,N9.pressure"},
+       "",
        "vorta: --report N9.pressure: no node N9\n"},
-      {{"P1.length=1:2:2"}, "", {"V1.velocity"}, "",
+      {{"P1.length=1:2:2"},
+       "",
+       {"V1.velocity"},
+       "",
        "vorta: --report V1.velocity: only a pipe has a velocity\n"},
-      {{"P1.length=1:2:2"}, "", {"speed"}, "",
+      {{"P1.length=1:2:2"},
+       "",
+       {"speed"},
+       "",
        "vorta: --report speed: no figure speed (case, converged, status, iterations, "
        "max-imbalance, min-pressure, max-pressure, max-velocity, NODE.pressure, NODE.head, "
        "ITEM.flow, ITEM.velocity)\n"},
-      {{"P1.length=1:2:2"}, "", {}, "0/2",
+      {{"P1.length=1:2:2"},
+       "",
+       {},
+       "0/2",
        "vorta: --shard 0/2: a shard is K/N with K from 1 to N, e.g. 2/8\n"},
-      {{}, "P1.length,C.netflow\n1,2\n3\n", {}, "",
+      {{},
+       "P1.length,C.netflow\n1,2\n3\n",
+       {},
+       "",
        "vorta: " + cases + " line 3: 1 values, the header names 2\n"},
-      {{}, "P1.length\n1\nx\n", {}, "",
+      {{},
+       "P1.length\n1\nx\n",
+       {},
+       "",
        "vorta: " + cases + " line 3, P1.length: 'x' is not a number\n"},
       {{}, "P1.length\n", {}, "", "vorta: " + cases + ": no cases after the header line\n"},
       {{}, "P9.length\n1\n", {}, "", "vorta: " + cases + ": column P9.length: no item P9\n"},
@@ -288,7 +325,8 @@ TEST(SweepCommand, RefusalsSayWhatIsWrongAndWriteNothing) {
 }
 
 TEST(SweepCommand, AnOutputFileHoldsTheRowsOfStandardOutput) {
-  const fs::path dir = fs::temp_directory_path() / ("vorta-sweep-out-" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("vorta-sweep-out-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   SweepOptions o;
   o.vary = {"C.netflow=100:140:3"};
@@ -312,7 +350,8 @@ TEST(SweepCommand, AnOutputFileHoldsTheRowsOfStandardOutput) {
 
 // The program as a script calls it; standard error, no terminal here, gets no progress line.
 TEST(SweepCommand, AsAProcess) {
-  const fs::path dir = fs::temp_directory_path() / ("vorta-sweep-cli-" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("vorta-sweep-cli-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   auto run = [&dir](const std::string& args) {
     const std::string cmd = "cd '" + dir.string() + "' && '" VORTA_BINARY "' sweep '" +
@@ -353,7 +392,8 @@ TEST(SweepCommand, OnATerminalAProgressLineCountsTheCases) {
 // SIGTERM (or Ctrl-C, SIGHUP) in the middle of a sweep: the process ends by that signal and
 // leaves neither the output file nor its temporary file.
 TEST(SweepCommand, AStoppedSweepLeavesNoFileBehind) {
-  const fs::path dir = fs::temp_directory_path() / ("vorta-sweep-term-" + std::to_string(::getpid()));
+  const fs::path dir =
+      fs::temp_directory_path() / ("vorta-sweep-term-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const std::string cmd = "cd '" + dir.string() + "' && { '" VORTA_BINARY "' sweep '" +
                           ModelPath("BENCH100.DAT") +
@@ -362,7 +402,8 @@ TEST(SweepCommand, AStoppedSweepLeavesNoFileBehind) {
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_EQ(Slurp(dir / "status.txt"), "143\n") << Slurp(dir / "err.txt");
   EXPECT_FALSE(fs::exists(dir / "out.csv"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);  // err, status
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()),
+            2);  // err, status
   fs::remove_all(dir);
 }
 
@@ -379,8 +420,7 @@ TEST(SweepCommand, SetAppliesToEveryCase) {
   // The same figures: each row of the second holds the extra column of V3.cv.
   const std::vector<std::string> a = Split(set.out, '\n'), b = Split(varied.out, '\n');
   ASSERT_EQ(a.size(), b.size());
-  for (std::size_t i = 1; i < a.size(); ++i)
-    EXPECT_EQ(Split(a[i], ',')[1], Split(b[i], ',')[2]);
+  for (std::size_t i = 1; i < a.size(); ++i) EXPECT_EQ(Split(a[i], ',')[1], Split(b[i], ',')[2]);
 }
 
 }  // namespace

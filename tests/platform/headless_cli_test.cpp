@@ -32,8 +32,9 @@ std::string Read(const fs::path& p) {
 class HeadlessCli : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("vorta-cli-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = fs::temp_directory_path() /
+          ("vorta-cli-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(dir);
   }
   void TearDown() override { fs::remove_all(dir); }
@@ -105,7 +106,8 @@ TEST_F(HeadlessCli, EndlessHugeOrStrangeScriptsAreRefused) {
       {"--keys huge.keys", "key script huge.keys is larger than 16 MiB"},
       {"--keys long.keys", "long.keys: line 1: longer than 65536 characters"},
       {"--keys many.keys", "many.keys: line 11: more than 10000000 keys in the script"},
-      {"--keys s.keys --snapshots snaps.fifo", "cannot write snapshots to snaps.fifo: nothing reads from it"},
+      {"--keys s.keys --snapshots snaps.fifo",
+       "cannot write snapshots to snaps.fifo: nothing reads from it"},
       // "|" alone sent every report nowhere.
       {"--keys s.keys --printer '|'", "|: BAD PRINTER DESTINATION: NO COMMAND AFTER |"},
   };

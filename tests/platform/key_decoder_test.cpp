@@ -52,26 +52,41 @@ const std::vector<Case> kComplete = {
     {"PgUp PgDn", "\x1b[5~\x1b[6~", {PgUp, PgDn}},
     {"Ins Del", "\x1b[2~\x1b[3~", {Ins, Del}},
     {"F1-F4 SS3 (xterm, tmux)", "\x1bOP\x1bOQ\x1bOR\x1bOS", {F(1), F(2), F(3), F(4)}},
-    {"F1-F5 vt220 (rxvt, screen)", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~",
+    {"F1-F5 vt220 (rxvt, screen)",
+     "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~",
      {F(1), F(2), F(3), F(4), F(5)}},
     {"F1-F5 Linux console", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {F(1), F(2), F(3), F(4), F(5)}},
     {"F6-F10", "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~", {F(6), F(7), F(8), F(9), F(10)}},
-    {"modified keys reduce to the plain key", "\x1b[1;5A\x1b[1;2P\x1b[5;3~\x1b[15;2~\x1bO5D",
+    {"modified keys reduce to the plain key",
+     "\x1b[1;5A\x1b[1;2P\x1b[5;3~\x1b[15;2~\x1bO5D",
      {Up, F(1), PgUp, F(5), Left}},
-    {"rxvt shifted and controlled forms", "\x1b[a\x1bOd\x1b[7$\x1b[8^\x1b[11^",
+    {"rxvt shifted and controlled forms",
+     "\x1b[a\x1bOd\x1b[7$\x1b[8^\x1b[11^",
      {Up, Left, Home, End, F(1)}},
     {"Enter as CR and LF", "\r\n", {Enter, Enter}},
     {"Backspace as BS and DEL", "\x08\x7f", {Bs, Bs}},
     {"letters keep their case", "aZ", {Ordinary('a'), Ordinary('Z')}},
-    {"control keys arrive as keys", "\x03\x1a\x1c\t", {Ordinary(3), Ordinary(26), Ordinary(28),
-                                                       Ordinary(KeyTab)}},
-    {"Alt+1..Alt+9 and Alt+0", "\x1b" "1\x1b" "5\x1b" "9\x1b" "0", {F(1), F(5), F(9), F(10)}},
-    {"UTF-8 letters to code page 437", "\xc3\xa9\xc3\x9c\xc2\xbd",
+    {"control keys arrive as keys",
+     "\x03\x1a\x1c\t",
+     {Ordinary(3), Ordinary(26), Ordinary(28), Ordinary(KeyTab)}},
+    {"Alt+1..Alt+9 and Alt+0",
+     "\x1b"
+     "1\x1b"
+     "5\x1b"
+     "9\x1b"
+     "0",
+     {F(1), F(5), F(9), F(10)}},
+    {"UTF-8 letters to code page 437",
+     "\xc3\xa9\xc3\x9c\xc2\xbd",
      {Ordinary('\x82'), Ordinary('\x9a'), Ordinary('\xab')}},
-    {"UTF-8 without a PC form is ignored", "x\xe2\x82\xacy\xf0\x9f\x98\x80", {Ordinary('x'),
-                                                                             Ordinary('y')}},
+    {"UTF-8 without a PC form is ignored",
+     "x\xe2\x82\xacy\xf0\x9f\x98\x80",
+     {Ordinary('x'), Ordinary('y')}},
     {"graphic forms of control codes are ignored", "\xe2\x86\x90\xe2\x99\xaa", {}},
-    {"broken UTF-8 is dropped, the next byte kept", "\xc3" "a\xa9", {Ordinary('a')}},
+    {"broken UTF-8 is dropped, the next byte kept",
+     "\xc3"
+     "a\xa9",
+     {Ordinary('a')}},
     {"ESC then another key is Esc and the key", "\x1bx", {Esc, Ordinary('x')}},
     {"ESC ESC then a sequence", "\x1b\x1b[B", {Esc, Down}},
     {"unknown complete sequences are dropped", "\x1b[24~\x1b[?1;2c\x1b[Zq", {Ordinary('q')}},
@@ -111,7 +126,9 @@ TEST(KeyDecoder, TimeoutResolvesWhatIsPending) {
       {"lone ESC", "\x1b", {}, {Esc}},
       {"ESC [ is Esc and [", "\x1b[", {}, {Esc, Ordinary('[')}},
       {"ESC O is Esc and O", "\x1bO", {}, {Esc, Ordinary('O')}},
-      {"unfinished CSI", "\x1b[1;5", {},
+      {"unfinished CSI",
+       "\x1b[1;5",
+       {},
        {Esc, Ordinary('['), Ordinary('1'), Ordinary(';'), Ordinary('5')}},
       {"a key, then ESC", "q\x1b", {Ordinary('q')}, {Esc}},
       {"unfinished UTF-8 is dropped", "a\xe2\x94", {Ordinary('a')}, {}},
@@ -143,7 +160,9 @@ TEST(KeyDecoder, SequencesFromTheTerminalDescriptionComeFirst) {
   d.AddSequence("\x1bOu", Extended(KeyF3));  // would otherwise be the keypad's 5
   d.AddSequence("\x1bx", Extended(KeyF4));   // ESC x is otherwise Esc, x
   d.AddSequence("x", Extended(KeyF5));       // not an escape sequence: not taken
-  d.Feed("\x1b[Z\x1bOu\x1bx" "x");
+  d.Feed(
+      "\x1b[Z\x1bOu\x1bx"
+      "x");
   EXPECT_EQ(Show(Drain(d)), Show({F(2), F(3), F(4), Ordinary('x')}));
 }
 

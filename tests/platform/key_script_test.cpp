@@ -15,7 +15,10 @@ KeyScript Parse(const std::string& text) {
 }
 
 TEST(KeyScript, MalformedLinesNameTheirNumber) {
-  struct Case { const char* text; const char* error; };
+  struct Case {
+    const char* text;
+    const char* error;
+  };
   const Case cases[] = {
       {"snap\nkey Enterr\n", "line 2: unknown key name 'Enterr'"},
       {"# comment\n\npress x\n", "line 3: unknown directive 'press'"},
@@ -42,17 +45,20 @@ TEST(KeyScript, TypeKeepsBlanksAndKeyRepeats) {
 
 // Every key name a script may use, in any case, with the key it stands for.
 TEST(KeyScript, EveryKeyNameGivesItsKey) {
-  struct Case { const char* name; Key key; };
+  struct Case {
+    const char* name;
+    Key key;
+  };
   const Case cases[] = {
-      {"Enter", Ordinary(13)},       {"Esc", Ordinary(27)},       {"Backspace", Ordinary(8)},
-      {"Tab", Ordinary(9)},          {"Up", Extended('H')},       {"Down", Extended('P')},
-      {"Left", Extended('K')},       {"Right", Extended('M')},    {"Home", Extended('G')},
-      {"End", Extended('O')},        {"PgUp", Extended('I')},     {"PgDn", Extended('Q')},
-      {"Ins", Extended('R')},        {"Del", Extended('S')},      {"F1", Extended(';')},
-      {"F2", Extended('<')},         {"F3", Extended('=')},       {"F4", Extended('>')},
-      {"F5", Extended('?')},         {"F6", Extended('@')},       {"F7", Extended('A')},
-      {"F8", Extended('B')},         {"F9", Extended('C')},       {"F10", Extended('D')},
-      {"eNTER", Ordinary(13)},       {"pgdn", Extended('Q')},     {"f10", Extended('D')},
+      {"Enter", Ordinary(13)}, {"Esc", Ordinary(27)},    {"Backspace", Ordinary(8)},
+      {"Tab", Ordinary(9)},    {"Up", Extended('H')},    {"Down", Extended('P')},
+      {"Left", Extended('K')}, {"Right", Extended('M')}, {"Home", Extended('G')},
+      {"End", Extended('O')},  {"PgUp", Extended('I')},  {"PgDn", Extended('Q')},
+      {"Ins", Extended('R')},  {"Del", Extended('S')},   {"F1", Extended(';')},
+      {"F2", Extended('<')},   {"F3", Extended('=')},    {"F4", Extended('>')},
+      {"F5", Extended('?')},   {"F6", Extended('@')},    {"F7", Extended('A')},
+      {"F8", Extended('B')},   {"F9", Extended('C')},    {"F10", Extended('D')},
+      {"eNTER", Ordinary(13)}, {"pgdn", Extended('Q')},  {"f10", Extended('D')},
   };
   for (const Case& c : cases) {
     KeyScript s = Parse(std::string("key ") + c.name + "\nkey " + c.name + " 3\n");

@@ -46,9 +46,7 @@ TEST_F(PrinterTest, ReportsToAFileStackUp) {
 
 TEST_F(PrinterTest, NothingWrittenCreatesNoFile) {
   const std::string file = Path("UNUSED.PRN");
-  {
-    PrinterJob job(file);
-  }
+  { PrinterJob job(file); }
   EXPECT_NE(::access(file.c_str(), F_OK), 0);
 }
 

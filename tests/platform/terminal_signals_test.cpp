@@ -172,7 +172,7 @@ TEST_F(TerminalSignals, ResizeAndResumeAreEventsThatWakeTheReader) {
 
   RemoveTerminalSignals();
   close(fd);
-  struct sigaction now{};
+  struct sigaction now {};
   sigaction(SIGWINCH, nullptr, &now);
   EXPECT_EQ(now.sa_handler, SIG_DFL);
   RestoreTerminalNow();  // disarmed: writes nothing

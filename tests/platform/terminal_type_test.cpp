@@ -19,8 +19,10 @@ class WithTerm {
     setenv("TERM", type, 1);
   }
   ~WithTerm() {
-    if (saved_) setenv("TERM", saved_->c_str(), 1);
-    else unsetenv("TERM");
+    if (saved_)
+      setenv("TERM", saved_->c_str(), 1);
+    else
+      unsetenv("TERM");
   }
 
  private:

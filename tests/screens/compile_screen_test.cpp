@@ -55,15 +55,16 @@ TEST(CompileModelScreen, ShowsEachMessageOnItsRowsAndWaitsForAKey) {
 
 TEST(CompileModelScreen, ASuccessfulCompileWaitsForEveryWarningAndClearsNotCompiled) {
   ScriptApp s("snap\nkey Enter\nsnap\nkey Enter\n");
-  s.app->model = ModelOf({{"IN", TypeInOut, "X1", "A"}, {"P2", TypePipe, "B", "C"},
-                          {"P1", TypePipe, "A", "B"}});
+  s.app->model = ModelOf(
+      {{"IN", TypeInOut, "X1", "A"}, {"P2", TypePipe, "B", "C"}, {"P1", TypePipe, "A", "B"}});
   CompileModel(*s.app);
   const auto snaps = SnapshotRows(s.snapshots.str());
   ASSERT_EQ(snaps.size(), 2u);
   EXPECT_EQ(WindowRow(snaps[0], 2), "       NODE C HAS ONLY ONE ITEM       ");
   EXPECT_EQ(WindowRow(snaps[1], 2), "            MODEL COMPILED            ");
   // Nothing of the warning or the progress lines is left on the other rows.
-  for (int r : {1, 3, 4, 5, 6, 7, 8, 9}) EXPECT_EQ(WindowRow(snaps[1], r), std::string(38, ' ')) << r;
+  for (int r : {1, 3, 4, 5, 6, 7, 8, 9})
+    EXPECT_EQ(WindowRow(snaps[1], r), std::string(38, ' ')) << r;
   EXPECT_EQ(s.app->windows.WindowDepth(), 0);
   EXPECT_EQ(s.app->model.NotCompiled, 0);
   EXPECT_EQ(s.app->model.EquipmentTable[1].EName, "P1");

@@ -40,9 +40,20 @@ TEST(EquipmentListing, EscOnAnEmptyNameChangesNothing) {
 
 TEST(EquipmentListing, NewPipeStoresDiameterLengthAndRoughnessRatio) {
   ListingRun r(NetworkModel{}, KeyList()
-                                   .Type("p1").Enter().Type("1").Enter().Type("a").Enter()
-                                   .Type("b").Esc()
-                                   .Type("6.07").Enter().Type("100").Enter().Type(".00015").Esc()
+                                   .Type("p1")
+                                   .Enter()
+                                   .Type("1")
+                                   .Enter()
+                                   .Type("a")
+                                   .Enter()
+                                   .Type("b")
+                                   .Esc()
+                                   .Type("6.07")
+                                   .Enter()
+                                   .Type("100")
+                                   .Enter()
+                                   .Type(".00015")
+                                   .Esc()
                                    .Esc());
   const Equipment& e = r.model().EquipmentTable[1];
   EXPECT_EQ(e, (Equipment{"P1", TypePipe, "A", "B", 6.07, 100, 0.00015 / 6.07, 0, 0}));
@@ -54,8 +65,16 @@ TEST(EquipmentListing, NewPipeStoresDiameterLengthAndRoughnessRatio) {
 TEST(EquipmentListing, ReplacingAPipeByAValveMovesTheCountAndKeepsOldValues) {
   NetworkModel m = Pipes(3);
   ListingRun r(m, KeyList()
-                      .Type("E2").Enter().Type("2").Enter().Type("C").Enter().Type("D").Esc()
-                      .Type("150").Enter()
+                      .Type("E2")
+                      .Enter()
+                      .Type("2")
+                      .Enter()
+                      .Type("C")
+                      .Enter()
+                      .Type("D")
+                      .Esc()
+                      .Type("150")
+                      .Enter()
                       .Esc());
   m.EquipmentTable[2] = Equipment{"E2", TypeValve, "C", "D", 150, 10, 0.0001, 0, 0};
   m.PipeCount = 2;
@@ -86,10 +105,13 @@ TEST(EquipmentListing, TypeCountersFollowEachReplacementAndDeletion) {
     int pipes, valves, pumps, inOuts, count, newType;
   };
   const Case cases[] = {
-      {"delete the only record", TypePump, KeyList().Type("X").Home().Esc(), 0, 0, 0, 0, 0, TypeNone},
-      {"replace without a type", TypePump, KeyList().Type("X").Esc().Esc(), 0, 0, 0, 0, 1, TypeNone},
+      {"delete the only record", TypePump, KeyList().Type("X").Home().Esc(), 0, 0, 0, 0, 0,
+       TypeNone},
+      {"replace without a type", TypePump, KeyList().Type("X").Esc().Esc(), 0, 0, 0, 0, 1,
+       TypeNone},
       {"typeless record given type 4", TypeNone,
-       KeyList().Type("X").Enter().Type("4").Esc().Type("9").Enter().Esc(), 0, 0, 0, 1, 1, TypeInOut},
+       KeyList().Type("X").Enter().Type("4").Esc().Type("9").Enter().Esc(), 0, 0, 0, 1, 1,
+       TypeInOut},
       {"pipe replaced by a pipe", TypePipe,
        KeyList().Type("X").Enter().Type("1").Esc().Type("5").Esc().Esc(), 1, 0, 0, 0, 1, TypePipe},
   };
@@ -120,9 +142,11 @@ TEST(EquipmentListing, HomeWithAnUnknownNameDoesNothing) {
 }
 
 TEST(EquipmentListing, NameWithoutTypeIsStoredWithTypeZero) {
-  ListingRun r(NetworkModel{}, KeyList().Type("X1").Enter(2).Type("U").Enter().Type("D").Esc().Esc());
+  ListingRun r(NetworkModel{},
+               KeyList().Type("X1").Enter(2).Type("U").Enter().Type("D").Esc().Esc());
   EXPECT_EQ(r.model().EquipmentTable[1], (Equipment{"X1", TypeNone, "U", "D", 0, 0, 0, 0, 0}));
-  EXPECT_EQ(r.model().PipeCount + r.model().ValveCount + r.model().PumpCount + r.model().InOutCount, 0);
+  EXPECT_EQ(r.model().PipeCount + r.model().ValveCount + r.model().PumpCount + r.model().InOutCount,
+            0);
   // The listing of the next pass shows the record without type and values.
   EXPECT_EQ(RowText(r.run.console.seen.back(), 18, 2, 78),
             " 1   X1            U       D" + std::string(50, ' '));
@@ -174,9 +198,15 @@ TEST(EquipmentListing, PageUpFromThreeGivesOne) {
 
 TEST(EquipmentListing, PipeFormRefusesAZeroDiameter) {
   RecordedApp run(KeyList()
-                      .Type("P1").Enter().Type("1").Esc()
-                      .Enter().Esc()          // diameter 0: refused twice, stays on the field
-                      .Type("4").Enter().Esc()  // then diameter 4, length left 0
+                      .Type("P1")
+                      .Enter()
+                      .Type("1")
+                      .Esc()
+                      .Enter()
+                      .Esc()  // diameter 0: refused twice, stays on the field
+                      .Type("4")
+                      .Enter()
+                      .Esc()  // then diameter 4, length left 0
                       .Esc()
                       .keys);
   EquipmentListing(run.app);
@@ -192,9 +222,20 @@ TEST(EquipmentListing, ARoughnessTooLargeIsAnOverflowAndKeepsTheOldRatio) {
   // E1 replaced by a pipe of roughness 1E999: the program error window, one key, then the next
   // pass of the listing; diameter and length are stored, the ratio stays as it was.
   ListingRun r(Pipes(1), KeyList()
-                             .Type("E1").Enter().Type("1").Enter().Type("a").Enter().Type("b")
+                             .Type("E1")
+                             .Enter()
+                             .Type("1")
+                             .Enter()
+                             .Type("a")
+                             .Enter()
+                             .Type("b")
                              .Esc()
-                             .Type("8").Enter().Type("20").Enter().Type("1E999").Esc()
+                             .Type("8")
+                             .Enter()
+                             .Type("20")
+                             .Enter()
+                             .Type("1E999")
+                             .Esc()
                              .Enter()
                              .Esc());
   EXPECT_EQ(r.model().EquipmentTable[1], Pipe("E1", 8, 20, 0.0001));
@@ -206,12 +247,39 @@ TEST(EquipmentListing, ARoughnessTooLargeIsAnOverflowAndKeepsTheOldRatio) {
 
 TEST(EquipmentListing, RoughnessTextAndPumpValuesCarryOverToTheNextForm) {
   RecordedApp run(KeyList()
-                      .Type("P1").Enter().Type("1").Esc().Type("6").Enter(2).Type(".0003").Esc()
-                      .Type("P2").Enter().Type("1").Esc().Type("3").Esc()
-                      .Type("PU1").Enter().Type("3").Esc()
-                      .Type("120").Enter().Type("110").Enter().Type("100").Enter().Type("80")
-                      .Enter().Type("500").Esc()
-                      .Type("PU2").Enter().Type("3").Esc().Esc()
+                      .Type("P1")
+                      .Enter()
+                      .Type("1")
+                      .Esc()
+                      .Type("6")
+                      .Enter(2)
+                      .Type(".0003")
+                      .Esc()
+                      .Type("P2")
+                      .Enter()
+                      .Type("1")
+                      .Esc()
+                      .Type("3")
+                      .Esc()
+                      .Type("PU1")
+                      .Enter()
+                      .Type("3")
+                      .Esc()
+                      .Type("120")
+                      .Enter()
+                      .Type("110")
+                      .Enter()
+                      .Type("100")
+                      .Enter()
+                      .Type("80")
+                      .Enter()
+                      .Type("500")
+                      .Esc()
+                      .Type("PU2")
+                      .Enter()
+                      .Type("3")
+                      .Esc()
+                      .Esc()
                       .Esc()
                       .keys);
   EquipmentListing(run.app);
@@ -224,8 +292,18 @@ TEST(EquipmentListing, RoughnessTextAndPumpValuesCarryOverToTheNextForm) {
 
 TEST(EquipmentListing, ValveAndInletOutletFormsEndOnEnter) {
   RecordedApp run(KeyList()
-                      .Type("V1").Enter().Type("2").Esc().Type("75").Enter()
-                      .Type("IO1").Enter().Type("4").Esc().Type("30").Enter()
+                      .Type("V1")
+                      .Enter()
+                      .Type("2")
+                      .Esc()
+                      .Type("75")
+                      .Enter()
+                      .Type("IO1")
+                      .Enter()
+                      .Type("4")
+                      .Esc()
+                      .Type("30")
+                      .Enter()
                       .Esc()
                       .keys);
   EquipmentListing(run.app);
@@ -248,7 +326,8 @@ TEST(EquipmentListing, NamesRefuseADoubleQuote) {
 TEST(ShowEquipmentListing, EachTypeShowsItsOwnValues) {
   test::RecordedApp run({});
   NetworkModel& m = run.app.model;
-  AppendEquipment(m, Equipment{"PIPE", TypePipe, "UPSTREAMXX", "DOWN", 6.07, 1200, 0.00015 / 6.07, 9, 9});
+  AppendEquipment(
+      m, Equipment{"PIPE", TypePipe, "UPSTREAMXX", "DOWN", 6.07, 1200, 0.00015 / 6.07, 9, 9});
   AppendEquipment(m, Equipment{"VALVE", TypeValve, "A", "B", 150, 77, 88, 99, 11});
   AppendEquipment(m, Equipment{"PUMP", TypePump, "A", "B", 120.5, 110, 100, 80, 1234.5678});
   AppendEquipment(m, Equipment{"IO", TypeInOut, "A", "B", -12.25, 1, 2, 3, 4});
@@ -259,14 +338,16 @@ TEST(ShowEquipmentListing, EachTypeShowsItsOwnValues) {
   // A ten-character node name runs into the next column, which overwrites its end. The
   // roughness 2.471169686985173E-005 was cut to "2.47116", a hundred thousand times too large:
   // it shows rounded to the column instead.
-  EXPECT_EQ(RowText(s, 18, 2, 78),
-            " 1   PIPE      1   UPSTREAMDOWN      6.07     1200     .000025" + std::string(16, ' '));
+  EXPECT_EQ(
+      RowText(s, 18, 2, 78),
+      " 1   PIPE      1   UPSTREAMDOWN      6.07     1200     .000025" + std::string(16, ' '));
   EXPECT_EQ(RowText(s, 19, 2, 78),
             " 2   VALVE     2   A       B         150" + std::string(38, ' '));
   // The rated flow's seventh character takes the frame's column.
   EXPECT_EQ(RowText(s, 20, 2, 79),
             " 3   PUMP      3   A       B         120.5    110      100      80       1234.5");
-  EXPECT_EQ(RowText(s, 21, 2, 78), " 4   IO        4   A       B        -12.25" + std::string(36, ' '));
+  EXPECT_EQ(RowText(s, 21, 2, 78),
+            " 4   IO        4   A       B        -12.25" + std::string(36, ' '));
   EXPECT_EQ(RowText(s, 22, 2, 78), " 5   NONE          A       B" + std::string(50, ' '));
   EXPECT_EQ(RowText(s, 23, 2, 78), " 6" + std::string(76, ' '));
 }

@@ -23,8 +23,7 @@ TEST(LiquidForm, WaterIsStoredAsTyped) {
 }
 
 TEST(LiquidForm, CentistokesBecomeCentipoiseAndComeBackCutToFiveCharacters) {
-  RecordedApp run(
-      KeyList().Enter().Type("52.83").Enter().Type("17.8").Esc().Enter(2).Esc().keys);
+  RecordedApp run(KeyList().Enter().Type("52.83").Enter().Type("17.8").Esc().Enter(2).Esc().keys);
   LiquidForm(run.app);
   EXPECT_DOUBLE_EQ(run.app.model.LiquidViscosity, 52.83 * 17.8 / 62.37);
   EXPECT_DOUBLE_EQ(run.app.ui.KinematicViscosity, 17.8);
@@ -93,15 +92,15 @@ TEST_P(LiquidFormTooLarge, IsAnOverflowAndKeepsTheValueItWouldReplace) {
   // A loaded water: the texts show 62.37 and 1.12; both are typed over, and each error window
   // takes one key.
   const std::vector<Key> keys = KeyList()
-                                   .Enter()
-                                   .Backspace(10)
-                                   .Type(c.density)
-                                   .Enter()
-                                   .Backspace(10)
-                                   .Type(c.viscosity)
-                                   .Esc()
-                                   .Enter(c.errors)
-                                   .keys;
+                                    .Enter()
+                                    .Backspace(10)
+                                    .Type(c.density)
+                                    .Enter()
+                                    .Backspace(10)
+                                    .Type(c.viscosity)
+                                    .Esc()
+                                    .Enter(c.errors)
+                                    .keys;
   RecordedApp run(keys);
   run.app.model.LiquidDensity = 62.37;
   run.app.model.LiquidViscosity = 1.12;

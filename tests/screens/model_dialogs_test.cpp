@@ -89,12 +89,12 @@ TEST_F(ModelDialogs, TheSaveAndLoadWindowsAndTheirHelpWindows) {
     const char* help1;
     const char* help2;
   };
-  for (const Case& c : {Case{true, " Save Data to File ", " Press [ESC] to Continue", 4,
-                             "File Name to be Saved...", "Enter File Name for Data File for",
-                             "Network Information."},
-                        Case{false, " Load Data from File ", " Press [ESC] to Continue ", 3,
-                             "File Name to be Loaded", "Enter name of data file from which",
-                             "to load network information."}}) {
+  for (const Case& c :
+       {Case{true, " Save Data to File ", " Press [ESC] to Continue", 4, "File Name to be Saved...",
+             "Enter File Name for Data File for", "Network Information."},
+        Case{false, " Load Data from File ", " Press [ESC] to Continue ", 3,
+             "File Name to be Loaded", "Enter name of data file from which",
+             "to load network information."}}) {
     RecordedApp run(KeyList().Esc().keys);
     if (c.save) {
       SaveModel(run.app);
@@ -104,7 +104,7 @@ TEST_F(ModelDialogs, TheSaveAndLoadWindowsAndTheirHelpWindows) {
     const Screen& s = run.console.seen.at(0);
     // Both windows: rows 5 to 14, frame of single horizontal and double vertical lines.
     for (int col : {1, 41}) {
-      EXPECT_EQ(s.At(5, col).ch, 0xD6) << c.title;   // top left
+      EXPECT_EQ(s.At(5, col).ch, 0xD6) << c.title;  // top left
       EXPECT_EQ(s.At(5, col + 39).ch, 0xB7) << c.title;
       EXPECT_EQ(s.At(14, col).ch, 0xD3) << c.title;  // bottom left
       EXPECT_EQ(s.At(14, col + 39).ch, 0xBD) << c.title;
@@ -216,7 +216,8 @@ TEST_F(ModelDialogs, LoadReplacesTheModelAndMarksItNotCompiled) {
   std::ofstream("net1", std::ios::binary) << ModelFileText(Sample());
   RecordedApp run(KeyList().Type("NET1").Enter().keys);
   for (int i = 1; i <= 3; ++i)
-    AppendEquipment(run.app.model, Equipment{"OLD" + std::to_string(i), TypeValve, "X", "Y", 5, 0, 0, 0, 0});
+    AppendEquipment(run.app.model,
+                    Equipment{"OLD" + std::to_string(i), TypeValve, "X", "Y", 5, 0, 0, 0, 0});
   run.app.model.ValveCount = 3;
   run.app.model.NotCompiled = 0;
   run.app.model.ProjectTitle = "PROJECT";
@@ -240,7 +241,8 @@ TEST_F(ModelDialogs, LoadWithAnEmptyNameChangesNothing) {
 }
 
 TEST_F(ModelDialogs, AMalformedFileIsReportedWithItsLineAndChangesNothing) {
-  std::ofstream("BAD", std::ios::binary) << "1,0,0,1,0,0,0,0,0,\"\"\r\n\"P1\",\"A\",\"B\",SIX,1,0,0,0,1\r\n";
+  std::ofstream("BAD", std::ios::binary)
+      << "1,0,0,1,0,0,0,0,0,\"\"\r\n\"P1\",\"A\",\"B\",SIX,1,0,0,0,1\r\n";
   RecordedApp run(KeyList().Type("BAD").Enter().Enter().keys);
   run.app.model = Sample();
   run.app.model.NotCompiled = 0;

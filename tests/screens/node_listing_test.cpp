@@ -31,10 +31,9 @@ TEST(NodeListing, EscOnAnEmptyNameChangesNothing) {
 }
 
 TEST(NodeListing, NewNodesTakeTheTypedValuesWhichCarryOver) {
-  NodeRun r(NetworkModel{}, KeyList()
-                                .Type("j1").Enter().Type("125.5").Enter().Type("40").Esc()
-                                .Type("j2").Esc()
-                                .Esc());
+  NodeRun r(
+      NetworkModel{},
+      KeyList().Type("j1").Enter().Type("125.5").Enter().Type("40").Esc().Type("j2").Esc().Esc());
   EXPECT_EQ(r.model().NodeTable[1], (Node{"J1", 125.5, 40}));
   EXPECT_EQ(r.model().NodeTable[2], (Node{"J2", 125.5, 40}));
   EXPECT_EQ(r.model().NodeCount, 2);

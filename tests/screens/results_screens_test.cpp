@@ -144,7 +144,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "LINE      -.1         J4       40         J3       34.2       5.8     "},
         RowCase{TypeValve, "[ VALVE RESULTS ]",
                 "GATE       45         J4       40         J3       34.2       5.8     "}),
-    [](const ::testing::TestParamInfo<RowCase>& info) { return "Type" + std::to_string(info.param.type); });
+    [](const ::testing::TestParamInfo<RowCase>& info) {
+      return "Type" + std::to_string(info.param.type);
+    });
 
 TEST(InOutResultsTest, ShowsFlowAndPressureOfTheNode) {
   ResultsFixture f;
@@ -230,7 +232,8 @@ TEST(ShowResultsTest, WithoutResultsForTheModelInMemoryNothingIsShown) {
   const Case cases[] = {
       {"NeverSolved", 0, [](App& app, const std::string&) { app.solver.HasResults = false; }},
       {"AfterALoad", 0, [](App&, const std::string&) {}},
-      {"AfterACompile", 1, [](App& app, const std::string& file) {
+      {"AfterACompile", 1,
+       [](App& app, const std::string& file) {
          ModelFileError err;
          ASSERT_TRUE(ReadModelFile(file, app.model, err)) << err.reason;
          app.solver.HasResults = true;  // as if solved before this compile
@@ -310,8 +313,7 @@ TEST_P(PrintFromPromptTest, PrintsTheReportToThePrinter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, PrintFromPromptTest,
-                         ::testing::Values(PrintKeys{"Enter", {kEnter}},
-                                           PrintKeys{"ESC", {kEsc}},
+                         ::testing::Values(PrintKeys{"Enter", {kEnter}}, PrintKeys{"ESC", {kEsc}},
                                            PrintKeys{"P", {Typed('p'), kEnter}},
                                            PrintKeys{"Up re-enters", {kUp, Typed('P'), kEnter}}));
 

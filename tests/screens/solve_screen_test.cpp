@@ -129,7 +129,8 @@ TEST_F(SolveScreen, OnlyAnUpperCaseHHaltsAndTheEndOfRunScreenShowsThatIteration)
   const Screen& end = console.atWait.back();  // the solution menu waiting for its key
   EXPECT_EQ(WindowRow(end, 3, 2, 25), "Maximum Flowrate Error = ");
   EXPECT_EQ(WindowRow(end, 3, 30, 4), NumberText(app->solver.MaxImbalance).substr(0, 4));
-  EXPECT_EQ(WindowRow(end, 4, 2, 13), "GPM at Node " + app->net.CompiledNodes[app->solver.MaxImbalanceNode]);
+  EXPECT_EQ(WindowRow(end, 4, 2, 13),
+            "GPM at Node " + app->net.CompiledNodes[app->solver.MaxImbalanceNode]);
   EXPECT_EQ(WindowRow(end, 2), std::string(38, ' '));
   EXPECT_EQ(app->windows.WindowDepth(), 0);
 }
@@ -221,7 +222,8 @@ TEST_F(SolveScreen, ValuesOutsideAnyPhysicalRangeAreRefusedNamingThem) {
   const Case cases[] = {
       {"NegativeViscosity", [](NetworkModel& m) { m.LiquidViscosity = -1; },
        "VALUE OUT OF RANGE IN THE LIQUID", "VISCOSITY = -1 CP"},
-      {"SubnormalDiameter", [](NetworkModel& m) { m.EquipmentTable[FindItem(m, "P1")].D1 = 4.9e-324; },
+      {"SubnormalDiameter",
+       [](NetworkModel& m) { m.EquipmentTable[FindItem(m, "P1")].D1 = 4.9e-324; },
        "VALUE OUT OF RANGE IN ITEM P1", "DIAMETER = 4.94066E-324 IN"},
       {"HugeLength", [](NetworkModel& m) { m.EquipmentTable[FindItem(m, "P1")].D2 = 1e300; },
        "VALUE OUT OF RANGE IN ITEM P1", "LENGTH = 1E+300 FT"},
@@ -238,7 +240,8 @@ TEST_F(SolveScreen, ValuesOutsideAnyPhysicalRangeAreRefusedNamingThem) {
     SolveModel(*app);
     ASSERT_EQ(console.atWait.size(), waits + 1) << c.what;  // the message's key only
     const Screen& s = console.atWait.back();
-    EXPECT_EQ(WindowRow(s, 2).find(c.where) != std::string::npos, true) << c.what << ": " << WindowRow(s, 2);
+    EXPECT_EQ(WindowRow(s, 2).find(c.where) != std::string::npos, true)
+        << c.what << ": " << WindowRow(s, 2);
     EXPECT_EQ(WindowRow(s, 3), Centred(c.value)) << c.what;
     EXPECT_EQ(app->ui.SolveActive, 0) << c.what;
     EXPECT_EQ(app->windows.WindowDepth(), 0) << c.what;

@@ -24,19 +24,19 @@ namespace fs = std::filesystem;
 // console hands a poll only the keys of a poll step.
 std::string RandomScript(unsigned seed, int count) {
   std::mt19937 rng(seed);
-  const std::vector<std::string> keys = {"Enter", "Esc",  "Up",   "Down",      "Left", "Right",
-                                         "Home",  "End",  "PgUp", "PgDn",      "Del",  "Ins",
-                                         "Tab",   "F1",   "F4",   "Backspace", "F10"};
+  const std::vector<std::string> keys = {"Enter", "Esc", "Up",   "Down",      "Left", "Right",
+                                         "Home",  "End", "PgUp", "PgDn",      "Del",  "Ins",
+                                         "Tab",   "F1",  "F4",   "Backspace", "F10"};
   // No E (Exit on the main menu) and no X (the answer that ends at F10): the run goes on to the
   // last key.
   const std::string typed = "ABCDFGHIJKLMNOPQRSTUVWYZ0123456789.-+ VvPpdcs";
   const std::vector<std::vector<std::string>> actions = {
-      {"Esc", "Esc", "Esc", "Esc", "=l", "=L", "Enter"},       // load
-      {"Esc", "Esc", "Esc", "Esc", "=c", "Enter", "Enter"},    // compile
+      {"Esc", "Esc", "Esc", "Esc", "=l", "=L", "Enter"},        // load
+      {"Esc", "Esc", "Esc", "Esc", "=c", "Enter", "Enter"},     // compile
       {"Esc", "Esc", "Esc", "Esc", "=s", "=.", "=1", "Enter"},  // solve
-      {"Esc", "Esc", "Esc", "Esc", "=r", "=v", "Enter"},       // results on the screen
-      {"Esc", "Esc", "Esc", "Esc", "=p", "Esc", "Enter"},      // print the input data
-      {"Esc", "Esc", "Esc", "Esc", "=d", "Enter"},             // data entry
+      {"Esc", "Esc", "Esc", "Esc", "=r", "=v", "Enter"},        // results on the screen
+      {"Esc", "Esc", "Esc", "Esc", "=p", "Esc", "Enter"},       // print the input data
+      {"Esc", "Esc", "Esc", "Esc", "=d", "Enter"},              // data entry
   };
   std::string script;
   auto step = [&script](const std::string& key) {
@@ -58,14 +58,14 @@ std::string RandomScript(unsigned seed, int count) {
 
 TEST(RandomKeys, TheProgramNeitherCrashesNorHangs) {
   for (unsigned seed : {1u, 2u, 3u, 4u}) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("vorta-random-" + std::to_string(::getpid()) + "-" + std::to_string(seed));
+    const fs::path dir = fs::temp_directory_path() / ("vorta-random-" + std::to_string(::getpid()) +
+                                                      "-" + std::to_string(seed));
     fs::create_directories(dir);
     fs::copy_file(std::string(VORTA_SOURCE_DIR) + "/tests/e2e/models/LOOP.DAT", dir / "L");
     std::ofstream(dir / "r.keys") << RandomScript(seed, 20000);
-    const std::string cmd = "cd '" + dir.string() + "' && HOME='" + dir.string() +
-                            "' XDG_STATE_HOME='" + dir.string() + "' timeout 60 '" VORTA_BINARY
-                            "' --keys r.keys --printer OUT.PRN >/dev/null 2>err.txt";
+    const std::string cmd =
+        "cd '" + dir.string() + "' && HOME='" + dir.string() + "' XDG_STATE_HOME='" + dir.string() +
+        "' timeout 60 '" VORTA_BINARY "' --keys r.keys --printer OUT.PRN >/dev/null 2>err.txt";
     const int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status)) << "seed " << seed;
     EXPECT_EQ(WEXITSTATUS(status), 0) << "seed " << seed << " (124: it hung)";

@@ -26,7 +26,7 @@ TEST(Restart, ShowsTheTitleScreenAgain) {
     const auto& seen = console.seen;
     ASSERT_EQ(seen.size(), keys.size());
     EXPECT_EQ(RowText(seen[1], 6, 13, 17), "Data Entry/Edit  ");  // the main menu
-    EXPECT_EQ(seen.back().cells, seen.front().cells);           // the title screen again
+    EXPECT_EQ(seen.back().cells, seen.front().cells);             // the title screen again
     EXPECT_EQ(RowText(seen.back(), 24, 29, 25), " Hit Any Key to Continue ");
   }
 }
@@ -38,17 +38,16 @@ TEST(Restart, FreshStartState) {
   const NetworkModel& m = app.model;
   EXPECT_EQ(m.NotCompiled, 1);
   EXPECT_EQ(m.LiquidEntered, 0);
-  EXPECT_EQ(m.EquipmentCount + m.NodeCount + m.PipeCount + m.ValveCount + m.PumpCount +
-                m.InOutCount,
-            0);
+  EXPECT_EQ(
+      m.EquipmentCount + m.NodeCount + m.PipeCount + m.ValveCount + m.PumpCount + m.InOutCount, 0);
   EXPECT_EQ(m.LiquidName + m.EngineerTitle + m.ProjectTitle + m.NetworkTitle + m.OtherTitle, "");
   const UiState& ui = app.ui;
   EXPECT_EQ(ui.HelpContext, 0);
   EXPECT_EQ(ui.MenuChoice, 1);
   EXPECT_EQ(ui.MenuLastChoice, 1);
-  EXPECT_EQ(ui.RoughnessText + ui.DensityText + ui.ViscosityText + ui.ToleranceText +
-                ui.DeviceAnswer,
-            "");
+  EXPECT_EQ(
+      ui.RoughnessText + ui.DensityText + ui.ViscosityText + ui.ToleranceText + ui.DeviceAnswer,
+      "");
   EXPECT_EQ(app.windows.WindowDepth(), 1);  // the banner
   EXPECT_TRUE(app.keyboard.Trapping());
   EXPECT_EQ(RowText(app.screen, 25, 1, 8), "1HELP   ");

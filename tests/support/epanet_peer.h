@@ -19,9 +19,9 @@
 
 namespace vorta {
 
-inline constexpr double PeerFlowTolerance = 0.01;       // relative
-inline constexpr double PeerPressureTolerance = 0.05;   // psi
-inline constexpr double TurbulentReynolds = 5000;       // VORTA's pipe law holds from here
+inline constexpr double PeerFlowTolerance = 0.01;      // relative
+inline constexpr double PeerPressureTolerance = 0.05;  // psi
+inline constexpr double TurbulentReynolds = 5000;      // VORTA's pipe law holds from here
 
 inline std::string PeerDirectory() { return std::string(VORTA_SOURCE_DIR) + "/tests/peer"; }
 

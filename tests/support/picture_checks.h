@@ -80,13 +80,17 @@ struct Swatch {
   int r = 0, g = 0, b = 0;
 };
 
-inline int Hex2(const std::string& s, std::size_t at) { return std::stoi(s.substr(at, 2), nullptr, 16); }
+inline int Hex2(const std::string& s, std::size_t at) {
+  return std::stoi(s.substr(at, 2), nullptr, 16);
+}
 
 // The legend's colour stops, in order.
 inline std::vector<Swatch> LegendSwatches(const std::string& svg) {
   std::vector<Swatch> out;
-  const std::regex re("<rect class=\"swatch\"[^>]*fill=\"#([0-9a-f]{6})\" data-pressure=\"([^\"]+)\"");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), re); it != std::sregex_iterator(); ++it) {
+  const std::regex re(
+      "<rect class=\"swatch\"[^>]*fill=\"#([0-9a-f]{6})\" data-pressure=\"([^\"]+)\"");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), re); it != std::sregex_iterator();
+       ++it) {
     const std::string hex = (*it)[1];
     out.push_back({std::stod((*it)[2]), Hex2(hex, 0), Hex2(hex, 2), Hex2(hex, 4)});
   }
@@ -104,7 +108,8 @@ inline std::map<std::string, DrawnNode> DrawnNodes(const std::string& svg) {
   const std::regex re(
       "<g class=\"node\" data-name=\"([^\"]*)\"[^>]*><title>[^<]*</title><circle cx=\"([-0-9.]+)\" "
       "cy=\"([-0-9.]+)\" r=\"[0-9.]+\" fill=\"#([0-9a-f]{6})\"");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), re); it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), re); it != std::sregex_iterator();
+       ++it)
     out[(*it)[1]] = {std::stod((*it)[2]), std::stod((*it)[3]), (*it)[4]};
   return out;
 }
@@ -113,7 +118,8 @@ inline std::map<std::string, DrawnNode> DrawnNodes(const std::string& svg) {
 inline std::vector<std::string> DrawnItems(const std::string& svg) {
   std::vector<std::string> out;
   const std::regex re("<g class=\"item\" data-name=\"([^\"]*)\"");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), re); it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), re); it != std::sregex_iterator();
+       ++it)
     out.push_back((*it)[1]);
   return out;
 }

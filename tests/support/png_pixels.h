@@ -18,7 +18,8 @@ struct PngImage {
 };
 
 inline std::uint32_t Be32(const std::string& s, std::size_t at) {
-  return (std::uint32_t(std::uint8_t(s[at])) << 24) | (std::uint32_t(std::uint8_t(s[at + 1])) << 16) |
+  return (std::uint32_t(std::uint8_t(s[at])) << 24) |
+         (std::uint32_t(std::uint8_t(s[at + 1])) << 16) |
          (std::uint32_t(std::uint8_t(s[at + 2])) << 8) | std::uint32_t(std::uint8_t(s[at + 3]));
 }
 
@@ -55,7 +56,8 @@ inline std::optional<PngImage> DecodePng(const std::string& file, std::string& e
   const std::size_t stride = std::size_t(img.width) * channels;
   std::vector<std::uint8_t> raw((stride + 1) * std::size_t(img.height));
   uLongf size = raw.size();
-  if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(data.data()), data.size()) != Z_OK ||
+  if (uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(data.data()), data.size()) !=
+          Z_OK ||
       size != raw.size()) {
     error = "PNG data does not inflate";
     return std::nullopt;

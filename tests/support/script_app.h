@@ -22,7 +22,8 @@ struct ScriptApp {
   // The characters of a screen row from col, `count` cells, as code page 437 text.
   std::string Row(int row, int col = 1, int count = 80) const {
     std::string s;
-    for (int c = col; c < col + count && c <= ScreenCols; ++c) s += static_cast<char>(app->screen.At(row, c).ch);
+    for (int c = col; c < col + count && c <= ScreenCols; ++c)
+      s += static_cast<char>(app->screen.At(row, c).ch);
     return s;
   }
   std::ostringstream snapshots;

@@ -74,7 +74,8 @@ struct SolverFixture {
   // Compiles and runs the steps before the first iteration; the problem text, or "".
   std::string Prepare() {
     std::vector<CompileNote> notes;
-    if (!CompileNetwork(model, net, CollectNotes(notes))) return "COMPILE: " + CompileNoteText(notes.back());
+    if (!CompileNetwork(model, net, CollectNotes(notes)))
+      return "COMPILE: " + CompileNoteText(notes.back());
     if (auto p = CheckSolveReady(model, net)) return p->text;
     if (auto p = InitialiseSolve(model, net, solver)) return p->text;
     solver.IterationCount = 0;

@@ -49,10 +49,10 @@ const MenuDef& TwinMenu() {
 }
 
 struct MenuRun {
-  int choice;      // MenuChoice at the end
-  int last;        // MenuLastChoice at the end
+  int choice;  // MenuChoice at the end
+  int last;    // MenuLastChoice at the end
   int keysRead;
-  Screen screen;   // as the menu left it
+  Screen screen;  // as the menu left it
 };
 
 // Opens the main menu's window and runs the menu on `keys` from the given selection.
@@ -63,8 +63,8 @@ MenuRun RunMenu(const MenuDef& menu, int choice, int last, std::vector<Key> keys
   r.app.ui.MenuChoice = choice;
   r.app.ui.MenuLastChoice = last;
   MenuSelect(r.app, r.app.ui, menu);
-  return {r.app.ui.MenuChoice, r.app.ui.MenuLastChoice,
-          static_cast<int>(r.console.KeysRead()), r.app.screen};
+  return {r.app.ui.MenuChoice, r.app.ui.MenuLastChoice, static_cast<int>(r.console.KeysRead()),
+          r.app.screen};
 }
 
 // The screen row the bar stands on (-1 when none, -2 when more than one).
@@ -98,10 +98,15 @@ TEST(MenuSelect, KeysMoveTheBarAndEndTheMenu) {
       {"an upper-case letter chooses at once", main, 1, 1, {Ordinary('C')}, 3, 3, 1},
       {"Enter leaves the last choice alone", main, 5, 2, {kEnter}, 5, 2, 1},
       {"ESC gives 0 and leaves the last choice alone", main, 5, 2, {kDown, kEsc}, 0, 2, 2},
-      {"keys that do nothing", main, 2, 1,
-       {Ordinary('z'), Extended(KeyLeft), Extended(KeyRight), Extended(KeyPgUp),
-        Extended(KeyPgDn), Extended(KeyF2), Ordinary(' '), kEnter},
-       2, 1, 8},
+      {"keys that do nothing",
+       main,
+       2,
+       1,
+       {Ordinary('z'), Extended(KeyLeft), Extended(KeyRight), Extended(KeyPgUp), Extended(KeyPgDn),
+        Extended(KeyF2), Ordinary(' '), kEnter},
+       2,
+       1,
+       8},
       // The Ins key arrives as the extended code 'R': it is not the letter of "Results Print".
       {"an extended key is never a letter", main, 1, 1, {Extended(KeyIns), kEnter}, 1, 1, 2},
       {"entered with 0: the last choice", main, 0, 6, {kEnter}, 6, 6, 1},
@@ -115,23 +120,25 @@ TEST(MenuSelect, KeysMoveTheBarAndEndTheMenu) {
       {"end on an enabled last item", gapped, 2, 1, {kEnd, kEnter}, 5, 1, 2},
       {"end goes up past disabled items", &InnerMenu(), 2, 1, {kEnd, kEnter}, 3, 1, 2},
       {"home past a disabled first item", &InnerMenu(), 3, 1, {kHome, kEnter}, 2, 1, 2},
-      {"down wraps past disabled items at both ends", &InnerMenu(), 3, 1, {kDown, kEnter}, 2, 1,
-       2},
+      {"down wraps past disabled items at both ends", &InnerMenu(), 3, 1, {kDown, kEnter}, 2, 1, 2},
       {"up wraps past disabled items at both ends", &InnerMenu(), 2, 1, {kUp, kEnter}, 3, 1, 2},
-      {"letters of disabled items do nothing", gapped, 2, 1,
-       {Ordinary('a'), Ordinary('D'), kEnter}, 2, 1, 3},
+      {"letters of disabled items do nothing",
+       gapped,
+       2,
+       1,
+       {Ordinary('a'), Ordinary('D'), kEnter},
+       2,
+       1,
+       3},
       {"the letter of an enabled item", gapped, 2, 1, {Ordinary('o')}, 5, 5, 1},
-      {"of two items with one letter the later wins", &TwinMenu(), 3, 1, {Ordinary('s')}, 2, 2,
-       1},
+      {"of two items with one letter the later wins", &TwinMenu(), 3, 1, {Ordinary('s')}, 2, 2, 1},
   };
   for (const KeyCase& c : cases) {
     const MenuRun run = RunMenu(*c.menu, c.choice, c.last, c.keys);
     EXPECT_EQ(run.choice, c.wantChoice) << c.what;
     EXPECT_EQ(run.last, c.wantLast) << c.what;
     EXPECT_EQ(run.keysRead, c.wantKeysRead) << c.what;
-    if (c.wantChoice > 0) {
-      EXPECT_EQ(BarRow(run.screen), 5 + c.wantChoice) << c.what;
-    }
+    if (c.wantChoice > 0) { EXPECT_EQ(BarRow(run.screen), 5 + c.wantChoice) << c.what; }
   }
 }
 
@@ -170,7 +177,10 @@ TEST(MenuSelect, AnItemLeftByTheBarGetsItsHotLetterBack) {
 
 // Each menu's items start in one column: the window's middle less half the item length.
 TEST(MenuSelect, ItemColumnsOfTheFourMenus) {
-  struct Case { const MenuDef* menu; int column; };
+  struct Case {
+    const MenuDef* menu;
+    int column;
+  };
   for (Case c : {Case{&MainMenuDef(), 13}, Case{&DataEntryMenuDef(), 13},
                  Case{&SolutionMenuDef(), 10}, Case{&ResultsMenuDef(), 12}}) {
     const MenuRun run = RunMenu(*c.menu, 1, 1, {kEnter});
@@ -183,7 +193,12 @@ TEST(MenuSelect, ItemColumnsOfTheFourMenus) {
 }
 
 TEST(MenuDefinitions, TextsCountsAndMasks) {
-  struct Case { const MenuDef* menu; std::size_t length; const char* first; const char* last; };
+  struct Case {
+    const MenuDef* menu;
+    std::size_t length;
+    const char* first;
+    const char* last;
+  };
   for (Case c : {Case{&MainMenuDef(), 17, "Data Entry/Edit  ", "Exit             "},
                  Case{&DataEntryMenuDef(), 17, "Equipment Data   ", "Go to Main Menu  "},
                  Case{&SolutionMenuDef(), 22, "Display Solution      ", "Exit                  "},

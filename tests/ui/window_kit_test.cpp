@@ -80,7 +80,10 @@ TEST_F(WindowKitTest, OpenDrawsFrameBlankInteriorAndPlacesCursor) {
 }
 
 TEST_F(WindowKitTest, FrameStyles) {
-  struct Style { int style; std::uint8_t tl, h, v, br; };
+  struct Style {
+    int style;
+    std::uint8_t tl, h, v, br;
+  };
   for (Style s : {Style{1, 0xDA, 0xC4, 0xB3, 0xD9}, Style{2, 0xC9, 0xCD, 0xBA, 0xBC},
                   Style{3, 0xD5, 0xCD, 0xB3, 0xBE}, Style{4, 0xD6, 0xC4, 0xBA, 0xBD}}) {
     ASSERT_TRUE(kit.OpenWindow({.place = {2, 2, 4, 10},

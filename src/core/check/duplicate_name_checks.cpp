@@ -14,7 +14,8 @@ std::vector<std::pair<std::string, int>> Repeated(int count, Name nameOf) {
   std::vector<std::pair<std::string, int>> names;
   for (int k = 1; k <= count; ++k) {
     const std::string& name = nameOf(k);
-    auto it = std::find_if(names.begin(), names.end(), [&name](const auto& n) { return n.first == name; });
+    auto it = std::find_if(names.begin(), names.end(),
+                           [&name](const auto& n) { return n.first == name; });
     if (it == names.end())
       names.emplace_back(name, 1);
     else
@@ -42,7 +43,8 @@ void CheckDuplicateNames(const NetworkModel& m, std::vector<Finding>& out) {
                               std::to_string(times) + " node records are named " +
                                   (name.empty() ? "\"\"" : name) + "; the solve takes the first " +
                                   "(elevation " + FigureText(first.NodeElev) + " ft, net flow " +
-                                  FigureText(first.NetFlow) + " gpm) and ignores the others: "
+                                  FigureText(first.NetFlow) +
+                                  " gpm) and ignores the others: "
                                   "delete the extra records"));
   }
 }

@@ -12,7 +12,8 @@ std::string FigureText(double value) {
   if (magnitude < 100) decimals = 1;
   if (magnitude < 10) decimals = 2;
   if (magnitude < 1) decimals = 3;
-  if (magnitude > 0 && magnitude < 0.01) decimals = 2 - static_cast<int>(std::floor(std::log10(magnitude)));
+  if (magnitude > 0 && magnitude < 0.01)
+    decimals = 2 - static_cast<int>(std::floor(std::log10(magnitude)));
   char buf[64];
   if (magnitude >= 1e7) {
     std::snprintf(buf, sizeof buf, "%.3g", value);

@@ -15,8 +15,9 @@ const char* SeverityName(Severity severity) {
 }
 
 int CountFindings(const std::vector<Finding>& findings, Severity severity) {
-  return static_cast<int>(std::count_if(findings.begin(), findings.end(),
-                                        [severity](const Finding& f) { return f.severity == severity; }));
+  return static_cast<int>(
+      std::count_if(findings.begin(), findings.end(),
+                    [severity](const Finding& f) { return f.severity == severity; }));
 }
 
 Finding ModelFinding(Severity severity, std::string code, std::string text) {

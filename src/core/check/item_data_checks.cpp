@@ -26,14 +26,16 @@ void BadValue(const Equipment& e, const char* kind, const char* what, double val
 void CheckPipe(const Equipment& e, std::vector<Finding>& out) {
   if (e.D1 == 0)
     out.push_back(ItemFinding(Severity::Error, "zero-diameter", e.EName,
-                              "pipe " + e.EName + " has an inside diameter of 0 in; enter its "
-                              "inside diameter"));
+                              "pipe " + e.EName +
+                                  " has an inside diameter of 0 in; enter its "
+                                  "inside diameter"));
   else if (Unusable(e.D1))
     BadValue(e, "pipe", "inside diameter", e.D1, "in", out);
   if (e.D2 == 0)
     out.push_back(ItemFinding(Severity::Error, "zero-length", e.EName,
-                              "pipe " + e.EName + " has a length of 0 ft; enter its equivalent "
-                              "length (straight pipe plus valves and fittings)"));
+                              "pipe " + e.EName +
+                                  " has a length of 0 ft; enter its equivalent "
+                                  "length (straight pipe plus valves and fittings)"));
   else if (Unusable(e.D2))
     BadValue(e, "pipe", "length", e.D2, "ft", out);
   if (Unusable(e.D3)) BadValue(e, "pipe", "roughness", e.D3 * e.D1, "ft", out);
@@ -42,8 +44,9 @@ void CheckPipe(const Equipment& e, std::vector<Finding>& out) {
 void CheckValve(const Equipment& e, std::vector<Finding>& out) {
   if (e.D1 == 0)
     out.push_back(ItemFinding(Severity::Error, "zero-cv", e.EName,
-                              "valve " + e.EName + " has a Cv of 0 and passes nothing; enter its "
-                              "flow coefficient, or delete a valve that is shut"));
+                              "valve " + e.EName +
+                                  " has a Cv of 0 and passes nothing; enter its "
+                                  "flow coefficient, or delete a valve that is shut"));
   else if (Unusable(e.D1))
     BadValue(e, "valve", "Cv", e.D1, "", out);
 }
@@ -94,8 +97,9 @@ void CheckPump(const Equipment& e, std::vector<Finding>& out) {
     }
   if (e.D5 == 0) {
     out.push_back(ItemFinding(Severity::Error, "zero-rated-flow", e.EName,
-                              "pump " + e.EName + " has a rated flow of 0 gpm; enter the rated "
-                              "flow its curve is given for"));
+                              "pump " + e.EName +
+                                  " has a rated flow of 0 gpm; enter the rated "
+                                  "flow its curve is given for"));
     return;
   }
   if (Unusable(e.D5)) {
@@ -105,9 +109,10 @@ void CheckPump(const Equipment& e, std::vector<Finding>& out) {
   const double floor = PumpFloorFlow(e.D5);
   if (e.D1 - PumpPressure(e.D1, PumpCurveOf(e), floor) == 0) {
     out.push_back(ItemFinding(Severity::Error, "pump-no-loss", e.EName,
-                              "pump " + e.EName + "'s curve gives the block pressure again at 10 % "
-                              "of rated flow, so the solve cannot model it; check the four "
-                              "pressures"));
+                              "pump " + e.EName +
+                                  "'s curve gives the block pressure again at 10 % "
+                                  "of rated flow, so the solve cannot model it; check the four "
+                                  "pressures"));
     return;
   }
   const std::optional<Rise> r = LargestRise(e);
@@ -119,11 +124,13 @@ void CheckPump(const Equipment& e, std::vector<Finding>& out) {
   out.push_back(ItemFinding(
       Severity::Warning, "pump-curve-rises", e.EName,
       enteredRise
-          ? "pump " + e.EName + "'s curve rises with flow, " + rise + ": a pressure entered at "
+          ? "pump " + e.EName + "'s curve rises with flow, " + rise +
+                ": a pressure entered at "
                 "a higher flow is above the one before it; check the pressures at 0, 50, 100 and "
                 "150 % of rated flow"
           : "the curve the solve draws through pump " + e.EName + "'s four pressures rises " +
-                rise + ", although the pressures entered fall; where it rises one pressure has "
+                rise +
+                ", although the pressures entered fall; where it rises one pressure has "
                 "two flows: if the pump runs there, check the block pressure and the pressure at "
                 "50 % of rated flow"));
 }
@@ -139,7 +146,8 @@ void CheckItemData(const NetworkModel& m, std::vector<Finding>& out) {
       case TypeValve: CheckValve(e, out); break;
       case TypePump: CheckPump(e, out); break;
       case TypeInOut:
-        if (!std::isfinite(e.D1)) BadValue(e, "inlet/outlet", "pressure", e.D1, "psig", out, "enter its pressure");
+        if (!std::isfinite(e.D1))
+          BadValue(e, "inlet/outlet", "pressure", e.D1, "psig", out, "enter its pressure");
         break;
       default:
         out.push_back(ItemFinding(Severity::Error, "no-type", e.EName,

@@ -18,10 +18,10 @@
 namespace vorta {
 
 struct CheckOptions {
-  bool solve = false;        // also compile and solve a copy and review the solution
-  double minPressure = 0;    // psig: a node below it is a low-pressure warning
-  double maxVelocity = 10;   // ft/s: a pipe above it is a high-velocity warning
-  double tolerance = 0.1;    // gpm, the solve's stop rule, as vorta solve
+  bool solve = false;       // also compile and solve a copy and review the solution
+  double minPressure = 0;   // psig: a node below it is a low-pressure warning
+  double maxVelocity = 10;  // ft/s: a pipe above it is a high-velocity warning
+  double tolerance = 0.1;   // gpm, the solve's stop rule, as vorta solve
   long maxIterations = 1000;
   SolveMethod method = SolveMethod::Linear;  // how the solve iterates
 };

@@ -94,29 +94,32 @@ void CheckInOutFields(const NetworkModel& m, const NetworkNodes& nodes, std::vec
           Severity::Warning, "inlet-node-upstream", e.EName, e.UpNode,
           "inlet/outlet " + e.EName + " has its node " + e.UpNode +
               " in the upstream field and the downstream field blank, so it stands on a blank "
-              "node; an inlet/outlet stands on its downstream node: move " + e.UpNode +
-              " to the downstream node field"));
+              "node; an inlet/outlet stands on its downstream node: move " +
+              e.UpNode + " to the downstream node field"));
       continue;
     }
     // An upstream label of an inlet/outlet (the tank or plant it stands for) is harmless; one
     // that names a node of the network looks like a connection and is none.
     if (e.EType == TypeInOut && !e.UpNode.empty() && nodes.IndexOf(e.UpNode) >= 0) {
-      out.push_back(ItemNodeFinding(
-          Severity::Note, "inlet-upstream-unused", e.EName, e.UpNode,
-          "inlet/outlet " + e.EName + " stands on its downstream node " + Shown(e.DnNode) +
-              "; its upstream field names node " + e.UpNode + " of the network, but no flow "
-              "passes between them: connect " + e.UpNode + " with a pipe or valve if it should, "
-              "otherwise clear the field"));
+      out.push_back(ItemNodeFinding(Severity::Note, "inlet-upstream-unused", e.EName, e.UpNode,
+                                    "inlet/outlet " + e.EName + " stands on its downstream node " +
+                                        Shown(e.DnNode) + "; its upstream field names node " +
+                                        e.UpNode +
+                                        " of the network, but no flow "
+                                        "passes between them: connect " +
+                                        e.UpNode +
+                                        " with a pipe or valve if it should, "
+                                        "otherwise clear the field"));
       continue;
     }
     if (e.EType != TypeInOut && e.UpNode.empty())
       out.push_back(ItemNodeFinding(Severity::Warning, "blank-node", e.EName, "",
                                     e.EName + " has no upstream node name, so it starts at a node "
-                                    "with a blank name; type its upstream node"));
+                                              "with a blank name; type its upstream node"));
     if (e.DnNode.empty())
       out.push_back(ItemNodeFinding(Severity::Warning, "blank-node", e.EName, "",
                                     e.EName + " has no downstream node name, so it ends at a node "
-                                    "with a blank name; type its downstream node"));
+                                              "with a blank name; type its downstream node"));
   }
 }
 
@@ -127,11 +130,12 @@ void CheckTiedInOuts(const NetworkModel& m, const NetworkNodes& nodes, std::vect
     for (int s = 1; s <= ItemCount(m); ++s)
       if (m.EquipmentTable[s].EType == TypeInOut && m.EquipmentTable[s].DnNode == n.name)
         names.push_back(m.EquipmentTable[s].EName);
-    out.push_back(ItemNodeFinding(
-        Severity::Error, "inlets-tied", names[1], n.name,
-        "inlets/outlets " + Listed(names) + (names.size() == 2 ? " both" : " all") +
-            " stand on node " + Shown(n.name) + ", which can hold only one given pressure; keep "
-            "one and move the others to nodes of their own"));
+    out.push_back(ItemNodeFinding(Severity::Error, "inlets-tied", names[1], n.name,
+                                  "inlets/outlets " + Listed(names) +
+                                      (names.size() == 2 ? " both" : " all") + " stand on node " +
+                                      Shown(n.name) +
+                                      ", which can hold only one given pressure; keep "
+                                      "one and move the others to nodes of their own"));
   }
 }
 
@@ -139,20 +143,25 @@ void CheckNodeRecords(const NetworkModel& m, const NetworkNodes& nodes, std::vec
   for (const NodeView& n : nodes.all()) {
     if (FindNode(m, n.name) != 0) continue;
     const std::string& item = m.EquipmentTable[n.firstItem].EName;
-    out.push_back(ItemNodeFinding(
-        Severity::Error, "missing-node-data", item, n.name,
-        n.name.empty() ? "the blank node name of " + item + " has no node record; type the "
-                         "node names of " + item + " (or add a node record with a blank name)"
-                       : "node " + n.name + " is named by " + item + " but has no node record; "
-                         "add node " + n.name + " with its elevation and net flow"));
+    out.push_back(ItemNodeFinding(Severity::Error, "missing-node-data", item, n.name,
+                                  n.name.empty()
+                                      ? "the blank node name of " + item +
+                                            " has no node record; type the "
+                                            "node names of " +
+                                            item + " (or add a node record with a blank name)"
+                                      : "node " + n.name + " is named by " + item +
+                                            " but has no node record; "
+                                            "add node " +
+                                            n.name + " with its elevation and net flow"));
   }
   const int records = std::clamp(m.NodeCount, 0, MaxNodes);
   for (int k = 1; k <= records; ++k) {
     const std::string& name = m.NodeTable[k].NodeName;
     if (nodes.IndexOf(name) >= 0) continue;
     out.push_back(NodeFinding(Severity::Note, "unused-node", name,
-                              "node record " + Shown(name) + " is named by no item and takes no "
-                              "part in the solve; delete it or connect an item to it"));
+                              "node record " + Shown(name) +
+                                  " is named by no item and takes no "
+                                  "part in the solve; delete it or connect an item to it"));
   }
 }
 
@@ -176,10 +185,13 @@ void CheckDeadEnds(const NetworkModel& m, const NetworkNodes& nodes, std::vector
       text = "nothing but inlet/outlet " + e.EName + " is connected to node " + n.name +
              "; connect the network to it or check the node names";
     else if (draw != 0)
-      text = "node " + n.name + " is named by " + e.EName + " only: a dead end with a net flow "
-             "of " + FigureText(draw) + " gpm; if it is not meant to be one, check the node names";
+      text = "node " + n.name + " is named by " + e.EName +
+             " only: a dead end with a net flow "
+             "of " +
+             FigureText(draw) + " gpm; if it is not meant to be one, check the node names";
     else
-      text = "node " + n.name + " is named by " + e.EName + " only: a dead end, or a node name "
+      text = "node " + n.name + " is named by " + e.EName +
+             " only: a dead end, or a node name "
              "typed differently elsewhere; check the node names";
     out.push_back(ItemNodeFinding(Severity::Warning, "single-item-node", e.EName, n.name, text));
   }
@@ -231,7 +243,8 @@ void CheckNetworkShape(const NetworkModel& m, std::vector<Finding>& out) {
   CheckInOutFields(m, nodes, out);
 
   const auto& all = nodes.all();
-  const bool anyInOut = std::any_of(all.begin(), all.end(), [](const NodeView& n) { return n.inOuts > 0; });
+  const bool anyInOut =
+      std::any_of(all.begin(), all.end(), [](const NodeView& n) { return n.inOuts > 0; });
   if (!anyInOut) {
     out.push_back(ModelFinding(Severity::Error, "no-inlet-outlet",
                                "no inlet/outlet gives the network a pressure anywhere; add an "
@@ -244,11 +257,10 @@ void CheckNetworkShape(const NetworkModel& m, std::vector<Finding>& out) {
                                "inlets/outlets"));
   }
   if (static_cast<int>(all.size()) > MaxCompiledNodes)
-    out.push_back(ModelFinding(Severity::Error, "too-many-nodes",
-                               "the equipment names " + std::to_string(all.size()) +
-                                   " different nodes, more than the " +
-                                   std::to_string(MaxCompiledNodes) +
-                                   " a network may have; join or remove nodes"));
+    out.push_back(ModelFinding(
+        Severity::Error, "too-many-nodes",
+        "the equipment names " + std::to_string(all.size()) + " different nodes, more than the " +
+            std::to_string(MaxCompiledNodes) + " a network may have; join or remove nodes"));
   CheckTiedInOuts(m, nodes, out);
   CheckNodeRecords(m, nodes, out);
   CheckDeadEnds(m, nodes, out);

@@ -62,11 +62,11 @@ void CheckSolution(const DerivedFigures& figures, const CheckOptions& options,
   // Inlet/outlet nodes hold the pressures the model gives them.
   for (const NodeFigures& node : figures.nodes) {
     if (!node.interior || !(node.pressure < options.minPressure)) continue;
-    out.push_back(NodeFinding(
-        Severity::Warning, "low-pressure", node.name,
-        "node " + node.name + " is at " + FigureText(node.pressure) + " psig, below the " +
-            FigureText(options.minPressure) + " psig allowed; raise the supply pressure, lower "
-            "the node or enlarge the pipes that feed it"));
+    out.push_back(NodeFinding(Severity::Warning, "low-pressure", node.name,
+                              "node " + node.name + " is at " + FigureText(node.pressure) +
+                                  " psig, below the " + FigureText(options.minPressure) +
+                                  " psig allowed; raise the supply pressure, lower "
+                                  "the node or enlarge the pipes that feed it"));
   }
 }
 

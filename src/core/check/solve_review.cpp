@@ -24,13 +24,16 @@ struct SolvedCopy {
 };
 
 Finding NotSolved(const std::string& message) {
-  return ModelFinding(Severity::Error, "not-solved",
-                      "the solve stopped with \"" + message + "\" although the review found no "
-                      "error; this is a fault of the review: please report it with the model file");
+  return ModelFinding(
+      Severity::Error, "not-solved",
+      "the solve stopped with \"" + message +
+          "\" although the review found no "
+          "error; this is a fault of the review: please report it with the model file");
 }
 
 // The rank of the nodes named, largest imbalance first.
-constexpr const char* kRank[NotConvergedNodes] = {"the", "the 2nd", "the 3rd", "the 4th", "the 5th"};
+constexpr const char* kRank[NotConvergedNodes] = {"the", "the 2nd", "the 3rd", "the 4th",
+                                                  "the 5th"};
 
 void NotConverged(const SolvedCopy& s, const SolveSummary& summary, const CheckOptions& options,
                   std::vector<Finding>& out) {
@@ -48,7 +51,8 @@ void NotConverged(const SolvedCopy& s, const SolveSummary& summary, const CheckO
         "node " + name + " is still " + FigureText(std::fabs(s.solver.NodeImbalance[k])) +
             " gpm out of balance after " + std::to_string(summary.iterations) +
             " iterations (tolerance " + FigureText(options.tolerance) + " gpm; " + kRank[i] +
-            " largest imbalance); look at the items here for a pump far off its curve or a valve or pipe "
+            " largest imbalance); look at the items here for a pump far off its curve or a valve "
+            "or pipe "
             "far smaller than its neighbours, or solve with more iterations"));
   }
 }
@@ -73,10 +77,10 @@ void ReviewSolve(const NetworkModel& model, const CheckOptions& options,
     return;
   }
   s->solver.IterationCount = 0;
-  const SolveSummary summary =
-      RunSolve(s->model, s->net, s->solver,
-               {.tolerance = options.tolerance, .maxIterations = options.maxIterations,
-                .method = options.method});
+  const SolveSummary summary = RunSolve(s->model, s->net, s->solver,
+                                        {.tolerance = options.tolerance,
+                                         .maxIterations = options.maxIterations,
+                                         .method = options.method});
   const SolveMessage message = SolveOutcomeMessage(summary, s->model, s->net);
   switch (summary.outcome) {
     case SolveOutcome::Converged:
@@ -86,8 +90,9 @@ void ReviewSolve(const NetworkModel& model, const CheckOptions& options,
     case SolveOutcome::NotConverged: NotConverged(*s, summary, options, out); return;
     case SolveOutcome::Singular:
       out.push_back(NodeFinding(Severity::Error, "singular", message.name,
-                                "the solve met a singular system at node " + message.name +
-                                    " (" + message.text + "); look for a part of the network "
+                                "the solve met a singular system at node " + message.name + " (" +
+                                    message.text +
+                                    "); look for a part of the network "
                                     "held only through valves or pipes far smaller than the rest"));
       return;
     case SolveOutcome::Invalid: {

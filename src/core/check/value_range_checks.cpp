@@ -21,8 +21,9 @@ void CheckValueRanges(const NetworkModel& model, std::vector<Finding>& out) {
   if (!v) return;
   const std::string value = FigureText(v->value) + (v->unit.empty() ? "" : " " + Lower(v->unit));
   const std::string what = Lower(v->quantity) + " of " + value;
-  const std::string advice = " is outside any physical range and the solve refuses it; enter the "
-                             "real value";
+  const std::string advice =
+      " is outside any physical range and the solve refuses it; enter the "
+      "real value";
   switch (v->where) {
     case OutOfRangeValue::Liquid:
       out.push_back(ModelFinding(Severity::Error, "out-of-range", "the liquid's " + what + advice));

@@ -189,7 +189,8 @@ bool CompileNetwork(NetworkModel& m, CompiledNetwork& net, const CompileSink& si
   // interior numbers go to the pumps' nodes first, then to those of the pipes and valves.
   NodeNumbering numbering(net, index);
   for (int s = net.FirstIoItem; s <= count; ++s)
-    numbering.Assign(net.InteriorNodeCount + s - net.NonIoItemCount, table[s].DnNode, index.DnId(s));
+    numbering.Assign(net.InteriorNodeCount + s - net.NonIoItemCount, table[s].DnNode,
+                     index.DnId(s));
   if (c.pumps > 0) {
     notes.Progress(CompileMessage::AssigningPumpNodes);
     for (int s = 1; s <= count; ++s) {

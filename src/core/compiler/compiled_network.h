@@ -14,10 +14,10 @@ inline constexpr int NodeItemListSize = 600;  // 200 triples
 
 // LinkCode of a NodeItemList triple (this node = the node whose triple it is).
 enum LinkCode : int {
-  LinkInterior = 1,          // pipe, valve or inlet/outlet to an interior neighbour
-  LinkPumpSuction = 2,       // pump, this node its suction end, interior neighbour
-  LinkPumpDischarge = 3,     // pump, this node its discharge end, interior neighbour
-  LinkBoundary = 4,          // pipe, valve or inlet/outlet to a boundary neighbour
+  LinkInterior = 1,       // pipe, valve or inlet/outlet to an interior neighbour
+  LinkPumpSuction = 2,    // pump, this node its suction end, interior neighbour
+  LinkPumpDischarge = 3,  // pump, this node its discharge end, interior neighbour
+  LinkBoundary = 4,       // pipe, valve or inlet/outlet to a boundary neighbour
   LinkPumpSuctionBoundary = 5,
   LinkPumpDischargeBoundary = 6,
 };

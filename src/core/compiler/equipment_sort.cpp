@@ -43,7 +43,8 @@ void SortEquipmentRange(NetworkModel& m, int lo, int hi) {
       }
     } while (left != right);
 
-    if (left + 1 < hi && pending < static_cast<int>(stack.size())) stack[pending++] = {left + 1, hi};
+    if (left + 1 < hi && pending < static_cast<int>(stack.size()))
+      stack[pending++] = {left + 1, hi};
     hi = left - 1;
     if (hi > lo) continue;
     if (pending == 0) return;

@@ -26,7 +26,8 @@ NodeNameIndex::NodeNameIndex(const NetworkModel& model, int count) {
   std::vector<int> next(firstSlot_.begin(), firstSlot_.end() - 1);
   for (int s = 1; s <= count; ++s) {
     slots_[static_cast<std::size_t>(next[static_cast<std::size_t>(up_[s])]++)] = s;
-    if (dn_[s] != up_[s]) slots_[static_cast<std::size_t>(next[static_cast<std::size_t>(dn_[s])]++)] = s;
+    if (dn_[s] != up_[s])
+      slots_[static_cast<std::size_t>(next[static_cast<std::size_t>(dn_[s])]++)] = s;
   }
 }
 

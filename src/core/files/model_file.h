@@ -52,7 +52,7 @@ const char* FileProblemText(FileProblem problem);
 struct ModelFileError {
   int number = 0;  // an ErrorNumber of core/error_numbers.h; 0 when nothing failed
   FileProblem problem = FileProblem::None;
-  int line = 0;  // line of the file where reading failed; 0 when not about a line
+  int line = 0;       // line of the file where reading failed; 0 when not about a line
   std::string field;  // the field of the line a problem is in ("D2", "NODE NAME"), when named
   // The failure in words for the error window and the command line: the problem with its line
   // ("LINE 4: NUMBER EXPECTED"), or the file system's failure ("FILE NOT FOUND").

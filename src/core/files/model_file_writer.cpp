@@ -31,10 +31,10 @@ std::string ModelFileText(const NetworkModel& m) {
   const std::string eol = "\r\n";
   std::string out;
   out += NumberItem(m.EquipmentCount) + "," + NumberItem(m.NodeCount) + "," +
-         NumberItem(m.InOutCount) + "," + NumberItem(m.PipeCount) + "," +
-         NumberItem(m.PumpCount) + "," + NumberItem(m.ValveCount) + "," +
-         NumberItem(m.LiquidEntered) + "," + NumberItem(m.LiquidDensity) + "," +
-         NumberItem(m.LiquidViscosity) + "," + TextItem(m.LiquidName) + eol;
+         NumberItem(m.InOutCount) + "," + NumberItem(m.PipeCount) + "," + NumberItem(m.PumpCount) +
+         "," + NumberItem(m.ValveCount) + "," + NumberItem(m.LiquidEntered) + "," +
+         NumberItem(m.LiquidDensity) + "," + NumberItem(m.LiquidViscosity) + "," +
+         TextItem(m.LiquidName) + eol;
   for (int i = 1; i <= m.EquipmentCount && i <= MaxEquipment; ++i) {
     const Equipment& e = m.EquipmentTable[i];
     out += TextItem(e.EName) + "," + TextItem(e.UpNode) + "," + TextItem(e.DnNode) + "," +

@@ -129,7 +129,8 @@ std::optional<RecoveryFile> ParseName(const std::string& folder, const std::stri
 }  // namespace
 
 std::string RecoveryFolder(const char* xdgStateHome, const char* home, std::string& error) {
-  if (xdgStateHome != nullptr && xdgStateHome[0] == '/') return std::string(xdgStateHome) + "/vorta";
+  if (xdgStateHome != nullptr && xdgStateHome[0] == '/')
+    return std::string(xdgStateHome) + "/vorta";
   if (home != nullptr && home[0] == '/') return std::string(home) + "/.local/state/vorta";
   error = "no folder for recovery files (neither XDG_STATE_HOME nor HOME names one)";
   return {};
@@ -207,12 +208,14 @@ bool CopyFileAtomically(const std::string& from, const std::string& to, bool ove
     return false;
   }
   const std::size_t slash = to.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : to.substr(0, slash));
+  const std::string folder =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : to.substr(0, slash));
   std::optional<std::string> temp = WriteTemporary(folder, text, NewFileMode(), error);
   if (!temp) return false;
   const int placed = PlaceWithoutReplacing(*temp, to);
   if (placed == 1) return true;
-  error = placed == 0 ? to + " exists (--force replaces it)" : SystemError("cannot write " + to, errno);
+  error =
+      placed == 0 ? to + " exists (--force replaces it)" : SystemError("cannot write " + to, errno);
   ::unlink(temp->c_str());
   return false;
 }

@@ -60,7 +60,8 @@ std::optional<std::string> ExportEpanet(const NetworkModel& model, const Compile
   }
   if (!unusable.empty())
     return "EPANET cannot hold a name with a blank, tab, semicolon or control character, nor an "
-           "empty one: " + unusable + "; rename them and export again";
+           "empty one: " +
+           unusable + "; rename them and export again";
 
   // The nodes held by inlets/outlets become reservoirs; the rest of the compiled nodes are
   // junctions. Node records the network does not name are left out.
@@ -87,8 +88,10 @@ std::optional<std::string> ExportEpanet(const NetworkModel& model, const Compile
   out += ";VORTA model exported for EPANET 2.2: flows in gpm, heads in feet of the liquid" + Eol;
 
   out += Eol + "[JUNCTIONS]" + Eol;
-  out += ";VORTA: every node not held by an inlet/outlet; demand = the node's net flow [gpm], "
-         "positive where liquid leaves" + Eol;
+  out +=
+      ";VORTA: every node not held by an inlet/outlet; demand = the node's net flow [gpm], "
+      "positive where liquid leaves" +
+      Eol;
   out += ";" + Column("ID", 10) + Column("Elev") + "Demand" + Eol;
   for (int n = 1; n <= model.NodeCount; ++n) {
     if (!named[n] || held[n] != 0) continue;
@@ -97,8 +100,10 @@ std::optional<std::string> ExportEpanet(const NetworkModel& model, const Compile
   }
 
   out += Eol + "[RESERVOIRS]" + Eol;
-  out += ";VORTA: the node of each inlet/outlet, held at head = elevation + pressure x 144 / "
-         "density [ft]; the note keeps the inlet/outlet" + Eol;
+  out +=
+      ";VORTA: the node of each inlet/outlet, held at head = elevation + pressure x 144 / "
+      "density [ft]; the note keeps the inlet/outlet" +
+      Eol;
   out += ";" + Column("ID", 10) + "Head" + Eol;
   for (int n = 1; n <= model.NodeCount; ++n) {
     if (held[n] == 0) continue;
@@ -112,8 +117,10 @@ std::optional<std::string> ExportEpanet(const NetworkModel& model, const Compile
   }
 
   out += Eol + "[PIPES]" + Eol;
-  out += ";VORTA: diameter [in], length [ft], roughness = absolute roughness [millifeet] = "
-         "stored ratio x diameter x 1000" + Eol;
+  out +=
+      ";VORTA: diameter [in], length [ft], roughness = absolute roughness [millifeet] = "
+      "stored ratio x diameter x 1000" +
+      Eol;
   out += ";" + Column("ID", 10) + Column("Node1") + Column("Node2") + Column("Length") +
          Column("Diameter") + Column("Roughness") + "MinorLoss Status" + Eol;
   for (int s = 1; s <= net.NonIoItemCount; ++s) {
@@ -135,7 +142,8 @@ std::optional<std::string> ExportEpanet(const NetworkModel& model, const Compile
   out += Eol + "[VALVES]" + Eol;
   out += ";VORTA: each Cv valve is a throttle control valve of " + InpNumber(ValveDiameter) +
          " in whose loss coefficient K = (144 / 62.4) x 448.831^2 x D^4 / (0.02517 Cv^2) "
-         "gives the same loss" + Eol;
+         "gives the same loss" +
+         Eol;
   out += ";" + Column("ID", 10) + Column("Node1") + Column("Node2") + Column("Diameter") +
          Column("Type", 5) + Column("Setting") + "MinorLoss" + Eol;
   for (int s = 1; s <= net.NonIoItemCount; ++s) {
@@ -147,15 +155,18 @@ std::optional<std::string> ExportEpanet(const NetworkModel& model, const Compile
   }
 
   out += Eol + "[CURVES]" + Eol;
-  out += ";VORTA: flow [gpm] and head [ft of liquid]: the straight part below a tenth of the "
-         "rated flow, then the cubic to 150 % of it" + Eol;
+  out +=
+      ";VORTA: flow [gpm] and head [ft of liquid]: the straight part below a tenth of the "
+      "rated flow, then the cubic to 150 % of it" +
+      Eol;
   for (int s = 1; s <= net.NonIoItemCount; ++s) {
     const Equipment& e = model.EquipmentTable[s];
     if (e.EType != TypePump) continue;
     const std::vector<CurvePoint> curve = SampledPumpCurve(e, density);
     if (const double rise = FirstRiseOfCurve(curve); rise >= 0)
-      file.warnings.push_back("pump " + e.EName + ": its curve does not fall with rising flow from " +
-                              InpNumber(rise) + " gpm on; EPANET refuses such a head curve");
+      file.warnings.push_back("pump " + e.EName +
+                              ": its curve does not fall with rising flow from " + InpNumber(rise) +
+                              " gpm on; EPANET refuses such a head curve");
     out += ";PUMP: " + e.EName + " " + NoteMark + " " + NotePump + " " + Quoted(e.EName) +
            " RATED " + InpNumber(e.D5) + Eol;
     for (const CurvePoint& p : curve)
@@ -163,14 +174,16 @@ std::optional<std::string> ExportEpanet(const NetworkModel& model, const Compile
   }
 
   out += Eol + "[OPTIONS]" + Eol;
-  out += ";VORTA: SPECIFIC GRAVITY = density / (144 x 0.4333), so that EPANET's pressures are "
-         "VORTA's; VISCOSITY gives the Reynolds numbers of VORTA's pipe law" + Eol;
+  out +=
+      ";VORTA: SPECIFIC GRAVITY = density / (144 x 0.4333), so that EPANET's pressures are "
+      "VORTA's; VISCOSITY gives the Reynolds numbers of VORTA's pipe law" +
+      Eol;
   out += ";" + std::string(NoteMark) + " " + NoteLiquid + " " + Quoted(model.LiquidName) + Eol;
   out += Column("UNITS", 18) + "GPM" + Eol;
   out += Column("HEADLOSS", 18) + "D-W" + Eol;
   out += Column("SPECIFIC GRAVITY", 18) + InpNumber(SpecificGravityOf(density)) + Eol;
-  out += Column("VISCOSITY", 18) +
-         InpNumber(RelativeViscosityOf(density, model.LiquidViscosity)) + Eol;
+  out += Column("VISCOSITY", 18) + InpNumber(RelativeViscosityOf(density, model.LiquidViscosity)) +
+         Eol;
   out += Column("ACCURACY", 18) + InpNumber(ExportAccuracy) + Eol;
   out += Column("HEADERROR", 18) + InpNumber(ExportHeadError) + Eol;
   out += Column("FLOWCHANGE", 18) + InpNumber(ExportFlowChange) + Eol;

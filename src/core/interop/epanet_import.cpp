@@ -24,7 +24,7 @@ struct ImportFailure {
 // The units a file's numbers are in, as factors to VORTA's.
 struct FileUnits {
   double flowToGpm = 1;
-  double lengthToFeet = 1;       // lengths, elevations, heads
+  double lengthToFeet = 1;  // lengths, elevations, heads
   double diameterToInches = 1;
   double roughnessToFeet = 0.001;  // D-W roughness: millifeet, or mm in SI units
   bool si = false;
@@ -51,14 +51,14 @@ struct FileNode {
   std::string id;
   int line = 0;
   std::string section;
-  int kind = 0;           // 0 junction, 1 reservoir, 2 tank
-  double elevation = 0;   // ft (junction); the held node's elevation (reservoir, tank)
-  double demand = 0;      // gpm
+  int kind = 0;                // 0 junction, 1 reservoir, 2 tank
+  double elevation = 0;        // ft (junction); the held node's elevation (reservoir, tank)
+  double demand = 0;           // gpm
   bool demandsListed = false;  // [DEMANDS] has replaced the junction's own demand
-  double pressure = 0;    // psig held at a reservoir or tank
-  std::string ioName;     // the inlet/outlet's name, from a note
-  std::string outside;    // the outside name, from a note
-  std::string name;       // the VORTA name
+  double pressure = 0;         // psig held at a reservoir or tank
+  std::string ioName;          // the inlet/outlet's name, from a note
+  std::string outside;         // the outside name, from a note
+  std::string name;            // the VORTA name
 };
 
 struct FileLink {
@@ -172,15 +172,15 @@ class Importer {
     return lines;
   }
 
-  double Number(const InpLine& l, std::size_t k, const std::string& where, const std::string& what) {
+  double Number(const InpLine& l, std::size_t k, const std::string& where,
+                const std::string& what) {
     double v = 0;
     if (!InpNumberValue(l.tokens[k], v))
       Fail(l.number, where + what + " \"" + l.tokens[k] + "\" is not a number");
     return v;
   }
   void Need(const InpLine& l, std::size_t n, const std::string& where, const std::string& columns) {
-    if (l.tokens.size() < n)
-      Fail(l.number, where + "the line is cut short: it needs " + columns);
+    if (l.tokens.size() < n) Fail(l.number, where + "the line is cut short: it needs " + columns);
   }
 
   void ReadOptions() {
@@ -301,7 +301,8 @@ class Importer {
       if (l->tokens.size() > 2) {
         const double base = Number(*l, 2, where, "demand");
         const std::string pattern = l->tokens.size() > 3 ? l->tokens[3] : "";
-        n.demand = base * FirstMultiplier(pattern, *l, where) * demandMultiplier_ * units_.flowToGpm;
+        n.demand =
+            base * FirstMultiplier(pattern, *l, where) * demandMultiplier_ * units_.flowToGpm;
       }
       AddNode(n);
     }
@@ -371,12 +372,11 @@ class Importer {
   void AddLink(FileLink k) {
     const std::string where = Element(k.section, k.id);
     if (const auto it = linkLines_.find(k.id); it != linkLines_.end())
-      Fail(k.line, where + "link ID " + k.id + " is already given on line " +
-                       std::to_string(it->second));
+      Fail(k.line,
+           where + "link ID " + k.id + " is already given on line " + std::to_string(it->second));
     for (const std::string* end : {&k.n1, &k.n2})
       if (!nodeIndex_.contains(*end))
-        Fail(k.line, where + "node " + *end +
-                         " is not a junction, reservoir or tank of the file");
+        Fail(k.line, where + "node " + *end + " is not a junction, reservoir or tank of the file");
     if (k.n1 == k.n2) Fail(k.line, where + "both ends are node " + k.n1);
     linkLines_[k.id] = k.line;
     links_.push_back(std::move(k));
@@ -386,8 +386,8 @@ class Importer {
     const double density = DensityOf(specificGravity_);
     const std::vector<const InpLine*> pipes = Lines("PIPES");
     const bool convert = headloss_ != "D-W";
-    if (!pipes.empty() && convert && !(settings_.convertRoughness &&
-                                       (headloss_ == "H-W" || headloss_ == "C-M")))
+    if (!pipes.empty() && convert &&
+        !(settings_.convertRoughness && (headloss_ == "H-W" || headloss_ == "C-M")))
       Fail(headlossLine_,
            (headlossLine_ ? "[OPTIONS] HEADLOSS " + headloss_ + ": "
                           : std::string("the file gives no HEADLOSS, so EPANET uses H-W: ")) +
@@ -395,11 +395,11 @@ class Importer {
                "the pipes' absolute roughness (millifeet, or mm in SI units), and import again, "
                "or import with --convert-roughness (H-W and C-M)");
     if (!pipes.empty() && convert)
-      out_.warnings.push_back(
-          "HEADLOSS " + headloss_ + ": each pipe's " +
-          (headloss_ == "H-W" ? "Hazen-Williams C" : "Manning n") +
-          " became the absolute roughness of the same head loss at " +
-          InpNumber(RoughnessMatchVelocity) + " ft/s; at other velocities the losses differ");
+      out_.warnings.push_back("HEADLOSS " + headloss_ + ": each pipe's " +
+                              (headloss_ == "H-W" ? "Hazen-Williams C" : "Manning n") +
+                              " became the absolute roughness of the same head loss at " +
+                              InpNumber(RoughnessMatchVelocity) +
+                              " ft/s; at other velocities the losses differ");
     const double viscosity = RelativeViscosity() * WaterViscosity;
     for (const InpLine* l : pipes) {
       FileLink k = NewLink(*l, "PIPES", TypePipe);
@@ -413,8 +413,8 @@ class Importer {
       if (convert && diameter > 0) {
         roughness = RoughnessOfSameLoss(headloss_, roughness, diameter / 12, viscosity);
         if (roughness < 0)
-          Fail(l->number, where + "the " + headloss_ + " coefficient " + l->tokens[5] +
-                              " must be above 0");
+          Fail(l->number,
+               where + "the " + headloss_ + " coefficient " + l->tokens[5] + " must be above 0");
       } else {
         roughness *= units_.roughnessToFeet;
       }
@@ -427,9 +427,11 @@ class Importer {
       if (l->tokens.size() > 7) {
         const std::string status = UpperAscii(l->tokens[7]);
         if (status == "CV")
-          Fail(l->number, where + "a pipe with a check valve (CV) cannot be represented: "
-                                  "VORTA's pipes carry flow both ways");
-        if (status == "CLOSED") k.closed = true;
+          Fail(l->number, where +
+                              "a pipe with a check valve (CV) cannot be represented: "
+                              "VORTA's pipes carry flow both ways");
+        if (status == "CLOSED")
+          k.closed = true;
         else if (status != "OPEN")
           Fail(l->number, where + "unknown status " + l->tokens[7] + " (OPEN, CLOSED or CV)");
       }
@@ -449,15 +451,20 @@ class Importer {
       for (std::size_t t = 3; t < l->tokens.size(); t += 2) {
         const std::string key = UpperAscii(l->tokens[t]);
         if (t + 1 >= l->tokens.size()) Fail(l->number, where + key + " needs a value");
-        if (key == "HEAD") curveId = l->tokens[t + 1];
-        else if (key == "SPEED") speed = Number(*l, t + 1, where, "speed");
+        if (key == "HEAD")
+          curveId = l->tokens[t + 1];
+        else if (key == "SPEED")
+          speed = Number(*l, t + 1, where, "speed");
         else if (key == "POWER")
-          Fail(l->number, where + "a constant-power pump cannot be represented: VORTA's pumps "
-                                  "follow a head curve; give the pump a HEAD curve");
+          Fail(l->number, where +
+                              "a constant-power pump cannot be represented: VORTA's pumps "
+                              "follow a head curve; give the pump a HEAD curve");
         else if (key == "PATTERN")
           out_.warnings.push_back("LINE " + std::to_string(l->number) + ": " + where +
                                   "its speed pattern is ignored: one steady state is computed");
-        else Fail(l->number, where + "unknown keyword " + l->tokens[t] + " (HEAD, SPEED, PATTERN, POWER)");
+        else
+          Fail(l->number,
+               where + "unknown keyword " + l->tokens[t] + " (HEAD, SPEED, PATTERN, POWER)");
       }
       if (curveId.empty()) Fail(l->number, where + "the pump needs HEAD with a curve ID");
       if (speed <= 0) Fail(l->number, where + "a pump at speed 0 passes nothing: leave it out");
@@ -475,15 +482,17 @@ class Importer {
       if (type == "TCV") {
         const double setting = Number(*l, 5, where, "setting");
         if (diameter <= 0 || setting <= 0)
-          Fail(l->number, where + "a TCV needs a diameter and a loss coefficient above 0 to have "
-                                  "a Cv");
+          Fail(l->number, where +
+                              "a TCV needs a diameter and a loss coefficient above 0 to have "
+                              "a Cv");
         // Twelve digits: a Cv written by vorta export comes back as typed, not one bit off.
         k.d1 = Rounded(CvOfThrottle(setting, diameter), 12);
       } else if (type == "GPV") {
         k.d1 = CvOfLossCurve(l->tokens[5], *l, where);
       } else if (type == "PRV" || type == "PSV" || type == "PBV" || type == "FCV") {
-        Fail(l->number, where + "a " + type + " holds a pressure or a flow, which VORTA's "
-                                "valves (a fixed Cv) cannot do; replace it by a TCV or a GPV");
+        Fail(l->number, where + "a " + type +
+                            " holds a pressure or a flow, which VORTA's "
+                            "valves (a fixed Cv) cannot do; replace it by a TCV or a GPV");
       } else {
         Fail(l->number, where + "unknown valve type " + l->tokens[4]);
       }
@@ -499,8 +508,8 @@ class Importer {
     const Curve& curve = it->second;
     std::vector<CurvePoint> points;
     for (const CurvePoint& p : curve.points)
-      points.push_back({p.flow * units_.flowToGpm * speed,
-                        p.head * units_.lengthToFeet * speed * speed});
+      points.push_back(
+          {p.flow * units_.flowToGpm * speed, p.head * units_.lengthToFeet * speed * speed});
     double rated = 0;
     std::vector<CurvePoint> followed;  // the curve EPANET follows
     const std::size_t n = points.size();
@@ -518,8 +527,8 @@ class Importer {
       bool falls = true;
       for (std::size_t i = 1; i < n; ++i) {
         if (points[i].flow <= points[i - 1].flow)
-          Fail(curve.line, Element("CURVES", curveId) +
-                               "a pump curve's flows must rise from point to point");
+          Fail(curve.line,
+               Element("CURVES", curveId) + "a pump curve's flows must rise from point to point");
         falls = falls && points[i].head < points[i - 1].head;
       }
       // EPANET refuses such a curve (error 227); vorta export writes one for a cubic that
@@ -586,11 +595,15 @@ class Importer {
       const std::string& id = l->tokens[0];
       const std::string where = Element("STATUS", id);
       Need(*l, 2, where, "link ID and status");
-      auto it = std::find_if(links_.begin(), links_.end(), [&](const FileLink& k) { return k.id == id; });
-      if (it == links_.end()) Fail(l->number, where + id + " is not a pipe, pump or valve of the file");
+      auto it =
+          std::find_if(links_.begin(), links_.end(), [&](const FileLink& k) { return k.id == id; });
+      if (it == links_.end())
+        Fail(l->number, where + id + " is not a pipe, pump or valve of the file");
       const std::string status = UpperAscii(l->tokens[1]);
-      if (status == "CLOSED") it->closed = true;
-      else if (status == "OPEN") it->closed = false;
+      if (status == "CLOSED")
+        it->closed = true;
+      else if (status == "OPEN")
+        it->closed = false;
       else
         Fail(l->number, where + "a status or setting " + l->tokens[1] +
                             " other than OPEN or CLOSED cannot be represented; give it in the "
@@ -616,7 +629,8 @@ class Importer {
       if (k.closed)
         out_.warnings.push_back("LINE " + std::to_string(k.line) + ": " + Element(k.section, k.id) +
                                 "closed, left out");
-      else kept.push_back(k);
+      else
+        kept.push_back(k);
     }
     int held = 0;
     for (const FileNode& n : nodes_) held += n.kind != 0;
@@ -626,22 +640,29 @@ class Importer {
     if (items > MaxEquipment || nodeCount > MaxNodes)
       Fail(0, "the network has " + std::to_string(items) +
                   " items (pipes, pumps and valves, and one inlet/outlet for each reservoir and "
-                  "tank) and " + std::to_string(nodeCount) + " nodes; VORTA holds at most " +
+                  "tank) and " +
+                  std::to_string(nodeCount) + " nodes; VORTA holds at most " +
                   std::to_string(MaxEquipment) + " items and " + std::to_string(MaxNodes) +
                   " nodes");
 
     std::vector<std::string> unholdable, tooLong;
     for (const FileNode& n : nodes_) {
-      if (!HoldableName(n.id)) unholdable.push_back(n.id);
-      else if (n.id.size() > static_cast<std::size_t>(MaxNameLength)) tooLong.push_back(n.id);
+      if (!HoldableName(n.id))
+        unholdable.push_back(n.id);
+      else if (n.id.size() > static_cast<std::size_t>(MaxNameLength))
+        tooLong.push_back(n.id);
     }
     for (const FileLink& k : kept) {
-      if (!HoldableName(k.id)) unholdable.push_back(k.id);
-      else if (k.id.size() > static_cast<std::size_t>(MaxNameLength)) tooLong.push_back(k.id);
+      if (!HoldableName(k.id))
+        unholdable.push_back(k.id);
+      else if (k.id.size() > static_cast<std::size_t>(MaxNameLength))
+        tooLong.push_back(k.id);
     }
     if (!unholdable.empty())
-      Fail(0, "IDs with a double quote or a control character cannot be names in a VORTA "
-              "model: " + Joined(unholdable));
+      Fail(0,
+           "IDs with a double quote or a control character cannot be names in a VORTA "
+           "model: " +
+               Joined(unholdable));
     if (!tooLong.empty() && !settings_.rename)
       Fail(0, "IDs longer than " + std::to_string(MaxNameLength) + " characters: " +
                   Joined(tooLong) + "; --rename shortens them and prints the new names");
@@ -651,13 +672,15 @@ class Importer {
     for (const FileNode& n : nodes_)
       if (n.id.size() <= static_cast<std::size_t>(MaxNameLength)) nodeNames.insert(n.id);
     for (FileNode& n : nodes_) {
-      n.name = n.id.size() <= static_cast<std::size_t>(MaxNameLength) ? n.id : ShortName(n.id, nodeNames);
+      n.name = n.id.size() <= static_cast<std::size_t>(MaxNameLength) ? n.id
+                                                                      : ShortName(n.id, nodeNames);
       if (n.name != n.id) out_.renamed.push_back({n.id, n.name});
     }
     for (const FileLink& k : kept)
       if (k.id.size() <= static_cast<std::size_t>(MaxNameLength)) itemNames.insert(k.id);
     for (FileLink& k : kept) {
-      k.name = k.id.size() <= static_cast<std::size_t>(MaxNameLength) ? k.id : ShortName(k.id, itemNames);
+      k.name = k.id.size() <= static_cast<std::size_t>(MaxNameLength) ? k.id
+                                                                      : ShortName(k.id, itemNames);
       if (k.name != k.id) out_.renamed.push_back({k.id, k.name});
     }
     std::map<std::string, std::string> nodeName;
@@ -670,8 +693,9 @@ class Importer {
     m.LiquidDensity = density;
     const double relative = RelativeViscosity();
     m.LiquidViscosity = ViscosityOf(density, relative);
-    m.LiquidName = !liquidName_.empty() ? liquidName_
-                   : specificGravity_ == 1 && relative == 1 ? "WATER" : "LIQUID";
+    m.LiquidName = !liquidName_.empty()                     ? liquidName_
+                   : specificGravity_ == 1 && relative == 1 ? "WATER"
+                                                            : "LIQUID";
     m.LiquidEntered = 1;
     auto add = [&m](const Equipment& e) {
       AppendEquipment(m, e);
@@ -694,7 +718,8 @@ class Importer {
       if (itemNames.contains(base) || base.size() > static_cast<std::size_t>(MaxNameLength) ||
           !HoldableName(base))
         base = ShortName(base.substr(0, MaxNameLength) + "~", itemNames);
-      else itemNames.insert(base);
+      else
+        itemNames.insert(base);
       e.EName = base;
       e.UpNode = !n.ioName.empty() ? n.outside : outside;
       e.DnNode = n.name;
@@ -751,15 +776,16 @@ double RoughnessOfSameLoss(const std::string& formula, double coefficient, doubl
   const double v = RoughnessMatchVelocity;
   const double q = v * std::numbers::pi * diameter * diameter / 4;  // ft^3/s
   // Head loss per foot by EPANET's formulas (q ft^3/s, d ft).
-  const double slope = formula == "H-W"
-                           ? 4.727 * std::pow(q, 1.852) /
-                                 (std::pow(coefficient, 1.852) * std::pow(diameter, 4.871))
-                           : 4.66 * coefficient * coefficient * q * q / std::pow(diameter, 5.33);
+  const double slope =
+      formula == "H-W"
+          ? 4.727 * std::pow(q, 1.852) / (std::pow(coefficient, 1.852) * std::pow(diameter, 4.871))
+          : 4.66 * coefficient * coefficient * q * q / std::pow(diameter, 5.33);
   // The Darcy factor of that loss, hL / L = f v^2 / (2 g D), and the roughness Swamee-Jain
   // gives it: f = 0.25 / log10(e / (3.7 D) + 5.74 / Re^0.9)^2.
   const double f = slope * 2 * 32.2 * diameter / (v * v);
   const double reynolds = v * diameter / viscosity;
-  const double e = 3.7 * diameter * (std::pow(10.0, -0.5 / std::sqrt(f)) - 5.74 / std::pow(reynolds, 0.9));
+  const double e =
+      3.7 * diameter * (std::pow(10.0, -0.5 / std::sqrt(f)) - 5.74 / std::pow(reynolds, 0.9));
   return std::max(0.0, e);
 }
 
@@ -768,9 +794,7 @@ std::optional<InpProblem> ImportEpanet(std::string_view text, const ImportSettin
   ImportedNetwork result;
   try {
     Importer(settings, result).Run(text);
-  } catch (const ImportFailure& f) {
-    return f.problem;
-  }
+  } catch (const ImportFailure& f) { return f.problem; }
   network = std::move(result);
   return std::nullopt;
 }

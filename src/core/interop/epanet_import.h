@@ -48,7 +48,7 @@ struct ImportedNetwork {
   NetworkModel model;
   std::vector<std::string> warnings;
   std::vector<std::pair<std::string, std::string>> renamed;  // file ID, VORTA name
-  std::vector<LayoutPoint> layout;  // from [COORDINATES], nodes VORTA has
+  std::vector<LayoutPoint> layout;                           // from [COORDINATES], nodes VORTA has
 };
 
 // Input: the file's text, one byte per character (names as they go into the model). Output:

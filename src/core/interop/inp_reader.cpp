@@ -8,11 +8,11 @@ namespace {
 
 // Every section EPANET 2.2 and 2.3 know.
 constexpr std::string_view KnownSections[] = {
-    "TITLE",    "JUNCTIONS", "RESERVOIRS", "TANKS",    "PIPES",       "PUMPS",    "VALVES",
-    "TAGS",     "DEMANDS",   "STATUS",     "PATTERNS", "CURVES",      "CONTROLS", "RULES",
-    "ENERGY",   "EMITTERS",  "QUALITY",    "SOURCES",  "REACTIONS",   "MIXING",   "TIMES",
-    "REPORT",   "OPTIONS",   "COORDINATES", "VERTICES", "LABELS",     "BACKDROP", "LEAKAGE",
-    "END"};
+    "TITLE",     "JUNCTIONS", "RESERVOIRS", "TANKS",    "PIPES",    "PUMPS",
+    "VALVES",    "TAGS",      "DEMANDS",    "STATUS",   "PATTERNS", "CURVES",
+    "CONTROLS",  "RULES",     "ENERGY",     "EMITTERS", "QUALITY",  "SOURCES",
+    "REACTIONS", "MIXING",    "TIMES",      "REPORT",   "OPTIONS",  "COORDINATES",
+    "VERTICES",  "LABELS",    "BACKDROP",   "LEAKAGE",  "END"};
 
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -105,8 +105,9 @@ bool ReadInpSections(std::string_view text, std::vector<InpSection>& sections,
     if (parsed.tokens.empty() && parsed.comment.empty()) continue;
     if (sections.empty()) {
       if (parsed.tokens.empty()) continue;  // a comment before the first section
-      problem = {number, "data before the first section: an EPANET input file starts with a "
-                         "section such as [JUNCTIONS]"};
+      problem = {number,
+                 "data before the first section: an EPANET input file starts with a "
+                 "section such as [JUNCTIONS]"};
       return false;
     }
     sections.back().lines.push_back(std::move(parsed));

@@ -16,8 +16,8 @@ struct InpLine {
 };
 
 struct InpSection {
-  std::string name;  // upper case, without brackets: "JUNCTIONS"
-  int line = 0;      // where its header stands
+  std::string name;            // upper case, without brackets: "JUNCTIONS"
+  int line = 0;                // where its header stands
   std::vector<InpLine> lines;  // data lines, and comment-only lines (no tokens) kept for notes
 };
 

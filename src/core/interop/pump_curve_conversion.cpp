@@ -39,8 +39,10 @@ bool SolveLinear(std::array<std::array<double, N>, N> a, std::array<double, N> b
 double CurveHead(const std::vector<CurvePoint>& c, double flow) {
   std::size_t k2 = 0;
   while (k2 < c.size() && c[k2].flow < flow) ++k2;
-  if (k2 == 0) k2 = 1;
-  else if (k2 == c.size()) k2 = c.size() - 1;
+  if (k2 == 0)
+    k2 = 1;
+  else if (k2 == c.size())
+    k2 = c.size() - 1;
   const CurvePoint& p = c[k2 - 1];
   const CurvePoint& q = c[k2];
   return p.head + (q.head - p.head) / (q.flow - p.flow) * (flow - p.flow);
@@ -78,7 +80,8 @@ std::vector<CurvePoint> SampledPumpCurve(const Equipment& pump, double density) 
     double worst = 0;
     for (std::size_t i = 1; i + 1 < curve.size(); ++i) {
       const double mid = pressure(0.5 * (curve[i].flow + curve[i + 1].flow));
-      worst = std::max(worst, std::fabs(mid - 0.5 * (curve[i].head + curve[i + 1].head) / feetPerPsi));
+      worst =
+          std::max(worst, std::fabs(mid - 0.5 * (curve[i].head + curve[i + 1].head) / feetPerPsi));
     }
     if (worst <= MaxSamplingError || steps >= MaxCurveSteps) break;
   }

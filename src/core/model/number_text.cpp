@@ -110,15 +110,26 @@ double NumericValue(std::string_view text, std::size_t* consumed) {
   std::size_t i = 0, n = text.size();
   while (i < n && text[i] == ' ') ++i;
   const std::size_t start = i;
-  auto digit = [&](std::size_t k) { return k < n && std::isdigit(static_cast<unsigned char>(text[k])); };
+  auto digit = [&](std::size_t k) {
+    return k < n && std::isdigit(static_cast<unsigned char>(text[k]));
+  };
   if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
   std::size_t mantissaDigits = 0;
-  while (digit(i)) { ++i; ++mantissaDigits; }
+  while (digit(i)) {
+    ++i;
+    ++mantissaDigits;
+  }
   if (i < n && text[i] == '.') {
     std::size_t j = i + 1;
     std::size_t fraction = 0;
-    while (digit(j)) { ++j; ++fraction; }
-    if (mantissaDigits + fraction > 0) { i = j; mantissaDigits += fraction; }
+    while (digit(j)) {
+      ++j;
+      ++fraction;
+    }
+    if (mantissaDigits + fraction > 0) {
+      i = j;
+      mantissaDigits += fraction;
+    }
   }
   if (mantissaDigits == 0) return 0;
   if (i < n && (text[i] == 'E' || text[i] == 'e')) {

@@ -39,10 +39,14 @@ std::string InlineSvg(const std::string& svg) {
   return start == std::string::npos ? std::string() : svg.substr(start);
 }
 
-std::string Number(double v, int decimals) { return std::isfinite(v) ? ShortNumber(v, decimals) : ""; }
+std::string Number(double v, int decimals) {
+  return std::isfinite(v) ? ShortNumber(v, decimals) : "";
+}
 
 std::string Cell(const std::string& text) { return "<td>" + XmlText(text) + "</td>"; }
-std::string NumberCell(double v, int decimals) { return "<td class=\"n\">" + Number(v, decimals) + "</td>"; }
+std::string NumberCell(double v, int decimals) {
+  return "<td class=\"n\">" + Number(v, decimals) + "</td>";
+}
 std::string NumberCell(const std::optional<double>& v, int decimals) {
   return v ? NumberCell(*v, decimals) : "<td class=\"n\"></td>";
 }
@@ -72,18 +76,22 @@ void ItemTables(std::string& out, const ReportContent& c) {
     std::vector<std::string> columns;
   };
   const std::vector<Group> groups = {
-      {TypePipe, "Pipes",
+      {TypePipe,
+       "Pipes",
        {"Pipe", "Upstream", "Downstream", "Flow " + q, "Upstream pressure " + pg,
         "Downstream pressure " + pg, "Velocity [" + Sym(u.velocity) + "]", "Reynolds number",
         "Friction factor", "Head loss " + dp, "Head loss " + len,
         "Head loss per 1000 " + Sym(u.length) + " " + len}},
-      {TypeValve, "Valves",
+      {TypeValve,
+       "Valves",
        {"Valve", "Upstream", "Downstream", "Flow " + q, "Upstream pressure " + pg,
         "Downstream pressure " + pg, "Pressure drop " + dp}},
-      {TypePump, "Pumps",
+      {TypePump,
+       "Pumps",
        {"Pump", "Suction", "Discharge", "Flow " + q, "Suction pressure " + pg,
         "Discharge pressure " + pg, "Pressure rise " + dp, "Head " + len, "Of rated flow [%]"}},
-      {TypeInOut, "Inlets/outlets",
+      {TypeInOut,
+       "Inlets/outlets",
        {"Inlet/outlet", "Node", "Flow leaving the network " + q, "Pressure " + pg}},
   };
   for (const Group& g : groups) {
@@ -118,9 +126,11 @@ void ItemTables(std::string& out, const ReportContent& c) {
     out += "</tbody></table>\n";
   }
   bool untyped = false;
-  for (const ItemFigures& i : c.figures.items) untyped = untyped || (i.type < TypePipe || i.type > TypeInOut);
+  for (const ItemFigures& i : c.figures.items)
+    untyped = untyped || (i.type < TypePipe || i.type > TypeInOut);
   if (untyped) {
-    out += "<h3>Items of no type</h3>\n<table class=\"items\">\n" + Head({"Item", "Upstream", "Downstream"});
+    out += "<h3>Items of no type</h3>\n<table class=\"items\">\n" +
+           Head({"Item", "Upstream", "Downstream"});
     for (const ItemFigures& i : c.figures.items)
       if (i.type < TypePipe || i.type > TypeInOut)
         out += "<tr class=\"item-row\">" + Cell(i.name) + Cell(i.up) + Cell(i.dn) + "</tr>\n";
@@ -176,8 +186,8 @@ std::string ReportHtml(const ReportContent& c) {
   row("Converged", c.solved ? (r.converged ? "yes" : "no") : "not solved");
   if (c.solved) {
     row("Iterations", std::to_string(r.iterations));
-    row("Largest imbalance", Number(r.maxImbalance, 4) + " " + Sym(u.flow) + " at node " +
-                                 r.maxImbalanceNodeName);
+    row("Largest imbalance",
+        Number(r.maxImbalance, 4) + " " + Sym(u.flow) + " at node " + r.maxImbalanceNodeName);
     row("Tolerance", Number(r.tolerance, 4) + " " + Sym(u.flow));
   }
   row("Liquid", r.liquidName);

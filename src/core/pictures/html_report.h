@@ -30,8 +30,8 @@ struct ReportContent {
   // In `units`. Without a solve only the items' and nodes' names, types and ends are set.
   DerivedFigures figures;
   OutputUnits units;
-  std::string networkSvg;             // a whole SVG document, or empty
-  std::string networkProblem;         // why there is no picture
+  std::string networkSvg;      // a whole SVG document, or empty
+  std::string networkProblem;  // why there is no picture
   std::vector<PumpPlotSection> pumps;
   std::vector<Finding> findings;
 };

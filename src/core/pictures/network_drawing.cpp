@@ -10,16 +10,16 @@
 namespace vorta {
 namespace {
 
-constexpr double LineHeight = 12;     // px between label lines
-constexpr double BoxPadding = 2;      // px around a label
-constexpr double NodeZone = 14;       // px left of a node label for its point
-constexpr double ItemZone = 24;       // px left of an item label for its symbol
+constexpr double LineHeight = 12;  // px between label lines
+constexpr double BoxPadding = 2;   // px around a label
+constexpr double NodeZone = 14;    // px left of a node label for its point
+constexpr double ItemZone = 24;    // px left of an item label for its symbol
 constexpr double NodeRadius = 5;
 constexpr double PumpRadius = 8;
 constexpr double Margin = 24;
-constexpr double IoReach = 64;        // px from a node out to its inlet/outlet's square
-constexpr double LabelSpacing = 180;  // px between neighbouring nodes of a layout file
-constexpr double LargestLayout = 4000;  // px across the nodes of a layout file at most
+constexpr double IoReach = 64;                   // px from a node out to its inlet/outlet's square
+constexpr double LabelSpacing = 180;             // px between neighbouring nodes of a layout file
+constexpr double LargestLayout = 4000;           // px across the nodes of a layout file at most
 constexpr double ThinLine = 1.5, ThickLine = 6;  // px, no flow and the largest flow
 constexpr const char* LineColour = "#333333";
 constexpr const char* FaultColour = "#d62728";
@@ -98,8 +98,8 @@ std::string Arrow(Point m, Point d, double size, const char* colour) {
   const Point back = Sub(m, Scale(d, size / 2));
   const Point a = Add(back, Scale(n, size * 0.4));
   const Point b = Sub(back, Scale(n, size * 0.4));
-  return "<polygon class=\"arrow\" points=\"" + Pt(tip) + " " + Pt(a) + " " + Pt(b) +
-         "\" fill=\"" + colour + "\"/>\n";
+  return "<polygon class=\"arrow\" points=\"" + Pt(tip) + " " + Pt(a) + " " + Pt(b) + "\" fill=\"" +
+         colour + "\"/>\n";
 }
 
 // The laid-out picture in SVG coordinates (y downwards).
@@ -131,7 +131,8 @@ LayoutRequest NetworkLayoutRequest(const NetworkPicture& picture,
   LayoutRequest request;
   for (std::size_t i = 0; i < picture.nodes.size(); ++i) {
     LayoutBox box = NodeBox(picture, picture.nodes[i]);
-    if (i < pins.size() && pins[i]) box.pinned = Point{pins[i]->x + NodePointOffset(box), pins[i]->y};
+    if (i < pins.size() && pins[i])
+      box.pinned = Point{pins[i]->x + NodePointOffset(box), pins[i]->y};
     request.boxes.push_back(box);
   }
   const int nodeCount = static_cast<int>(picture.nodes.size());
@@ -218,7 +219,8 @@ std::vector<std::optional<Point>> PinsFromPositions(const NetworkPicture& pictur
     for (std::size_t j = 0; j < given.size(); ++j) {
       if (j == i) continue;
       best = std::min(best, Length(Sub(given[i], given[j])));
-      extent = std::max({extent, std::fabs(given[i].x - given[j].x), std::fabs(given[i].y - given[j].y)});
+      extent = std::max(
+          {extent, std::fabs(given[i].x - given[j].x), std::fabs(given[i].y - given[j].y)});
     }
     if (std::isfinite(best) && best > 0) nearest.push_back(best);
   }
@@ -262,14 +264,13 @@ Geometry Lay(const NetworkPicture& picture, const std::vector<Point>& centres, d
   return g;
 }
 
-void WriteLabel(std::string& out, const Label& label, double x, double centreY,
-                const char* cls) {
+void WriteLabel(std::string& out, const Label& label, double x, double centreY, const char* cls) {
   const double first =
       centreY - (static_cast<double>(label.lines.size()) - 1) * LineHeight / 2 + 3.5;
   for (std::size_t i = 0; i < label.lines.size(); ++i)
     out += "<text class=\"" + std::string(cls) + "\" x=\"" + Fixed1(x) + "\" y=\"" +
-           Fixed1(first + static_cast<double>(i) * LineHeight) + "\">" +
-           XmlText(label.lines[i]) + "</text>\n";
+           Fixed1(first + static_cast<double>(i) * LineHeight) + "\">" + XmlText(label.lines[i]) +
+           "</text>\n";
 }
 
 }  // namespace
@@ -309,8 +310,8 @@ std::string NetworkSvg(const NetworkPicture& picture, const std::vector<Point>& 
 
   if (results) {
     out += "<g class=\"legend\">\n";
-    out += "<text x=\"" + Fixed1(Margin) + "\" y=\"" + Fixed1(legendY + 11) +
-           "\">Pressure [" + XmlText(picture.pressureSymbol) + "]</text>\n";
+    out += "<text x=\"" + Fixed1(Margin) + "\" y=\"" + Fixed1(legendY + 11) + "\">Pressure [" +
+           XmlText(picture.pressureSymbol) + "]</text>\n";
     for (int i = 0; i < ScaleStops; ++i) {
       const double x = Margin + 120 + 52.0 * i;
       const std::string colour = HexColour(ScaleColours[static_cast<std::size_t>(i)]);
@@ -318,13 +319,13 @@ std::string NetworkSvg(const NetworkPicture& picture, const std::vector<Point>& 
              "\" width=\"44\" height=\"16\" fill=\"" + colour + "\" data-pressure=\"" +
              ShortNumber(ScaleStopPressure(scale, i)) + "\"/>\n";
       out += "<text x=\"" + Fixed1(x + 22) + "\" y=\"" + Fixed1(legendY + 28) +
-             "\" text-anchor=\"middle\">" + ShortNumber(ScaleStopPressure(scale, i)) +
-             "</text>\n";
+             "\" text-anchor=\"middle\">" + ShortNumber(ScaleStopPressure(scale, i)) + "</text>\n";
     }
     const double x = Margin + 120 + 52.0 * ScaleStops + 8;
     if (pressures.size() < picture.nodes.size())
-      out += "<circle cx=\"" + Fixed1(x + 5) + "\" cy=\"" + Fixed1(legendY + 8) + "\" r=\"5\" fill=\"" +
-           HexColour(NoPressureColour) + "\" stroke=\"" + LineColour + "\"/>\n";
+      out += "<circle cx=\"" + Fixed1(x + 5) + "\" cy=\"" + Fixed1(legendY + 8) +
+             "\" r=\"5\" fill=\"" + HexColour(NoPressureColour) + "\" stroke=\"" + LineColour +
+             "\"/>\n";
     if (pressures.size() < picture.nodes.size())
       out += "<text x=\"" + Fixed1(x + 14) + "\" y=\"" + Fixed1(legendY + 11) +
              "\">no result</text>\n";
@@ -374,7 +375,8 @@ std::string NetworkSvg(const NetworkPicture& picture, const std::vector<Point>& 
       const double sign = *flow > 0 ? 1 : -1;
       for (const auto& [a, b] : {std::pair{start, p}, std::pair{p, end}}) {
         if (Length(Sub(b, a)) < 3 * size) continue;
-        out += Arrow(Scale(Add(a, b), 0.5), Scale(UnitVector(Sub(b, a), along), sign), size, colour);
+        out +=
+            Arrow(Scale(Add(a, b), 0.5), Scale(UnitVector(Sub(b, a), along), sign), size, colour);
       }
     } else if (!flow && link.type == TypeInOut && Length(Sub(end, start)) > 24) {
       // Without results an inlet/outlet points into the network, the way it is entered.
@@ -407,8 +409,8 @@ std::string NetworkSvg(const NetworkPicture& picture, const std::vector<Point>& 
   for (std::size_t i = 0; i < picture.nodes.size(); ++i) {
     const PictureNode& node = picture.nodes[i];
     const Point p = g.nodePoints[i];
-    const Rgb fill =
-        node.pressure ? PressureColour(scale, *node.pressure) : (results ? NoPressureColour : Rgb{0xff, 0xff, 0xff});
+    const Rgb fill = node.pressure ? PressureColour(scale, *node.pressure)
+                                   : (results ? NoPressureColour : Rgb{0xff, 0xff, 0xff});
     std::string title = node.name;
     if (node.pressure) title += " " + PressureText(*node.pressure, picture.pressureSymbol);
     out += "<g class=\"node\" data-name=\"" + XmlText(node.name) + "\"";
@@ -423,8 +425,9 @@ std::string NetworkSvg(const NetworkPicture& picture, const std::vector<Point>& 
   out += "</g>\n";
 
   // Labels last, with a white edge so that they read over a line.
-  out += "<g class=\"labels\" fill=\"#000000\" stroke=\"#ffffff\" stroke-width=\"3\" "
-         "stroke-linejoin=\"round\" paint-order=\"stroke\">\n";
+  out +=
+      "<g class=\"labels\" fill=\"#000000\" stroke=\"#ffffff\" stroke-width=\"3\" "
+      "stroke-linejoin=\"round\" paint-order=\"stroke\">\n";
   const std::size_t n = picture.nodes.size();
   for (std::size_t i = 0; i < n; ++i)
     WriteLabel(out, NodeLabel(picture, picture.nodes[i]),

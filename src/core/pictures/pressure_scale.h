@@ -16,9 +16,11 @@ struct Rgb {
 };
 
 inline constexpr int ScaleStops = 5;
-inline constexpr std::array<Rgb, ScaleStops> ScaleColours{{
-    {0x44, 0x01, 0x54}, {0x3b, 0x52, 0x8b}, {0x21, 0x91, 0x8c}, {0x5e, 0xc9, 0x62},
-    {0xfd, 0xe7, 0x25}}};
+inline constexpr std::array<Rgb, ScaleStops> ScaleColours{{{0x44, 0x01, 0x54},
+                                                           {0x3b, 0x52, 0x8b},
+                                                           {0x21, 0x91, 0x8c},
+                                                           {0x5e, 0xc9, 0x62},
+                                                           {0xfd, 0xe7, 0x25}}};
 // A node without a pressure (not solved, or not part of the solved network).
 inline constexpr Rgb NoPressureColour{0xbb, 0xbb, 0xbb};
 

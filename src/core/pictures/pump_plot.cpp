@@ -32,7 +32,9 @@ double TickStep(double span, int target) {
 struct Axis {
   double low = 0, high = 1, step = 1;
   double pixelLow = 0, pixelHigh = 1;
-  double Pixel(double v) const { return pixelLow + (v - low) / (high - low) * (pixelHigh - pixelLow); }
+  double Pixel(double v) const {
+    return pixelLow + (v - low) / (high - low) * (pixelHigh - pixelLow);
+  }
 };
 
 Axis AxisOver(double low, double high, double pixelLow, double pixelHigh) {
@@ -79,7 +81,8 @@ std::string PumpPlotSvg(const PumpPlot& plot) {
   const std::array<double, 4> given = {
       riseIn(PumpBlockPressure(p)), riseIn(PumpPressureAtHalfFlow(p)),
       riseIn(PumpPressureAtRatedFlow(p)), riseIn(PumpPressureAtOneAndHalfFlow(p))};
-  const std::optional<double> flow = plot.flow ? std::optional<double>(flowIn(*plot.flow)) : std::nullopt;
+  const std::optional<double> flow =
+      plot.flow ? std::optional<double>(flowIn(*plot.flow)) : std::nullopt;
   const std::optional<double> operatingRise =
       plot.rise ? std::optional<double>(riseIn(*plot.rise)) : std::nullopt;
   const double top = std::max(1.5 * rated, flow ? *flow : 0.0);
@@ -116,12 +119,15 @@ std::string PumpPlotSvg(const PumpPlot& plot) {
   out += "<title>" + XmlText(plot.title) + "</title>\n";
   out += "<rect x=\"0\" y=\"0\" width=\"" + Fixed1(Width) + "\" height=\"" + Fixed1(Height) +
          "\" fill=\"#ffffff\"/>\n";
-  out += "<text class=\"title\" x=\"" + Fixed1(Left) + "\" y=\"24.0\" font-size=\"12\" "
-         "font-weight=\"bold\">" + XmlText(plot.title) + "</text>\n";
+  out += "<text class=\"title\" x=\"" + Fixed1(Left) +
+         "\" y=\"24.0\" font-size=\"12\" "
+         "font-weight=\"bold\">" +
+         XmlText(plot.title) + "</text>\n";
   out += "<g class=\"axes\" data-flow=\"" + ShortNumber(x.low, 6) + " " + ShortNumber(x.high, 6) +
          "\" data-rise=\"" + ShortNumber(y.low, 6) + " " + ShortNumber(y.high, 6) +
          "\" data-box=\"" + Fixed1(Left) + " " + Fixed1(Width - Right) + " " +
-         Fixed1(Height - Bottom) + " " + Fixed1(Top) + "\" stroke=\"#999999\" stroke-width=\"0.5\">\n";
+         Fixed1(Height - Bottom) + " " + Fixed1(Top) +
+         "\" stroke=\"#999999\" stroke-width=\"0.5\">\n";
   for (double v = x.low; v <= x.high + x.step / 2; v += x.step) {
     const double px = x.Pixel(v);
     out += "<line x1=\"" + Fixed1(px) + "\" y1=\"" + Fixed1(Top) + "\" x2=\"" + Fixed1(px) +
@@ -143,10 +149,12 @@ std::string PumpPlotSvg(const PumpPlot& plot) {
          "\" fill=\"none\" stroke=\"#333333\" stroke-width=\"1\"/>\n";
   out += "</g>\n";
   out += "<text x=\"" + Fixed1((Left + Width - Right) / 2) + "\" y=\"" +
-         Fixed1(Height - Bottom + 34) + "\" text-anchor=\"middle\">Flow [" + XmlText(flowSymbol) + "]</text>\n";
+         Fixed1(Height - Bottom + 34) + "\" text-anchor=\"middle\">Flow [" + XmlText(flowSymbol) +
+         "]</text>\n";
   out += "<text x=\"16\" y=\"" + Fixed1((Top + Height - Bottom) / 2) +
          "\" text-anchor=\"middle\" transform=\"rotate(-90 16 " +
-         Fixed1((Top + Height - Bottom) / 2) + ")\">Pressure rise [" + XmlText(riseSymbol) + "]</text>\n";
+         Fixed1((Top + Height - Bottom) / 2) + ")\">Pressure rise [" + XmlText(riseSymbol) +
+         "]</text>\n";
 
   std::string points;
   for (const Point& c : curve) {
@@ -176,15 +184,15 @@ std::string PumpPlotSvg(const PumpPlot& plot) {
            ShortNumber(*operatingRise, 6) + "\"/>\n";
     operating = "operating point " + Fixed1(*flow) + " " + flowSymbol + ", " +
                 Fixed1(*operatingRise) + " " + riseSymbol + " (" +
-                ShortNumber(rated != 0 ? 100 * *flow / rated : 0, 0) +
-                " % of rated)";
+                ShortNumber(rated != 0 ? 100 * *flow / rated : 0, 0) + " % of rated)";
   }
 
   // The key below the axes.
   const double ky = Height - Bottom + 56;
   out += "<g class=\"key\">\n";
-  out += "<line x1=\"" + Fixed1(Left) + "\" y1=\"" + Fixed1(ky - 3) + "\" x2=\"" + Fixed1(Left + 20) +
-         "\" y2=\"" + Fixed1(ky - 3) + "\" stroke=\"" + CurveColour + "\" stroke-width=\"2\"/>\n";
+  out += "<line x1=\"" + Fixed1(Left) + "\" y1=\"" + Fixed1(ky - 3) + "\" x2=\"" +
+         Fixed1(Left + 20) + "\" y2=\"" + Fixed1(ky - 3) + "\" stroke=\"" + CurveColour +
+         "\" stroke-width=\"2\"/>\n";
   out += "<text x=\"" + Fixed1(Left + 26) + "\" y=\"" + Fixed1(ky) + "\">curve</text>\n";
   out += Marker("key-given", Left + 80, ky - 3, "");
   out += "<text x=\"" + Fixed1(Left + 88) + "\" y=\"" + Fixed1(ky) +
@@ -195,10 +203,10 @@ std::string PumpPlotSvg(const PumpPlot& plot) {
          ShortNumber(rated) + " " + XmlText(flowSymbol) + ", " + ShortNumber(given[2]) + " " +
          XmlText(riseSymbol) + "</text>\n";
   if (!operating.empty()) {
-    out += "<path d=\"M" + Fixed1(Left + 10) + "," + Fixed1(ky + 9) + " l7,7 l-7,7 l-7,-7 Z\" fill=\"" +
-           OperatingColour + "\"/>\n";
-    out += "<text x=\"" + Fixed1(Left + 26) + "\" y=\"" + Fixed1(ky + 19) + "\">" + XmlText(operating) +
-           "</text>\n";
+    out += "<path d=\"M" + Fixed1(Left + 10) + "," + Fixed1(ky + 9) +
+           " l7,7 l-7,7 l-7,-7 Z\" fill=\"" + OperatingColour + "\"/>\n";
+    out += "<text x=\"" + Fixed1(Left + 26) + "\" y=\"" + Fixed1(ky + 19) + "\">" +
+           XmlText(operating) + "</text>\n";
   }
   for (std::size_t i = 0; i < plot.notes.size(); ++i)
     out += "<text class=\"note\" x=\"" + Fixed1(Left) + "\" y=\"" +

@@ -15,10 +15,10 @@
 namespace vorta {
 
 struct PumpPlot {
-  std::string title;             // what the plot is of ("PU1 in TRANSFER")
-  Equipment pump;                // its record: the four pressures and the rated flow
-  std::optional<double> flow;    // gpm, the operating point once solved
-  std::optional<double> rise;    // psi, the pump's pressure rise there
+  std::string title;               // what the plot is of ("PU1 in TRANSFER")
+  Equipment pump;                  // its record: the four pressures and the rated flow
+  std::optional<double> flow;      // gpm, the operating point once solved
+  std::optional<double> rise;      // psi, the pump's pressure rise there
   std::vector<std::string> notes;  // why there is no operating point
   // The units the plot is drawn in; the pump's record and the operating point stay in US units.
   OutputUnits units;

@@ -24,18 +24,31 @@ const SectionHeading& EquipmentHeading(int type) {
   static const SectionHeading pipe{{35, "PIPE DATA"},
                                    35,
                                    9,
-                                   {{10, "NAME"}, {20, "UpNode"}, {30, "DnNode"}, {38, "DIAM [in]"},
-                                    {48, "LENGTH [ft]"}, {62, "REL. ROUGH."}},
+                                   {{10, "NAME"},
+                                    {20, "UpNode"},
+                                    {30, "DnNode"},
+                                    {38, "DIAM [in]"},
+                                    {48, "LENGTH [ft]"},
+                                    {62, "REL. ROUGH."}},
                                    10,
                                    64};
   static const SectionHeading valve{
-      {35, "VALVE DATA"}, 35, 10, {{10, "NAME"}, {20, "UpNode"}, {30, "DnNode"}, {40, "VALVE Cv"}},
-      10, 64};
+      {35, "VALVE DATA"},
+      35,
+      10,
+      {{10, "NAME"}, {20, "UpNode"}, {30, "DnNode"}, {40, "VALVE Cv"}},
+      10,
+      64};
   static const SectionHeading pump{{35, "PUMP DATA"},
                                    35,
                                    9,
-                                   {{10, "NAME"}, {18, "UpNode"}, {26, "DnNode"}, {34, "P(0%)"},
-                                    {42, "P(50%)"}, {50, "P(100%)"}, {58, " P(150%)"},
+                                   {{10, "NAME"},
+                                    {18, "UpNode"},
+                                    {26, "DnNode"},
+                                    {34, "P(0%)"},
+                                    {42, "P(50%)"},
+                                    {50, "P(100%)"},
+                                    {58, " P(150%)"},
                                     {68, "Rated Flow"}},
                                    10,
                                    69};
@@ -50,12 +63,8 @@ const SectionHeading& EquipmentHeading(int type) {
   }
 }
 
-const SectionHeading kNodeHeading{{35, "NODE DATA"},
-                                  35,
-                                  9,
-                                  {{20, "NODE NAME"}, {35, "ELEVATION"}, {50, "FLOWRATE"}},
-                                  20,
-                                  40};
+const SectionHeading kNodeHeading{
+    {35, "NODE DATA"}, 35, 9, {{20, "NODE NAME"}, {35, "ELEVATION"}, {50, "FLOWRATE"}}, 20, 40};
 
 void LiquidSection(ReportPage& page, const NetworkModel& m) {
   PrintSectionHeading(page, kLiquidHeading);

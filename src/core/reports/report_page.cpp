@@ -10,8 +10,11 @@
 namespace vorta {
 
 ReportPage::ReportPage(const NetworkModel& titles, LineOutput output)
-    : engineer_(titles.EngineerTitle), project_(titles.ProjectTitle),
-      network_(titles.NetworkTitle), other_(titles.OtherTitle), output_(std::move(output)) {}
+    : engineer_(titles.EngineerTitle),
+      project_(titles.ProjectTitle),
+      network_(titles.NetworkTitle),
+      other_(titles.OtherTitle),
+      output_(std::move(output)) {}
 
 void ReportPage::Place(int column, std::string_view text) { PlaceBytes(column, VisibleText(text)); }
 

@@ -16,7 +16,7 @@ constexpr double kTenthResidue = 1e-6;  // in tenths
 template <typename Table>
 typename Table::value_type At(const Table& table, int i) {
   return i >= 0 && static_cast<std::size_t>(i) < table.size() ? table[static_cast<std::size_t>(i)]
-                                                                : typename Table::value_type{};
+                                                              : typename Table::value_type{};
 }
 
 double ElevationOf(const NetworkModel& model, int node) {

@@ -21,7 +21,10 @@ SectionHeading ElementFlowHeading(int titleColumn, std::string_view title, std::
   return {{titleColumn, title},
           titleColumn,
           static_cast<int>(title.size()),
-          {{5, kind}, {15, "FLOWRATE"}, {30, "UpNode PRESSURE"}, {50, "DnNode PRESSURE"},
+          {{5, kind},
+           {15, "FLOWRATE"},
+           {30, "UpNode PRESSURE"},
+           {50, "DnNode PRESSURE"},
            {70, "DELTA-P"}},
           5,
           hyphens};
@@ -95,9 +98,8 @@ void NodeSection(ReportPage& page, const NetworkModel& model, const CompiledNetw
     page.Place(20, net.CompiledNodes[static_cast<std::size_t>(n)]);
     page.PlaceNumber(30, ReportedPressure(model, solver, n));
     // The nodes of inlets/outlets have no balance of their own.
-    page.PlaceNumber(45, n <= net.InteriorNodeCount
-                             ? solver.NodeImbalance[static_cast<std::size_t>(n)]
-                             : 0.0);
+    page.PlaceNumber(
+        45, n <= net.InteriorNodeCount ? solver.NodeImbalance[static_cast<std::size_t>(n)] : 0.0);
     page.EndLine();
   }
 }

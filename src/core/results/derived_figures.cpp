@@ -10,8 +10,8 @@ namespace {
 
 // The pipe law's constants, as the element equations write them: the Reynolds number reported is
 // the one the law's floor is set by.
-constexpr double ReynoldsPerGpm = 50.6;    // Re = 50.6 Q rho / (d mu), Q gpm, d in
-constexpr double FloorFlowFactor = 98.8;   // 98.8 d mu / rho: the flow at Re = 5000
+constexpr double ReynoldsPerGpm = 50.6;   // Re = 50.6 Q rho / (d mu), Q gpm, d in
+constexpr double FloorFlowFactor = 98.8;  // 98.8 d mu / rho: the flow at Re = 5000
 
 // A pump's duty counts as on its curve from 0 to 150 % of the rated flow: the four pressures
 // given span that range, and the cubic through them is extrapolated beyond it.

@@ -24,19 +24,19 @@ namespace vorta {
 // A pipe's friction figures at its solved flow. Velocity and head loss carry the flow's sign
 // (positive from UpNode to DnNode); the Reynolds number and friction factor do not.
 struct PipeFigures {
-  double diameter = 0;          // in, inside
-  double length = 0;            // ft, equivalent
-  double velocity = 0;          // ft/s
-  double reynolds = 0;          // dimensionless, at |flow|
+  double diameter = 0;  // in, inside
+  double length = 0;    // ft, equivalent
+  double velocity = 0;  // ft/s
+  double reynolds = 0;  // dimensionless, at |flow|
   // Darcy friction factor of the last linearisation: Swamee-Jain at the flow the last iteration
   // started from (floored), the factor behind the reported flow and head loss.
   double frictionFactor = 0;
-  double headLossPsi = 0;       // psi: head at UpNode - head at DnNode
-  double headLossFt = 0;        // ft of liquid
+  double headLossPsi = 0;           // psi: head at UpNode - head at DnNode
+  double headLossFt = 0;            // ft of liquid
   double headLossPsiPer1000Ft = 0;  // psi per 1000 ft of equivalent length
   double headLossFtPer1000Ft = 0;   // ft of liquid per 1000 ft of equivalent length
-  double floorFlow = 0;         // gpm: the Reynolds-5000 flow
-  bool belowFloor = false;      // |flow| < floorFlow: the flow follows the linear law there
+  double floorFlow = 0;             // gpm: the Reynolds-5000 flow
+  bool belowFloor = false;          // |flow| < floorFlow: the flow follows the linear law there
 };
 
 struct ValveFigures {
@@ -44,12 +44,12 @@ struct ValveFigures {
 };
 
 struct PumpFigures {
-  double pressureRise = 0;     // psi: head at DnNode - head at UpNode
-  double head = 0;             // ft of liquid
-  double percentOfRated = 0;   // 100 x flow / rated flow
-  bool offCurve = false;       // the duty lies outside 0..150 % of the rated flow
-  double floorFlow = 0;        // gpm: 10 % of the rated flow
-  bool belowFloor = false;     // |flow| < floorFlow: linearised at that floor
+  double pressureRise = 0;    // psi: head at DnNode - head at UpNode
+  double head = 0;            // ft of liquid
+  double percentOfRated = 0;  // 100 x flow / rated flow
+  bool offCurve = false;      // the duty lies outside 0..150 % of the rated flow
+  double floorFlow = 0;       // gpm: 10 % of the rated flow
+  bool belowFloor = false;    // |flow| < floorFlow: linearised at that floor
 };
 
 // One equipment slot. Exactly one of pipe, valve, pump is set for those types; none for an
@@ -58,9 +58,9 @@ struct ItemFigures {
   int slot = 0;
   int type = TypeNone;
   std::string name, up, dn;
-  double flow = 0;                        // gpm; inlet/outlet: + leaving the network
-  std::optional<double> upPressure;       // psig; not for an inlet/outlet
-  double dnPressure = 0;                  // psig
+  double flow = 0;                   // gpm; inlet/outlet: + leaving the network
+  std::optional<double> upPressure;  // psig; not for an inlet/outlet
+  double dnPressure = 0;             // psig
   std::optional<PipeFigures> pipe;
   std::optional<ValveFigures> valve;
   std::optional<PumpFigures> pump;
@@ -85,14 +85,14 @@ struct RunFigures {
   SolveOutcome outcome = SolveOutcome::NotConverged;
   bool converged = false;
   int iterations = 0;
-  double maxImbalance = 0;  // gpm
-  int maxImbalanceNode = 0; // compiled node holding it
+  double maxImbalance = 0;   // gpm
+  int maxImbalanceNode = 0;  // compiled node holding it
   std::string maxImbalanceNodeName;
-  double tolerance = 0;     // gpm
+  double tolerance = 0;  // gpm
   std::string liquidName;
-  double density = 0;       // lb/ft^3
-  double viscosity = 0;     // cP
-  double psiPerFoot = 0;    // psi per ft of liquid
+  double density = 0;         // lb/ft^3
+  double viscosity = 0;       // cP
+  double psiPerFoot = 0;      // psi per ft of liquid
   double datumElevation = 0;  // ft
 };
 

@@ -129,8 +129,8 @@ void LineariseItems(const NetworkModel& model, const CompiledNetwork& net, Solve
   }
 }
 
-double NewItemFlow(const NetworkModel& model, const CompiledNetwork& net,
-                   const SolverState& solver, int s) {
+double NewItemFlow(const NetworkModel& model, const CompiledNetwork& net, const SolverState& solver,
+                   int s) {
   const Equipment& e = model.EquipmentTable[s];
   const double hu = solver.NodeHead[net.UpIndex[s]];
   const double hd = solver.NodeHead[net.DownIndex[s]];
@@ -144,9 +144,9 @@ double NewItemFlow(const NetworkModel& model, const CompiledNetwork& net,
   }
 }
 
-void ItemFlowFromHeads(const NetworkModel& model, const CompiledNetwork& net,
-                       SolverState& solver) {
-  for (int s = 1; s <= net.NonIoItemCount; ++s) solver.ItemFlow[s] = NewItemFlow(model, net, solver, s);
+void ItemFlowFromHeads(const NetworkModel& model, const CompiledNetwork& net, SolverState& solver) {
+  for (int s = 1; s <= net.NonIoItemCount; ++s)
+    solver.ItemFlow[s] = NewItemFlow(model, net, solver, s);
 }
 
 ItemLaw ItemLawAt(const NetworkModel& model, const SolverState& solver, int s, double q) {

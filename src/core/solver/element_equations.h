@@ -41,8 +41,8 @@ void LineariseItems(const NetworkModel& model, const CompiledNetwork& net, Solve
 
 // Input: slot s (1..NonIoItemCount) and the node heads. Output: the item's new flow from the
 // heads of its UpIndex and DownIndex nodes.
-double NewItemFlow(const NetworkModel& model, const CompiledNetwork& net,
-                   const SolverState& solver, int s);
+double NewItemFlow(const NetworkModel& model, const CompiledNetwork& net, const SolverState& solver,
+                   int s);
 
 // The law of an item as the Newton method uses it: `loss` is the difference the item needs to
 // carry flow q (upstream minus downstream head, plus the block pressure for a pump), `slope` its
@@ -69,8 +69,7 @@ double LawFlow(const NetworkModel& model, const SolverState& solver, int s, doub
                double start);
 
 // Input: the node heads. Output: ItemFlow of slots 1..NonIoItemCount by NewItemFlow.
-void ItemFlowFromHeads(const NetworkModel& model, const CompiledNetwork& net,
-                       SolverState& solver);
+void ItemFlowFromHeads(const NetworkModel& model, const CompiledNetwork& net, SolverState& solver);
 
 // Input: inlet/outlet slot s and its node n (compiled number, node records in compiled order).
 // Output: the fixed head of the node: the boundary pressure D1 [psig] plus the elevation term.

@@ -114,7 +114,8 @@ void FlowsOfTheLaws(const NetworkModel& model, const CompiledNetwork& net, Solve
   for (int s = 1; s <= net.NonIoItemCount; ++s) {
     const Equipment& e = model.EquipmentTable[s];
     const double block = e.EType == TypePump ? PumpBlockPressure(e) : 0.0;
-    const double delta = block + solver.NodeHead[net.UpIndex[s]] - solver.NodeHead[net.DownIndex[s]];
+    const double delta =
+        block + solver.NodeHead[net.UpIndex[s]] - solver.NodeHead[net.DownIndex[s]];
     solver.ItemFlow[s] = LawFlow(model, solver, s, delta, solver.TangentFlow[s]);
   }
   for (int i = 1; i <= net.InteriorNodeCount; ++i)
@@ -165,10 +166,9 @@ IterationOutcome RunNewtonIteration(const NetworkModel& model, const CompiledNet
   for (int i = 1; i <= n; ++i) solver.NodeHead[i] = x[static_cast<std::size_t>(i - 1)];
   const auto tangentFlows = solver.TangentFlow;
   for (int s = 1; s <= net.NonIoItemCount; ++s)
-    solver.TangentFlow[s] =
-        solver.Conductance[s] *
-            (solver.NodeHead[net.UpIndex[s]] - solver.NodeHead[net.DownIndex[s]]) +
-        offset[static_cast<std::size_t>(s)];
+    solver.TangentFlow[s] = solver.Conductance[s] * (solver.NodeHead[net.UpIndex[s]] -
+                                                     solver.NodeHead[net.DownIndex[s]]) +
+                            offset[static_cast<std::size_t>(s)];
   FlowsOfTheLaws(model, net, solver);
   if (!ResultsFinite(model, net, solver)) {
     solver.NodeHead = heads;

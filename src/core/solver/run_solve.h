@@ -31,8 +31,8 @@ enum class SolveMethod { Linear, Newton };
 const char* SolveMethodName(SolveMethod method);
 
 struct SolveOptions {
-  double tolerance = 0.1;    // gpm: the run stops once no interior node is out of balance by more
-  long maxIterations = 0;    // iterations of this run at most; 0: no limit
+  double tolerance = 0.1;  // gpm: the run stops once no interior node is out of balance by more
+  long maxIterations = 0;  // iterations of this run at most; 0: no limit
   SolveMethod method = SolveMethod::Linear;
 };
 
@@ -46,11 +46,11 @@ enum class SolveOutcome {
 
 struct SolveSummary {
   SolveOutcome outcome = SolveOutcome::NotConverged;
-  int iterations = 0;         // IterationCount when the run ended (counted over continued runs)
-  double maxImbalance = 0;    // gpm, largest imbalance of an interior node
-  int maxImbalanceNode = 0;   // compiled node holding it
-  int node = 0;               // compiled node of a Singular or Invalid outcome
-  int item = 0;               // equipment slot of an Invalid outcome
+  int iterations = 0;        // IterationCount when the run ended (counted over continued runs)
+  double maxImbalance = 0;   // gpm, largest imbalance of an interior node
+  int maxImbalanceNode = 0;  // compiled node holding it
+  int node = 0;              // compiled node of a Singular or Invalid outcome
+  int item = 0;              // equipment slot of an Invalid outcome
 };
 
 // What a front end sees of a run. Every hook has a default that does nothing, so an observer

@@ -15,7 +15,7 @@ namespace vorta {
 // Why a solve cannot start, as the solve window shows it on row 2.
 struct SolveProblem {
   std::string text;
-  int column = 0;      // 0: centred; otherwise printed from this window column
+  int column = 0;        // 0: centred; otherwise printed from this window column
   std::string detail{};  // a second line (row 3) naming a value, e.g. "DIAMETER = 4.94066E-324 IN"
 };
 

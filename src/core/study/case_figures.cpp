@@ -97,7 +97,8 @@ std::optional<Figure> ParseFigure(const NetworkModel& base, std::string_view wha
     }
     return Figure{f->kind, std::string(what), base.EquipmentTable[slot].EName};
   }
-  reason = "no figure " + std::string(field) + " (a node has pressure, head; an item flow, velocity)";
+  reason =
+      "no figure " + std::string(field) + " (a node has pressure, head; an item flow, velocity)";
   return std::nullopt;
 }
 

@@ -66,7 +66,8 @@ bool CaseFileReader::ReadHeader(std::vector<std::string>& wheres, std::string& e
   }
   wheres_.clear();
   for (std::string_view f : fields_) {
-    if (const std::size_t bracket = f.find(" ["); bracket != std::string_view::npos && f.back() == ']')
+    if (const std::size_t bracket = f.find(" [");
+        bracket != std::string_view::npos && f.back() == ']')
       f = Trimmed(f.substr(0, bracket));
     if (f.empty()) {
       error = name_ + " line " + std::to_string(lineNumber_) + ": column " +

@@ -12,8 +12,7 @@ std::optional<Shard> ParseShard(std::string_view text, std::string& reason) {
     return r.ec == std::errc() && r.ptr == t.data() + t.size() && !t.empty();
   };
   if (slash == std::string_view::npos || !whole(text.substr(0, slash), s.index) ||
-      !whole(text.substr(slash + 1), s.count) || s.count < 1 || s.index < 1 ||
-      s.index > s.count) {
+      !whole(text.substr(slash + 1), s.count) || s.count < 1 || s.index < 1 || s.index > s.count) {
     reason = "--shard " + std::string(text) + ": a shard is K/N with K from 1 to N, e.g. 2/8";
     return std::nullopt;
   }

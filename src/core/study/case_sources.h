@@ -19,9 +19,7 @@ struct Shard {
   long index = 1;  // K, from 1
   long count = 1;  // N
   // The cases of this shard out of `total`.
-  long CasesOf(long total) const {
-    return total >= index ? (total - index) / count + 1 : 0;
-  }
+  long CasesOf(long total) const { return total >= index ? (total - index) / count + 1 : 0; }
 };
 
 // "K/N" with 1 <= K <= N; nothing with `reason` otherwise.

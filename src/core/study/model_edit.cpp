@@ -138,8 +138,9 @@ std::optional<EditTarget> FindEditTarget(const NetworkModel& model, std::string_
   const int type = model.EquipmentTable[item].EType;
   if (field && field->holder == type) return EditTarget{field->field, item};
   if (type == TypeInOut && SameLetters(fieldText, "flow")) {
-    reason = "an inlet/outlet holds a boundary pressure; its flow follows from the node net "
-             "flows (NODE.netflow)";
+    reason =
+        "an inlet/outlet holds a boundary pressure; its flow follows from the node net "
+        "flows (NODE.netflow)";
     return std::nullopt;
   }
   reason = std::string(model.EquipmentTable[item].EName) + " is " + std::string(HolderWord(type)) +

@@ -5,8 +5,8 @@ namespace vorta {
 OutputUnits UsUnits() { return OutputUnits{}; }
 
 OutputUnits SiUnits() {
-  return OutputUnits{Unit::LitrePerSecond, Unit::KiloPascal,           Unit::Metre,
-                     Unit::Millimetre,     Unit::MetrePerSecond,       Unit::KilogramPerCubicMetre,
+  return OutputUnits{Unit::LitrePerSecond,   Unit::KiloPascal,     Unit::Metre,
+                     Unit::Millimetre,       Unit::MetrePerSecond, Unit::KilogramPerCubicMetre,
                      Unit::MillipascalSecond};
 }
 

@@ -67,20 +67,13 @@ const UnitInfo& InfoOf(Unit unit) {
 
 Unit UsUnitOf(Quantity quantity) {
   switch (quantity) {
-    case Quantity::Flow:
-      return Unit::Gpm;
-    case Quantity::Pressure:
-      return Unit::Psi;
-    case Quantity::Length:
-      return Unit::Foot;
-    case Quantity::Diameter:
-      return Unit::Inch;
-    case Quantity::Velocity:
-      return Unit::FootPerSecond;
-    case Quantity::Density:
-      return Unit::PoundPerCubicFoot;
-    case Quantity::Viscosity:
-      return Unit::Centipoise;
+    case Quantity::Flow: return Unit::Gpm;
+    case Quantity::Pressure: return Unit::Psi;
+    case Quantity::Length: return Unit::Foot;
+    case Quantity::Diameter: return Unit::Inch;
+    case Quantity::Velocity: return Unit::FootPerSecond;
+    case Quantity::Density: return Unit::PoundPerCubicFoot;
+    case Quantity::Viscosity: return Unit::Centipoise;
   }
   return Unit::Gpm;
 }

@@ -22,19 +22,30 @@ enum class Quantity {
 
 enum class Unit {
   // flow
-  Gpm, LitrePerSecond, CubicMetrePerHour, LitrePerMinute,
+  Gpm,
+  LitrePerSecond,
+  CubicMetrePerHour,
+  LitrePerMinute,
   // pressure; MetreOfLiquid converts through the liquid's weight (psi per ft)
-  Psi, KiloPascal, Bar, MetreOfLiquid,
+  Psi,
+  KiloPascal,
+  Bar,
+  MetreOfLiquid,
   // length
-  Foot, Metre,
+  Foot,
+  Metre,
   // diameter
-  Inch, Millimetre,
+  Inch,
+  Millimetre,
   // velocity
-  FootPerSecond, MetrePerSecond,
+  FootPerSecond,
+  MetrePerSecond,
   // density
-  PoundPerCubicFoot, KilogramPerCubicMetre,
+  PoundPerCubicFoot,
+  KilogramPerCubicMetre,
   // viscosity
-  Centipoise, MillipascalSecond,
+  Centipoise,
+  MillipascalSecond,
 };
 
 struct UnitInfo {

@@ -45,7 +45,8 @@ NetworkModel RandomModel(std::mt19937& rng) {
     add({"PU1", TypePump, "B", "C", 60, 55, 45, 30, 300});
   add({"P2", TypePipe, "C", "D", 6, 300, 0.00015 / 6});
   add({"P3", TypePipe, kNames[1 + below(5)], kNames[1 + below(5)], 4, 200, 0.00015 / 4});
-  for (const char* name : {"A", "B", "C", "D"}) AppendNode(m, Node{name, chance(0.2) ? 30.0 : 0.0, 0});
+  for (const char* name : {"A", "B", "C", "D"})
+    AppendNode(m, Node{name, chance(0.2) ? 30.0 : 0.0, 0});
 
   const int slips = below(4);
   for (int i = 0; i < slips; ++i) {
@@ -64,9 +65,12 @@ NetworkModel RandomModel(std::mt19937& rng) {
       case 6: {
         const double density[] = {0, 2000, 50};
         const double viscosity[] = {0, 5};
-        if (chance(0.3)) m.LiquidEntered = 0;
-        else if (chance(0.5)) m.LiquidDensity = Pick(rng, density);
-        else m.LiquidViscosity = Pick(rng, viscosity);
+        if (chance(0.3))
+          m.LiquidEntered = 0;
+        else if (chance(0.5))
+          m.LiquidDensity = Pick(rng, density);
+        else
+          m.LiquidViscosity = Pick(rng, viscosity);
         break;
       }
       case 7:
@@ -88,7 +92,8 @@ std::string SolveStop(NetworkModel model) {
   auto net = std::make_unique<CompiledNetwork>();
   auto solver = std::make_unique<SolverState>();
   std::vector<CompileNote> notes;
-  if (!CompileNetwork(model, *net, CollectNotes(notes))) return "compile: " + CompileNoteText(notes.back());
+  if (!CompileNetwork(model, *net, CollectNotes(notes)))
+    return "compile: " + CompileNoteText(notes.back());
   if (auto p = CheckSolveReady(model, *net)) return p->text;
   if (auto p = InitialiseSolve(model, *net, *solver)) return p->text;
   const SolveSummary s = RunSolve(model, *net, *solver, {.tolerance = 0.1, .maxIterations = 200});

@@ -24,7 +24,8 @@
 namespace vorta {
 
 void PrintTo(const Finding& f, std::ostream* os) {
-  *os << SeverityName(f.severity) << ' ' << f.code << ' ' << f.item << '@' << f.node << ": " << f.text;
+  *os << SeverityName(f.severity) << ' ' << f.code << ' ' << f.item << '@' << f.node << ": "
+      << f.text;
 }
 
 namespace {
@@ -41,10 +42,10 @@ std::unique_ptr<NetworkModel> Load(const std::string& file) {
 struct CodeCase {
   const char* code;
   Severity severity;
-  bool solve;                 // a finding about the solution
-  const char* item;           // of the first finding; nullptr where it names no item
-  const char* node;           // likewise
-  int count;                  // findings with the code
+  bool solve;                          // a finding about the solution
+  const char* item;                    // of the first finding; nullptr where it names no item
+  const char* node;                    // likewise
+  int count;                           // findings with the code
   std::vector<std::string> alongside;  // other codes the fault cannot come without
 };
 
@@ -70,7 +71,12 @@ const CodeCase kCodeCases[] = {
     {"pump-no-loss", E, false, "PU1", nullptr, 1, {}},
     // 101 nodes need more than the 100 node records and, from 100 items, leave dead ends and a
     // part without an inlet/outlet.
-    {"too-many-nodes", E, false, nullptr, nullptr, 1,
+    {"too-many-nodes",
+     E,
+     false,
+     nullptr,
+     nullptr,
+     1,
      {"missing-node-data", "island", "single-item-node"}},
     {"island", E, false, nullptr, "X", 1, {}},
     {"bad-liquid", E, false, nullptr, nullptr, 1, {}},
@@ -123,13 +129,9 @@ TEST_P(FindingCode, ItsModelTriggersItAndNothingElse) {
     EXPECT_NE(f.text.find("; "), std::string::npos) << "no advice in: " << f.text;
   }
   EXPECT_EQ(own[0].hasItem, c.item != nullptr);
-  if (c.item) {
-    EXPECT_EQ(own[0].item, c.item);
-  }
+  if (c.item) { EXPECT_EQ(own[0].item, c.item); }
   EXPECT_EQ(own[0].hasNode, c.node != nullptr);
-  if (c.node) {
-    EXPECT_EQ(own[0].node, c.node);
-  }
+  if (c.node) { EXPECT_EQ(own[0].node, c.node); }
 }
 
 // What the review calls an error is what stops the compile or the solve, and a model without
@@ -152,7 +154,8 @@ TEST_P(ReviewAgainstSolve, ErrorsAreExactlyWhatStopsTheSolve) {
   } else if (auto q = InitialiseSolve(*model, *net, *solver)) {
     stop = q->text;
   } else {
-    const SolveSummary s = RunSolve(*model, *net, *solver, {.tolerance = 0.1, .maxIterations = 1000});
+    const SolveSummary s =
+        RunSolve(*model, *net, *solver, {.tolerance = 0.1, .maxIterations = 1000});
     if (s.outcome == SolveOutcome::Singular || s.outcome == SolveOutcome::Invalid)
       stop = SolveOutcomeMessage(s, *model, *net).text;
   }
@@ -191,13 +194,13 @@ TEST(FindingCodes, TheReadmeListsEveryCode) {
   const std::string readme = text.str();
   const std::regex row(R"(\n\| `([a-z-]+)` \| (error|warning|note) \|)");
   std::set<std::string> listed;
-  for (auto it = std::sregex_iterator(readme.begin(), readme.end(), row); it != std::sregex_iterator(); ++it)
+  for (auto it = std::sregex_iterator(readme.begin(), readme.end(), row);
+       it != std::sregex_iterator(); ++it)
     listed.insert((*it)[1]);
   std::set<std::string> expected = TableCodes();
   // Codes no model data lead to (the solve refuses such values first), kept for the solver's
   // own failures.
-  for (const char* code : {"not-solved", "singular", "calculation-failed"})
-    expected.insert(code);
+  for (const char* code : {"not-solved", "singular", "calculation-failed"}) expected.insert(code);
   EXPECT_EQ(listed, expected);
 }
 
@@ -205,17 +208,21 @@ TEST(FindingCodes, TheReadmeListsEveryCode) {
 TEST(ModelCheck, SolutionLimitsComeFromTheOptions) {
   const auto model = std::make_unique<NetworkModel>();
   ModelFileError error;
-  ASSERT_TRUE(ReadModelFile(std::string(VORTA_SOURCE_DIR) + "/tests/e2e/models/LOOP.DAT", *model, error));
+  ASSERT_TRUE(
+      ReadModelFile(std::string(VORTA_SOURCE_DIR) + "/tests/e2e/models/LOOP.DAT", *model, error));
   std::vector<std::string> found;
-  for (const Finding& f : CheckModel(*model, {.solve = true})) found.push_back(f.code + " " + f.item);
+  for (const Finding& f : CheckModel(*model, {.solve = true}))
+    found.push_back(f.code + " " + f.item);
   EXPECT_EQ(found, (std::vector<std::string>{"pump-off-curve PU1", "high-velocity P7"}));
   auto count = [&model](const CheckOptions& o, const std::string& code) {
     const std::vector<Finding> found = CheckModel(*model, o);
-    return std::count_if(found.begin(), found.end(), [&code](const Finding& f) { return f.code == code; });
+    return std::count_if(found.begin(), found.end(),
+                         [&code](const Finding& f) { return f.code == code; });
   };
   EXPECT_EQ(count({.solve = true, .minPressure = 1000}, "low-pressure"), 7);  // every interior node
   EXPECT_EQ(count({.solve = true, .maxVelocity = 0}, "high-velocity"), 7);    // every pipe
-  EXPECT_EQ(count({.solve = false, .minPressure = 1000}, "low-pressure"), 0); // no solve, no figures
+  EXPECT_EQ(count({.solve = false, .minPressure = 1000}, "low-pressure"),
+            0);  // no solve, no figures
 }
 
 // A model with errors is not solved: its solution would tell nothing.
@@ -230,16 +237,17 @@ TEST(ModelCheck, AModelWithErrorsIsNotSolved) {
 TEST(ModelCheck, AGoodModelHasNoFindings) {
   const auto model = std::make_unique<NetworkModel>();
   ModelFileError error;
-  ASSERT_TRUE(ReadModelFile(std::string(VORTA_SOURCE_DIR) + "/tests/e2e/models/LOOP.DAT", *model, error));
+  ASSERT_TRUE(
+      ReadModelFile(std::string(VORTA_SOURCE_DIR) + "/tests/e2e/models/LOOP.DAT", *model, error));
   EXPECT_EQ(CheckModel(*model), std::vector<Finding>{});
 }
 
 // The compile stops at its first fault; the review names them all, errors first.
 TEST(ModelCheck, EveryFaultAtOnceErrorsFirst) {
   auto model = Load("single-item-node.dat");
-  model->EquipmentTable[3].D1 = 0;       // P1: zero diameter
-  model->EquipmentTable[4].UpNode = "C"; // P2 from C to C
-  model->EquipmentTable[5].DnNode = "Q"; // P3 to Q, which has no record; D is left unused
+  model->EquipmentTable[3].D1 = 0;        // P1: zero diameter
+  model->EquipmentTable[4].UpNode = "C";  // P2 from C to C
+  model->EquipmentTable[5].DnNode = "Q";  // P3 to Q, which has no record; D is left unused
   model->LiquidEntered = 0;
   std::vector<std::string> codes;
   for (const Finding& f : CheckModel(*model)) codes.push_back(f.code);
@@ -250,7 +258,7 @@ TEST(ModelCheck, EveryFaultAtOnceErrorsFirst) {
 
 TEST(FigureText, RoundsForReading) {
   const std::pair<double, const char*> cases[] = {
-      {12.345, "12.3"}, {0.004, "0.004"}, {1234.6, "1235"}, {-0.5, "-0.5"}, {2, "2"},
+      {12.345, "12.3"}, {0.004, "0.004"},     {1234.6, "1235"},  {-0.5, "-0.5"}, {2, "2"},
       {0, "0"},         {-0.0001, "-0.0001"}, {3.14159, "3.14"}, {1e9, "1e+09"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(FigureText(value), text) << value;
 }

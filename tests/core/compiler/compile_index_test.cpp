@@ -63,15 +63,16 @@ TEST(CompileIndex, MatchesTheReferenceOnEveryShippedAndTestModel) {
 // mostly compile.
 NetworkModel RandomTable(std::mt19937& rng) {
   auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  static const char* const kItemNames[] = {"P1", "P9", "P10", "P1A", "V2", "VB1", "PU1", "IN",
-                                           "OUT", "X", "A-1", "10", "P 2", ""};
+  static const char* const kItemNames[] = {"P1", "P9",  "P10", "P1A", "V2", "VB1", "PU1",
+                                           "IN", "OUT", "X",   "A-1", "10", "P 2", ""};
   NetworkModel m;
   const bool odd = pick(0, 1) == 0;
   const int items = pick(0, pick(0, 3) == 0 ? MaxEquipment : 12);
   const int nodePool = pick(1, items < 20 ? 8 : 110);
   for (int s = 1; s <= items; ++s) {
     Equipment e;
-    e.EName = std::string(kItemNames[pick(0, 13)]) + (pick(0, 1) ? std::to_string(pick(0, 30)) : "");
+    e.EName =
+        std::string(kItemNames[pick(0, 13)]) + (pick(0, 1) ? std::to_string(pick(0, 30)) : "");
     e.EType = odd && pick(0, 40) == 0 ? pick(-1, 5) : pick(TypePipe, TypeInOut);
     auto node = [&] {
       return odd && pick(0, 30) == 0 ? std::string() : "N" + std::to_string(pick(1, nodePool));

@@ -61,80 +61,121 @@ void PrintTo(const CompiledCase& c, std::ostream* os) { *os << c.title; }
 
 const CompiledCase kCompiledCases[] = {
     {"pipes and inlets/outlets each sorted, no pumps",
-     {{"P2", Pipe, "B", "C"}, {"OUT", Io, "X2", "C"}, {"P1", Pipe, "A", "B"}, {"IN", Io, "X1", "A"}},
+     {{"P2", Pipe, "B", "C"},
+      {"OUT", Io, "X2", "C"},
+      {"P1", Pipe, "A", "B"},
+      {"IN", Io, "X1", "A"}},
      {"P1", "P2", "IN", "OUT"},
-     {"B", "A", "C"}, 1,
-     {2, 1, 0, 0}, {1, 3, 2, 3},
+     {"B", "A", "C"},
+     1,
+     {2, 1, 0, 0},
+     {1, 3, 2, 3},
      {2, 2, 2},
      {2, 1, 4, 3, 2, 4},
      {}},
     {"numbering starts with the first pipe's upstream node when there are no pumps",
-     {{"IN", Io, "X1", "A"}, {"OUT", Io, "X2", "C"}, {"P1", Pipe, "B", "A"}, {"P2", Pipe, "B", "C"}},
+     {{"IN", Io, "X1", "A"},
+      {"OUT", Io, "X2", "C"},
+      {"P1", Pipe, "B", "A"},
+      {"P2", Pipe, "B", "C"}},
      {"P1", "P2", "IN", "OUT"},
-     {"B", "A", "C"}, 1,
-     {1, 1, 0, 0}, {2, 3, 2, 3},
+     {"B", "A", "C"},
+     1,
+     {1, 1, 0, 0},
+     {2, 3, 2, 3},
      {2, 2, 2},
      {2, 1, 4, 3, 2, 4},
      {}},
     {"pump drawing from an inlet and pump delivering into an outlet; groups of one",
-     {{"P1", Pipe, "E", "F"}, {"OUT", Io, "X2", "T"}, {"V1", Valve, "D", "E"},
-      {"PU2", Pump, "F", "T"}, {"IN", Io, "X1", "S"}, {"PU1", Pump, "S", "D"}},
+     {{"P1", Pipe, "E", "F"},
+      {"OUT", Io, "X2", "T"},
+      {"V1", Valve, "D", "E"},
+      {"PU2", Pump, "F", "T"},
+      {"IN", Io, "X1", "S"},
+      {"PU1", Pump, "S", "D"}},
      {"PU1", "PU2", "P1", "V1", "IN", "OUT"},
-     {"D", "F", "E", "S", "T"}, 3,
-     {4, 2, 3, 1, 0, 0}, {1, 5, 2, 3, 4, 5},
+     {"D", "F", "E", "S", "T"},
+     3,
+     {4, 2, 3, 1, 0, 0},
+     {1, 5, 2, 3, 4, 5},
      {2, 2, 2, 2, 2},
      // D: PU1 enters from boundary S (6), V1 leaves to E; F: PU2 leaves to boundary T (5), P1
      // enters from E; E: P1 leaves to F, V1 enters from D.
      {4, 1, 6, 3, 4, 1, 5, 2, 5, 3, 3, 1, 2, 3, 1, 1, 4, 1},
      {}},
     {"pump between two interior nodes",
-     {{"IN", Io, "X1", "A"}, {"P1", Pipe, "A", "B"}, {"PU1", Pump, "B", "C"},
-      {"P2", Pipe, "C", "D"}, {"OUT", Io, "X2", "D"}},
+     {{"IN", Io, "X1", "A"},
+      {"P1", Pipe, "A", "B"},
+      {"PU1", Pump, "B", "C"},
+      {"P2", Pipe, "C", "D"},
+      {"OUT", Io, "X2", "D"}},
      {"PU1", "P1", "P2", "IN", "OUT"},
-     {"B", "C", "A", "D"}, 2,
-     {1, 3, 2, 0, 0}, {2, 1, 4, 3, 4},
+     {"B", "C", "A", "D"},
+     2,
+     {1, 3, 2, 0, 0},
+     {2, 1, 4, 3, 4},
      {2, 2, 2, 2},
      {2, 1, 2, 3, 2, 4, 1, 1, 3, 4, 3, 4},
      {}},
     {"pipes and valves in name order: P1 P9 P10, V2 VB1",
-     {{"VB1", Valve, "N1", "N2"}, {"P10", Pipe, "N2", "N3"}, {"OUT", Io, "X2", "N6"},
-      {"V2", Valve, "N3", "N4"}, {"P9", Pipe, "N4", "N5"}, {"IN", Io, "X1", "N1"},
+     {{"VB1", Valve, "N1", "N2"},
+      {"P10", Pipe, "N2", "N3"},
+      {"OUT", Io, "X2", "N6"},
+      {"V2", Valve, "N3", "N4"},
+      {"P9", Pipe, "N4", "N5"},
+      {"IN", Io, "X1", "N1"},
       {"P1", Pipe, "N5", "N6"}},
      {"P1", "P9", "P10", "V2", "VB1", "IN", "OUT"},
-     {"N5", "N4", "N2", "N3", "N1", "N6"}, 4,
-     {1, 2, 3, 4, 5, 0, 0}, {6, 1, 4, 2, 3, 5, 6},
+     {"N5", "N4", "N2", "N3", "N1", "N6"},
+     4,
+     {1, 2, 3, 4, 5, 0, 0},
+     {6, 1, 4, 2, 3, 5, 6},
      {2, 2, 2, 2, 2, 2},
      {6, 1, 4, 2, 2, 1, 1, 2, 1, 4, 4, 1, 4, 3, 1, 5, 5, 4, 3, 3, 1, 2, 4, 1},
      {}},
     {"node names 1 and 11 are two nodes (1 met first)",
-     {{"IN", Io, "X1", "1"}, {"P1", Pipe, "1", "11"}, {"P2", Pipe, "11", "2"}, {"OUT", Io, "X2", "2"}},
+     {{"IN", Io, "X1", "1"},
+      {"P1", Pipe, "1", "11"},
+      {"P2", Pipe, "11", "2"},
+      {"OUT", Io, "X2", "2"}},
      {"P1", "P2", "IN", "OUT"},
-     {"11", "1", "2"}, 1,
-     {2, 1, 0, 0}, {1, 3, 2, 3},
+     {"11", "1", "2"},
+     1,
+     {2, 1, 0, 0},
+     {1, 3, 2, 3},
      {2, 2, 2},
      {2, 1, 4, 3, 2, 4},
      {}},
     {"node names 11 and 1 are two nodes (11 met first)",
-     {{"IN", Io, "X1", "11"}, {"P1", Pipe, "11", "1"}, {"P2", Pipe, "1", "2"}, {"OUT", Io, "X2", "2"}},
+     {{"IN", Io, "X1", "11"},
+      {"P1", Pipe, "11", "1"},
+      {"P2", Pipe, "1", "2"},
+      {"OUT", Io, "X2", "2"}},
      {"P1", "P2", "IN", "OUT"},
-     {"1", "11", "2"}, 1,
-     {2, 1, 0, 0}, {1, 3, 2, 3},
+     {"1", "11", "2"},
+     1,
+     {2, 1, 0, 0},
+     {1, 3, 2, 3},
      {2, 2, 2},
      {2, 1, 4, 3, 2, 4},
      {}},
     {"an inlet/outlet's upstream node counts and lists it under that node",
      {{"P1", Pipe, "A", "J"}, {"IN", Io, "J", "A"}},
      {"P1", "IN"},
-     {"J", "A"}, 1,
-     {2, 1}, {1, 2},
+     {"J", "A"},
+     1,
+     {2, 1},
+     {1, 2},
      {2, 2},
      {2, 1, 4, 2, 2, 4},
      {}},
     {"a dead-end node is only a warning",
      {{"IN", Io, "X1", "A"}, {"P1", Pipe, "A", "B"}, {"P2", Pipe, "B", "C"}},
      {"P1", "P2", "IN"},
-     {"B", "C", "A"}, 2,
-     {3, 1, 0}, {1, 2, 3},
+     {"B", "C", "A"},
+     2,
+     {3, 1, 0},
+     {1, 2, 3},
      {2, 1, 2},
      {3, 1, 4, 2, 2, 1, 1, 2, 1},
      {"NODE C HAS ONLY ONE ITEM"}},
@@ -244,7 +285,8 @@ TEST(CompileNetwork, OneHundredDistinctNodesCompile) {
   // An inlet at N1 and a chain of 99 pipes N1-N2-...-N100: 100 items, 100 nodes.
   std::vector<Row> rows = {{"IN", Io, "X", "N1"}};
   for (int i = 1; i < 100; ++i)
-    rows.push_back({"P" + std::to_string(i), Pipe, "N" + std::to_string(i), "N" + std::to_string(i + 1)});
+    rows.push_back(
+        {"P" + std::to_string(i), Pipe, "N" + std::to_string(i), "N" + std::to_string(i + 1)});
   NetworkModel m = ModelOf(rows);
   ASSERT_EQ(m.EquipmentCount, MaxEquipment);
   CompiledNetwork net;
@@ -276,31 +318,42 @@ std::vector<Row> TooManyNodes() {
   // 99 pipes between distinct pairs and one inlet: 199 names.
   std::vector<Row> rows = {{"IN", Io, "X", "A1"}};
   for (int i = 1; i < 100; ++i)
-    rows.push_back({"P" + std::to_string(i), Pipe, "A" + std::to_string(i), "B" + std::to_string(i)});
+    rows.push_back(
+        {"P" + std::to_string(i), Pipe, "A" + std::to_string(i), "B" + std::to_string(i)});
   return rows;
 }
 
 const RefusedCase kRefusedCases[] = {
-    {"no data", {},
-     {CompileNoteKind::Failure, true,
+    {"no data",
+     {},
+     {CompileNoteKind::Failure,
+      true,
       {{2, "NO DATA"}, {3, "Enter equipment and node"}, {4, "data and try to Compile."}},
       CompilePrompt}},
-    {"no inlets/outlets", {{"P2", Pipe, "A", "B"}, {"P1", Pipe, "B", "C"}},
+    {"no inlets/outlets",
+     {{"P2", Pipe, "A", "B"}, {"P1", Pipe, "B", "C"}},
      Failure("NO IN/OUTLETS", CompilePromptBlanks)},
     {"only inlet/outlet nodes",
      {{"P1", Pipe, "A", "B"}, {"IN", Io, "X1", "A"}, {"OUT", Io, "X2", "B"}},
      Failure("INVALID NETWORK", CompilePromptBlanks)},
     {"two inlets/outlets on one node",
-     {{"P1", Pipe, "A", "B"}, {"P2", Pipe, "B", "C"}, {"IN2", Io, "X2", "A"}, {"IN1", Io, "X1", "A"}},
+     {{"P1", Pipe, "A", "B"},
+      {"P2", Pipe, "B", "C"},
+      {"IN2", Io, "X2", "A"},
+      {"IN1", Io, "X1", "A"}},
      Failure("IN/OUTLETS TIED AT NODE A")},
     {"an item with both ends on one node",
-     {{"IN", Io, "X1", "A"}, {"P1", Pipe, "A", "B"}, {"P2", Pipe, "B", "B"},
-      {"P3", Pipe, "B", "C"}, {"OUT", Io, "X2", "C"}},
+     {{"IN", Io, "X1", "A"},
+      {"P1", Pipe, "A", "B"},
+      {"P2", Pipe, "B", "B"},
+      {"P3", Pipe, "B", "C"},
+      {"OUT", Io, "X2", "C"}},
      Failure("NODE DATA ERROR AT NODE B")},
     {"an item without a type",
      {{"P1", Pipe, "A", "B"}, {"Q", TypeNone, "B", "C"}, {"IN", Io, "X1", "A"}},
      Failure("EQUIPMENT Q HAS NO TYPE")},
-    {"an item of an unknown type", {{"P1", Pipe, "A", "B"}, {"Q7", 7, "B", "C"}, {"IN", Io, "X1", "A"}},
+    {"an item of an unknown type",
+     {{"P1", Pipe, "A", "B"}, {"Q7", 7, "B", "C"}, {"IN", Io, "X1", "A"}},
      Failure("EQUIPMENT Q7 HAS NO TYPE")},
     {"more than 100 distinct nodes", TooManyNodes(), Failure("TOO MANY NODES")},
 };
@@ -340,7 +393,9 @@ TEST(CompileNetwork, AfterAFailureTheTableKeepsItsGroupedOrder) {
 }
 
 TEST(CompileNetwork, AnUntypedItemIsRefusedBeforeAnythingMoves) {
-  NetworkModel m = ModelOf({{"P2", Pipe, "A", "B"}, {"P1", Pipe, "B", "C"}, {"Q", TypeNone, "C", "D"},
+  NetworkModel m = ModelOf({{"P2", Pipe, "A", "B"},
+                            {"P1", Pipe, "B", "C"},
+                            {"Q", TypeNone, "C", "D"},
                             {"IN", Io, "X1", "A"}});
   const NetworkModel before = m;
   CompiledNetwork net;
@@ -368,9 +423,9 @@ struct CounterCase {
 
 void PrintTo(const CounterCase& c, std::ostream* os) { *os << c.title; }
 
-const std::vector<Row> kSmallNetwork = {
-    {"IN", Io, "X1", "A"}, {"P1", Pipe, "A", "B"}, {"PU1", Pump, "B", "C"},
-    {"V1", Valve, "C", "D"}, {"P2", Pipe, "D", "E"}, {"OUT", Io, "X2", "E"}};
+const std::vector<Row> kSmallNetwork = {{"IN", Io, "X1", "A"},   {"P1", Pipe, "A", "B"},
+                                        {"PU1", Pump, "B", "C"}, {"V1", Valve, "C", "D"},
+                                        {"P2", Pipe, "D", "E"},  {"OUT", Io, "X2", "E"}};
 
 std::vector<Row> FiftyPipesWithOutlets() {
   std::vector<Row> rows;
@@ -418,7 +473,8 @@ TEST_P(DisagreeingCountersTest, EndWithoutAHangAndStayInsideEveryTable) {
   EXPECT_EQ(m.PumpCount, c.pumps);
   EXPECT_EQ(m.InOutCount, c.inOuts);
   Strings after;
-  for (int s = 1; s <= static_cast<int>(names.size()); ++s) after.push_back(m.EquipmentTable[s].EName);
+  for (int s = 1; s <= static_cast<int>(names.size()); ++s)
+    after.push_back(m.EquipmentTable[s].EName);
   Strings sortedBefore = names;
   std::sort(sortedBefore.begin(), sortedBefore.end());
   std::sort(after.begin(), after.end());
@@ -442,7 +498,9 @@ TEST_P(DisagreeingCountersTest, EndWithoutAHangAndStayInsideEveryTable) {
 INSTANTIATE_TEST_SUITE_P(Models, DisagreeingCountersTest, ::testing::ValuesIn(kCounterCases));
 
 TEST(CompileNetwork, APumpCounterThatDisagreesLeavesThePumpsUnsorted) {
-  NetworkModel m = ModelOf({{"IN", Io, "X1", "A"}, {"PU2", Pump, "A", "B"}, {"PU1", Pump, "B", "C"},
+  NetworkModel m = ModelOf({{"IN", Io, "X1", "A"},
+                            {"PU2", Pump, "A", "B"},
+                            {"PU1", Pump, "B", "C"},
                             {"OUT", Io, "X2", "C"}});
   m.PumpCount = 3;
   CompiledNetwork net;

@@ -71,8 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SortCase{{"P20", "P10"}, {"P10", "P20"}},
                       SortCase{{"P10", "P20"}, {"P10", "P20"}},
                       SortCase{{"PB1", "PA1"}, {"PA1", "PB1"}},
-                      SortCase{{"VB1", "V2"}, {"V2", "VB1"}},
-                      SortCase{{"P1"}, {"P1"}},
+                      SortCase{{"VB1", "V2"}, {"V2", "VB1"}}, SortCase{{"P1"}, {"P1"}},
                       SortCase{{"C", "A", "B", "E", "D", "A1", "B2", "B10"},
                                {"A", "A1", "B", "B2", "B10", "C", "D", "E"}},
                       SortCase{{"P5", "P4", "P3", "P2", "P1"}, {"P1", "P2", "P3", "P4", "P5"}},
@@ -109,9 +108,11 @@ TEST(SortEquipmentRange, RangeIsClippedToTheTable) {
   EXPECT_EQ(Names(m), (Strings{"A", "B", "C"}));
   // A range past slot 100 ends at slot 100.
   NetworkModel full = PipesNamed({});
-  for (int s = 1; s <= MaxEquipment; ++s) full.EquipmentTable[s].EName = "N" + std::to_string(101 - s);
+  for (int s = 1; s <= MaxEquipment; ++s)
+    full.EquipmentTable[s].EName = "N" + std::to_string(101 - s);
   SortEquipmentRange(full, 1, 1000);
-  for (int s = 1; s <= MaxEquipment; ++s) EXPECT_EQ(full.EquipmentTable[s].EName, "N" + std::to_string(s));
+  for (int s = 1; s <= MaxEquipment; ++s)
+    EXPECT_EQ(full.EquipmentTable[s].EName, "N" + std::to_string(s));
 }
 
 TEST(SortEquipmentRange, AFullTableOfConsistentNamesEndsInOrder) {
@@ -121,7 +122,8 @@ TEST(SortEquipmentRange, AFullTableOfConsistentNamesEndsInOrder) {
   for (int i = 0; i < MaxEquipment; ++i) names.push_back("P" + std::to_string((i * 37) % 100 + 1));
   NetworkModel m = PipesNamed(names);
   SortEquipmentRange(m, 1, MaxEquipment);
-  for (int s = 1; s <= MaxEquipment; ++s) EXPECT_EQ(m.EquipmentTable[s].EName, "P" + std::to_string(s));
+  for (int s = 1; s <= MaxEquipment; ++s)
+    EXPECT_EQ(m.EquipmentTable[s].EName, "P" + std::to_string(s));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ TEST(SameIgnoringCase, Table) {
       {"NaN", "nan", true},
       {"PIPE", "PIPES", false},
       {"PIPE1", "PIPE2", false},
-      {"[", "{", false},  // only letters fold: '[' and '{' lie 32 apart as well
+      {"[", "{", false},        // only letters fold: '[' and '{' lie 32 apart as well
       {"\x81", "\x9A", false},  // letters of the PC set beyond ASCII keep their case
   };
   for (const CaseCase& c : cases) {

@@ -90,7 +90,8 @@ TEST(ParseModelText, RoundTripGivesTheSameModel) {
   EXPECT_EQ(loaded.EngineerTitle, "ENGINEER");  // titles are not in the file
   EXPECT_EQ(loaded.NotCompiled, 1);
   loaded.EngineerTitle.clear();
-  EXPECT_EQ(ModelDifference(loaded, saved), "");  // every slot, the cleared ones beyond the counts included
+  EXPECT_EQ(ModelDifference(loaded, saved),
+            "");  // every slot, the cleared ones beyond the counts included
 }
 
 // Number text carries 16 significant digits: a computed ratio that needs 17 comes back as its
@@ -125,7 +126,7 @@ TEST(ParseModelText, InfinitiesAndNaNAreRefusedWithTheirField) {
 // (the four type counters in the order inlets/outlets, pipes, pumps, valves; the type code after
 // the five data values), and the writer gives back the same bytes.
 TEST(ParseModelText, ReadsEveryItemIntoItsOwnField) {
-  const int types[] = {TypeInOut, TypePipe, TypePipe, TypePump, TypePump,
+  const int types[] = {TypeInOut, TypePipe,  TypePipe,  TypePump,  TypePump,
                        TypePump,  TypeValve, TypeValve, TypeValve, TypeValve};
   std::string text = "10,2,1,2,3,4,1,50.5,2.25,\"OIL\"\r\n";
   for (int i = 1; i <= 10; ++i) {
@@ -138,7 +139,8 @@ TEST(ParseModelText, ReadsEveryItemIntoItsOwnField) {
 
   // A larger model in memory before: none of its records may stay behind the loaded ones.
   NetworkModel m = Earlier();
-  for (int i = 2; i <= 12; ++i) AppendEquipment(m, Item("OLD" + std::to_string(i), TypePipe, "X", "Y", 1));
+  for (int i = 2; i <= 12; ++i)
+    AppendEquipment(m, Item("OLD" + std::to_string(i), TypePipe, "X", "Y", 1));
   AppendNode(m, Node{"Y", 3, 4});
   AppendNode(m, Node{"Z", 5, 6});
   m.PipeCount = 12;
@@ -160,8 +162,9 @@ TEST(ParseModelText, ReadsEveryItemIntoItsOwnField) {
     EXPECT_EQ(e.EName, "E" + n);
     EXPECT_EQ(e.UpNode, "U" + n);
     EXPECT_EQ(e.DnNode, "D" + n);
-    EXPECT_EQ((std::vector<double>{e.D1, e.D2, e.D3, e.D4, e.D5}),
-              (std::vector<double>{10.0 * i + 1, 10.0 * i + 2, 10.0 * i + 3, 10.0 * i + 4, 10.0 * i + 5}))
+    EXPECT_EQ(
+        (std::vector<double>{e.D1, e.D2, e.D3, e.D4, e.D5}),
+        (std::vector<double>{10.0 * i + 1, 10.0 * i + 2, 10.0 * i + 3, 10.0 * i + 4, 10.0 * i + 5}))
         << n;
     EXPECT_EQ(e.EType, types[i - 1]) << n;
   }
@@ -206,8 +209,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         Malformed{"Empty", "", ErrInputPastEnd, "LINE 1: FILE ENDS EARLY"},
         Malformed{"TruncatedHeader", "1,1,0,1,0,0\r\n", ErrInputPastEnd, "LINE 2: FILE ENDS EARLY"},
-        Malformed{"TruncatedEquipmentLine", kHeader1Pipe + "\"P1\",\"A\",\"B\",6,100\r\n\"A\",0,0\r\n",
-                  ErrTypeMismatch, "LINE 3: NUMBER EXPECTED"},
+        Malformed{"TruncatedEquipmentLine",
+                  kHeader1Pipe + "\"P1\",\"A\",\"B\",6,100\r\n\"A\",0,0\r\n", ErrTypeMismatch,
+                  "LINE 3: NUMBER EXPECTED"},
         Malformed{"TruncatedNodeLine", kHeader1Pipe + kPipe + "\"A\",5", ErrInputPastEnd,
                   "LINE 3: FILE ENDS EARLY"},
         Malformed{"TextForNumber", "0,0,0,0,0,0,0,\"HEAVY\",1,\"OIL\"\r\n", ErrTypeMismatch,
@@ -228,9 +232,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "LINE 1: COUNTER OUT OF RANGE"},
         Malformed{"NaNCounter", "NaN,0,0,0,0,0,0,0,0,\"\"\r\n", ErrBadFileData,
                   "LINE 1: COUNTER OUT OF RANGE"},
-        Malformed{"CountersDisagree", "1,1,0,0,1,0,1,62.37,1.12,\"WATER\"\r\n" + kPipe + "\"A\",0,0\r\n",
+        Malformed{"CountersDisagree",
+                  "1,1,0,0,1,0,1,62.37,1.12,\"WATER\"\r\n" + kPipe + "\"A\",0,0\r\n",
                   ErrBadFileData, "LINE 1: TYPE COUNTERS DISAGREE WITH RECORDS"},
-        Malformed{"TypeOutOfRange", kHeader1Pipe + "\"P1\",\"A\",\"B\",6,100,0,0,0,5\r\n\"A\",0,0\r\n",
+        Malformed{"TypeOutOfRange",
+                  kHeader1Pipe + "\"P1\",\"A\",\"B\",6,100,0,0,0,5\r\n\"A\",0,0\r\n",
                   ErrBadFileData, "LINE 2: ETYPE OUT OF RANGE"},
         Malformed{"LiquidFlag2", "0,0,0,0,0,0,2,0,0,\"\"\r\n", ErrBadFileData,
                   "LINE 1: LIQUIDENTERED NOT 0 OR 1"},
@@ -249,26 +255,31 @@ INSTANTIATE_TEST_SUITE_P(
                   "LINE 1: DENSITY NOT A FINITE NUMBER"},
         Malformed{"NaNViscosity", "0,0,0,0,0,0,1,62.37,nan,\"OIL\"\r\n", ErrBadFileData,
                   "LINE 1: VISCOSITY NOT A FINITE NUMBER"},
-        Malformed{"OverflowingLength", kHeader1Pipe + "\"P1\",\"A\",\"B\",6,1E+999,0,0,0,1\r\n\"A\",0,0\r\n",
+        Malformed{"OverflowingLength",
+                  kHeader1Pipe + "\"P1\",\"A\",\"B\",6,1E+999,0,0,0,1\r\n\"A\",0,0\r\n",
                   ErrBadFileData, "LINE 2: D2 NOT A FINITE NUMBER"},
         Malformed{"InfiniteInletPressure",
-                  "1,1,1,0,0,0,1,62.37,1.12,\"WATER\"\r\n\"IN\",\"\",\"A\",-Inf,0,0,0,0,4\r\n\"A\",0,0\r\n",
+                  "1,1,1,0,0,0,1,62.37,1.12,\"WATER\"\r\n\"IN\",\"\",\"A\",-Inf,0,0,0,0,4\r\n\"A\","
+                  "0,0\r\n",
                   ErrBadFileData, "LINE 2: D1 NOT A FINITE NUMBER"},
         Malformed{"OverflowingNetFlow", kHeader1Pipe + kPipe + "\"A\",0,-1E400\r\n", ErrBadFileData,
                   "LINE 3: NET FLOW NOT A FINITE NUMBER"},
         Malformed{"InfiniteElevation", kHeader1Pipe + kPipe + "\"A\",+inf,0\r\n", ErrBadFileData,
                   "LINE 3: ELEVATION NOT A FINITE NUMBER"},
         // Names the 10-character fields could neither address, edit nor delete.
-        Malformed{"LongItemName", kHeader1Pipe + "\"PIPE_NUMBER1\",\"A\",\"B\",6,100,0,0,0,1\r\n\"A\",0,0\r\n",
+        Malformed{"LongItemName",
+                  kHeader1Pipe + "\"PIPE_NUMBER1\",\"A\",\"B\",6,100,0,0,0,1\r\n\"A\",0,0\r\n",
                   ErrBadFileData, "LINE 2: NAME LONGER THAN 10 CHARACTERS"},
-        Malformed{"LongUpstreamNode", kHeader1Pipe + "\"P1\",\"A2345678901\",\"B\",6,100,0,0,0,1\r\n\"A\",0,0\r\n",
+        Malformed{"LongUpstreamNode",
+                  kHeader1Pipe + "\"P1\",\"A2345678901\",\"B\",6,100,0,0,0,1\r\n\"A\",0,0\r\n",
                   ErrBadFileData, "LINE 2: UPSTREAM NODE LONGER THAN 10 CHARACTERS"},
-        Malformed{"LongDownstreamNode", kHeader1Pipe + "P1,A,B2345678901,6,100,0,0,0,1\r\n\"A\",0,0\r\n",
-                  ErrBadFileData, "LINE 2: DOWNSTREAM NODE LONGER THAN 10 CHARACTERS"},
+        Malformed{"LongDownstreamNode",
+                  kHeader1Pipe + "P1,A,B2345678901,6,100,0,0,0,1\r\n\"A\",0,0\r\n", ErrBadFileData,
+                  "LINE 2: DOWNSTREAM NODE LONGER THAN 10 CHARACTERS"},
         Malformed{"LongNodeName", kHeader1Pipe + kPipe + "\"JUNCTION_ONE\",0,0\r\n", ErrBadFileData,
                   "LINE 3: NODE NAME LONGER THAN 10 CHARACTERS"},
-        Malformed{"LongLiquidName", "0,0,0,0,0,0,1,62.37,1.12,\"SALT WATER 3%\"\r\n", ErrBadFileData,
-                  "LINE 1: LIQUID NAME LONGER THAN 10 CHARACTERS"},
+        Malformed{"LongLiquidName", "0,0,0,0,0,0,1,62.37,1.12,\"SALT WATER 3%\"\r\n",
+                  ErrBadFileData, "LINE 1: LIQUID NAME LONGER THAN 10 CHARACTERS"},
         Malformed{"TrailingComma", "0,0,0,0,0,0,0,0,0,\"\",\r\n", ErrBadFileData,
                   "LINE 1: DATA AFTER LAST RECORD"}),
     [](const testing::TestParamInfo<Malformed>& info) { return std::string(info.param.name); });
@@ -303,14 +314,22 @@ INSTANTIATE_TEST_SUITE_P(
     ModelFile, ReadableFile,
     testing::Values(
         Readable{"Written", kHeader1Pipe + kPipe + "\"A\",0,0\r\n"},
-        Readable{"LfOnly", "1,1,0,1,0,0,1,62.37,1.12,\"WATER\"\n\"P1\",\"A\",\"B\",6,100,.0001,0,0,1\n\"A\",0,0\n"},
+        Readable{"LfOnly",
+                 "1,1,0,1,0,0,1,62.37,1.12,\"WATER\"\n\"P1\",\"A\",\"B\",6,100,.0001,0,0,1\n\"A\","
+                 "0,0\n"},
         Readable{"NoFinalLineEnd", kHeader1Pipe + kPipe + "\"A\",0,0"},
-        Readable{"EndMarkAfterLastLine", kHeader1Pipe + kPipe + "\"A\",0,0\r\n\x1a" "GARBAGE"},
-        Readable{"BlanksAndBlankLines",
-                 " 1 , 1,0,1,0,0,1, 62.37 ,1.12 , \"WATER\" \r\n\r\n  \r\n" + kPipe + "\"A\",0,0\r\n\r\n"},
-        Readable{"UnquotedTexts", "1,1,0,1,0,0,1,62.37,1.12,WATER\r\nP1, A ,B,6,100,1E-4,0,0,1\r\nA,0,0\r\n"},
-        Readable{"SplitDifferently", "1,1,0,1,0\r\n0,1,62.37\r\n1.12,\"WATER\",\"P1\",\"A\",\"B\"\r\n6,100,.0001,0,0,1,\"A\",0,0\r\n"},
-        Readable{"RoundedCounters", "1.2,.9,0,1,0,0,1,62.37,1.12,\"WATER\"\r\n" + kPipe + "\"A\",0,0\r\n"}),
+        Readable{"EndMarkAfterLastLine", kHeader1Pipe + kPipe +
+                                             "\"A\",0,0\r\n\x1a"
+                                             "GARBAGE"},
+        Readable{"BlanksAndBlankLines", " 1 , 1,0,1,0,0,1, 62.37 ,1.12 , \"WATER\" \r\n\r\n  \r\n" +
+                                            kPipe + "\"A\",0,0\r\n\r\n"},
+        Readable{"UnquotedTexts",
+                 "1,1,0,1,0,0,1,62.37,1.12,WATER\r\nP1, A ,B,6,100,1E-4,0,0,1\r\nA,0,0\r\n"},
+        Readable{"SplitDifferently",
+                 "1,1,0,1,0\r\n0,1,62.37\r\n1.12,\"WATER\",\"P1\",\"A\",\"B\"\r\n6,100,.0001,0,0,1,"
+                 "\"A\",0,0\r\n"},
+        Readable{"RoundedCounters",
+                 "1.2,.9,0,1,0,0,1,62.37,1.12,\"WATER\"\r\n" + kPipe + "\"A\",0,0\r\n"}),
     [](const testing::TestParamInfo<Readable>& info) { return std::string(info.param.name); });
 
 // A fresh directory for the file tests, removed afterwards.
@@ -432,7 +451,8 @@ int StatusWithinFiveSeconds(const std::function<int()>& save) {
   if (child == 0) ::_exit(save());
   for (int i = 0; i < 500; ++i) {
     int status = 0;
-    if (::waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+    if (::waitpid(child, &status, WNOHANG) == child)
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
     ::usleep(10000);
   }
   ::kill(child, SIGKILL);
@@ -451,7 +471,8 @@ TEST_F(ModelFileOnDisk, SaveRefusesWhatIsNotARegularFileWithoutWaiting) {
     std::string target;
     int number;
   };
-  std::vector<Case> cases{{Path("FIFO"), ErrBadFileName}, {Path("TO_FIFO"), ErrBadFileName},
+  std::vector<Case> cases{{Path("FIFO"), ErrBadFileName},
+                          {Path("TO_FIFO"), ErrBadFileName},
                           {Path("LOOP_A"), ErrBadFileName}};
   for (const char* device : {"/dev/full", "/dev/null", "/dev/zero"})
     if (fs::exists(device)) cases.push_back({device, ErrBadFileName});
@@ -488,8 +509,9 @@ TEST_F(ModelFileOnDisk, SaveKeepsTheOwnerAndModeOfTheFile) {
 TEST_F(ModelFileOnDisk, BadSaveNames) {
   fs::create_directory(Path("SUBDIR"));
   Put(Path("PLAIN"), "x");
-  for (const std::string& name : {std::string("   "), Path("SUBDIR"), Path("NODIR/NET1"),
-                                  Path("PLAIN/NET1"), Path("SUBDIR/"), Path(std::string(300, 'N'))}) {
+  for (const std::string& name :
+       {std::string("   "), Path("SUBDIR"), Path("NODIR/NET1"), Path("PLAIN/NET1"), Path("SUBDIR/"),
+        Path(std::string(300, 'N'))}) {
     ModelFileError err;
     EXPECT_FALSE(WriteModelFile(name, NetworkModel{}, err)) << name;
     EXPECT_EQ(err.number, ErrBadFileName) << name;
@@ -545,10 +567,11 @@ TEST_F(ModelFileOnDisk, LoadFailuresLeaveTheModelUntouched) {
     std::string name;
     int number;
   };
-  for (const Case& c : {Case{Path("MISSING"), ErrFileNotFound}, Case{Path("NODIR/NET1"), ErrFileNotFound},
-                        Case{"  ", ErrBadFileName}, Case{Path("SUBDIR"), ErrBadFileName},
-                        Case{Path(std::string(300, 'N')), ErrBadFileName},
-                        Case{Path("BROKEN"), ErrInputPastEnd}, Case{Path("LOOP_A"), ErrBadFileName}}) {
+  for (const Case& c :
+       {Case{Path("MISSING"), ErrFileNotFound}, Case{Path("NODIR/NET1"), ErrFileNotFound},
+        Case{"  ", ErrBadFileName}, Case{Path("SUBDIR"), ErrBadFileName},
+        Case{Path(std::string(300, 'N')), ErrBadFileName}, Case{Path("BROKEN"), ErrInputPastEnd},
+        Case{Path("LOOP_A"), ErrBadFileName}}) {
     NetworkModel m = Earlier();
     ModelFileError err;
     EXPECT_FALSE(ReadModelFile(c.name, m, err)) << c.name;

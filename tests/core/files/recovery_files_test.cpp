@@ -22,7 +22,9 @@ class RecoveryFilesTest : public ::testing::Test {
     ASSERT_NE(::mkdtemp(templ.data()), nullptr);
     dir_ = templ;
   }
-  void TearDown() override { std::system(("chmod -R u+w '" + dir_ + "'; rm -rf '" + dir_ + "'").c_str()); }
+  void TearDown() override {
+    std::system(("chmod -R u+w '" + dir_ + "'; rm -rf '" + dir_ + "'").c_str());
+  }
 
   static std::string Read(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -107,7 +109,8 @@ TEST_F(RecoveryFilesTest, OnlyTheTwentyNewestAreKept) {
   const std::vector<RecoveryFile> kept = ListRecoveryFiles(folder);
   ASSERT_EQ(kept.size(), static_cast<std::size_t>(RecoveryFilesKept));
   for (std::size_t i = 1; i < kept.size(); ++i) EXPECT_GT(kept[i - 1].stamp, kept[i].stamp);
-  std::optional<std::string> newest = KeepRecoveryFile(Small(), folder, 1798106400 + 3600 * 100, error);
+  std::optional<std::string> newest =
+      KeepRecoveryFile(Small(), folder, 1798106400 + 3600 * 100, error);
   ASSERT_TRUE(newest);
   EXPECT_EQ(ListRecoveryFiles(folder).front().path, *newest);
   EXPECT_EQ(Read(folder + "/notes.txt"), "mine");

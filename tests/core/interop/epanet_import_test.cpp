@@ -82,16 +82,19 @@ TEST(RoughnessOfSameLoss, GivesTheFormulasLossAtTheMatchVelocity) {
   struct Case {
     const char* formula;
     double coefficient, d;
-  } cases[] = {{"H-W", 130, 1}, {"H-W", 100, 0.5}, {"H-W", 140, 0.25}, {"C-M", 0.012, 1},
+  } cases[] = {{"H-W", 130, 1},
+               {"H-W", 100, 0.5},
+               {"H-W", 140, 0.25},
+               {"C-M", 0.012, 1},
                {"C-M", 0.015, 0.5}};
   for (const Case& c : cases) {
     const double e = RoughnessOfSameLoss(c.formula, c.coefficient, c.d, nu);
     ASSERT_GT(e, 0) << c.formula << " " << c.coefficient;
     const double q = v * std::numbers::pi * c.d * c.d / 4;
-    const double expected = std::string(c.formula) == "H-W"
-                                ? 4.727 * std::pow(q, 1.852) /
-                                      (std::pow(c.coefficient, 1.852) * std::pow(c.d, 4.871))
-                                : 4.66 * c.coefficient * c.coefficient * q * q / std::pow(c.d, 5.33);
+    const double expected =
+        std::string(c.formula) == "H-W"
+            ? 4.727 * std::pow(q, 1.852) / (std::pow(c.coefficient, 1.852) * std::pow(c.d, 4.871))
+            : 4.66 * c.coefficient * c.coefficient * q * q / std::pow(c.d, 5.33);
     EXPECT_NEAR(DarcyLossPerFoot(e, c.d, v, nu), expected, 1E-9 * expected) << c.formula;
   }
   // Smoother than a smooth pipe: no roughness at all. A coefficient of 0 is refused.

@@ -29,7 +29,7 @@ const PumpCase Pumps[] = {
     {Pump(110, 105, 95, 75, 600), 51.14},  // TRANSFER's diesel pump
     {Pump(90, 85, 72, 50, 800), 62.37},    // falls to zero head beyond 1.5 Q
     {Pump(35, 33, 27, 16, 300), 62.37},
-    {Pump(80, 75, 60, 40, 500), 62.37},    // rises below about 50 gpm
+    {Pump(80, 75, 60, 40, 500), 62.37},  // rises below about 50 gpm
 };
 
 TEST(SampledPumpCurve, FollowsVortasPumpLawWithinTheSamplingError) {

@@ -16,18 +16,17 @@ TEST(EquipmentData, EachNameReadsItsField) {
     double value;
     double field;
   };
-  for (const Case& c : {Case{"PipeDiameter", PipeDiameter(e), 1},
-                        Case{"PipeLength", PipeLength(e), 2},
-                        Case{"PipeRoughnessRatio", PipeRoughnessRatio(e), 3},
-                        Case{"PipeFrictionScale", PipeFrictionScale(std::as_const(e)), 4},
-                        Case{"PipeFloorFlow", PipeFloorFlow(std::as_const(e)), 5},
-                        Case{"ValveCv", ValveCv(e), 1},
-                        Case{"PumpBlockPressure", PumpBlockPressure(e), 1},
-                        Case{"PumpPressureAtHalfFlow", PumpPressureAtHalfFlow(e), 2},
-                        Case{"PumpPressureAtRatedFlow", PumpPressureAtRatedFlow(e), 3},
-                        Case{"PumpPressureAtOneAndHalfFlow", PumpPressureAtOneAndHalfFlow(e), 4},
-                        Case{"PumpRatedFlow", PumpRatedFlow(e), 5},
-                        Case{"BoundaryPressure", BoundaryPressure(e), 1}})
+  for (const Case& c :
+       {Case{"PipeDiameter", PipeDiameter(e), 1}, Case{"PipeLength", PipeLength(e), 2},
+        Case{"PipeRoughnessRatio", PipeRoughnessRatio(e), 3},
+        Case{"PipeFrictionScale", PipeFrictionScale(std::as_const(e)), 4},
+        Case{"PipeFloorFlow", PipeFloorFlow(std::as_const(e)), 5}, Case{"ValveCv", ValveCv(e), 1},
+        Case{"PumpBlockPressure", PumpBlockPressure(e), 1},
+        Case{"PumpPressureAtHalfFlow", PumpPressureAtHalfFlow(e), 2},
+        Case{"PumpPressureAtRatedFlow", PumpPressureAtRatedFlow(e), 3},
+        Case{"PumpPressureAtOneAndHalfFlow", PumpPressureAtOneAndHalfFlow(e), 4},
+        Case{"PumpRatedFlow", PumpRatedFlow(e), 5},
+        Case{"BoundaryPressure", BoundaryPressure(e), 1}})
     EXPECT_EQ(c.value, c.field) << c.name;
 }
 

@@ -168,7 +168,7 @@ TEST(NumberTextReference, SameTextAroundPowersOfTwoAndTenAndAtTheDigitBoundaries
   std::mt19937_64 rng(1616);
   for (int i = 0; i < 60000; ++i) {
     const int digits = 15 + i % 3;
-    const std::uint64_t low = digits == 15 ? 100000000000000ull
+    const std::uint64_t low = digits == 15   ? 100000000000000ull
                               : digits == 16 ? 1000000000000000ull
                                              : 10000000000000000ull;
     const std::uint64_t mantissa = low + rng() % (9 * low);

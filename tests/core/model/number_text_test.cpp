@@ -33,7 +33,7 @@ TEST(NumberText, Table) {
       {1e20, " 1E+020"},
       {1.5e20, " 1.5E+020"},
       {2.471169686985173e-5, " 2.471169686985173E-005"},
-      {0.1 + 0.2, " .3"},          // shortest needs 17 digits: rounded to 16
+      {0.1 + 0.2, " .3"},  // shortest needs 17 digits: rounded to 16
       {1.0 / 3.0, " .3333333333333333"},
       {2.0 / 3.0, " .6666666666666666"},
       {-123.45, "-123.45"},
@@ -46,8 +46,15 @@ TEST(NumberText, Table) {
 
 TEST(PlainNumberText, DropsOnlyTheSignBlank) {
   const TextCase cases[] = {
-      {0, "0"}, {12, "12"}, {0.5, ".5"}, {-3, "-3"}, {-0.5, "-.5"}, {1.5e20, "1.5E+020"},
-      {-1e-20, "-1E-020"}, {std::nan(""), "NaN"}, {-HUGE_VAL, "-Inf"},
+      {0, "0"},
+      {12, "12"},
+      {0.5, ".5"},
+      {-3, "-3"},
+      {-0.5, "-.5"},
+      {1.5e20, "1.5E+020"},
+      {-1e-20, "-1E-020"},
+      {std::nan(""), "NaN"},
+      {-HUGE_VAL, "-Inf"},
   };
   for (const TextCase& c : cases) EXPECT_EQ(PlainNumberText(c.value), c.text) << c.value;
 }
@@ -78,7 +85,7 @@ TEST(NumericValue, Table) {
       {"1E+020", 1e20, 6},
       {" 2.471169686985173E-005", 2.471169686985173e-5, 23},
       {"1e3x", 1000, 3},
-      {"2E", 2, 1},      // an exponent without digits is not part of the number
+      {"2E", 2, 1},  // an exponent without digits is not part of the number
       {"2E+", 2, 1},
       {"12abc", 12, 2},
       {"0.00015", 0.00015, 7},
@@ -114,7 +121,7 @@ TEST(CutNumberText, Table) {
       {-0.000123456789, 8, "-.000123"},
       {6.07, 8, " 6.07"},
       {0, 8, " 0"},
-      {1e-9, 8, " .000000"},       // " .000000001" is fixed form
+      {1e-9, 8, " .000000"},  // " .000000001" is fixed form
       {1.875e-05, 9, " .0000187"},
       // exponent form that fits: as it is
       {1e-17, 8, " 1E-017"},

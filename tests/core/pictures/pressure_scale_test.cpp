@@ -28,9 +28,7 @@ TEST(PressureScale, RoundStopsTakeInEveryPressure) {
     EXPECT_NEAR(s.low, c.low, 1e-12) << c.pressures.size();
     EXPECT_NEAR(s.high, c.high, 1e-12) << c.pressures.size();
     for (double p : c.pressures)
-      if (std::isfinite(p)) {
-        EXPECT_TRUE(s.low <= p && p <= s.high) << p;
-      }
+      if (std::isfinite(p)) { EXPECT_TRUE(s.low <= p && p <= s.high) << p; }
   }
 }
 
@@ -50,7 +48,10 @@ TEST(PressureScale, ColoursAtStopsBetweenAndBeyond) {
 
 TEST(SvgText, EscapesEveryMarkupCharacter) {
   EXPECT_EQ(XmlText("<B&\"'>"), "&lt;B&amp;&quot;&#39;&gt;");
-  EXPECT_EQ(XmlText(std::string("a\x01\x1a" "b\tc", 6)), "ab\tc");
+  EXPECT_EQ(XmlText(std::string("a\x01\x1a"
+                                "b\tc",
+                                6)),
+            "ab\tc");
   EXPECT_EQ(XmlText("\xc3\x84"), "\xc3\x84");
   EXPECT_EQ(TextLength("\xc3\x84x"), 2);
   EXPECT_EQ(Fixed1(-0.04), "0.0");
@@ -84,8 +85,8 @@ TEST(LayoutFilePins, NearestNodesStandFarEnoughApart) {
   EXPECT_DOUBLE_EQ(pins[1]->x - pins[0]->x, 180);
   EXPECT_DOUBLE_EQ(pins[2]->x - pins[1]->x, 360);
   // One pair far nearer than the rest would make the picture huge: the median spacing rules.
-  const std::vector<std::optional<Point>> far =
-      PinsFromPositions(picture, {{"A", {0, 0}}, {"B", {0.001, 0}}, {"C", {100, 0}}, {"D", {200, 0}}});
+  const std::vector<std::optional<Point>> far = PinsFromPositions(
+      picture, {{"A", {0, 0}}, {"B", {0.001, 0}}, {"C", {100, 0}}, {"D", {200, 0}}});
   EXPECT_LE(far[3]->x - far[0]->x, 4000.0 + 1e-9);
   EXPECT_GE(far[3]->x - far[2]->x, 180.0 - 1e-9);
 }

@@ -42,10 +42,10 @@ NetworkModel EveryKind() {
   m.OtherTitle = "CASE 2";
   m.LiquidName = "WATER 60F";
   m.LiquidDensity = 62.37;
-  m.LiquidViscosity = 62.37 * 1.13 / 62.37 * 1.0000001;  // 1.130000113
+  m.LiquidViscosity = 62.37 * 1.13 / 62.37 * 1.0000001;               // 1.130000113
   Add(m, "P1", TypePipe, "TANK", "J1", 6.065, 120, 0.00015 / 6.065);  // exponent form, cut
-  Add(m, "P2", TypePipe, "J1", "J2", 4.026, 85.5, 0.0123456789);       // fixed form, cut
-  Add(m, "P3", TypePipe, "J2", "DRAIN", 2, 40, 0.001);                  // shorter than the cut
+  Add(m, "P2", TypePipe, "J1", "J2", 4.026, 85.5, 0.0123456789);      // fixed form, cut
+  Add(m, "P3", TypePipe, "J2", "DRAIN", 2, 40, 0.001);                // shorter than the cut
   Add(m, "V1", TypeValve, "J1", "J3", 12.3456789);
   Add(m, "V2", TypeValve, "J3", "J2", 150);
   Add(m, "PUMP1", TypePump, "SUCTION09", "DISCHARGE1", 80, 75.5, 66, 50.25, 200);
@@ -138,16 +138,15 @@ TEST_P(ListingSectionStartTest, BreaksThePageOnlyWhenSixLinesOrFewerAreLeft) {
   ExpectSectionStart(p.out, c.pipe ? "PIPE DATA" : "NODE DATA", 34, c.newPage, c.what);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boundaries, ListingSectionStartTest,
-    ::testing::Values(StartCase{"pipes, 6 left", true, 6, true},
-                      StartCase{"pipes, 7 left", true, 7, false},
-                      StartCase{"nodes, 6 left", false, 6, true},
-                      StartCase{"nodes, 7 left", false, 7, false}),
-    [](const ::testing::TestParamInfo<StartCase>& info) {
-      return std::string(info.param.pipe ? "Pipes" : "Nodes") + std::to_string(info.param.left) +
-             "Left";
-    });
+INSTANTIATE_TEST_SUITE_P(Boundaries, ListingSectionStartTest,
+                         ::testing::Values(StartCase{"pipes, 6 left", true, 6, true},
+                                           StartCase{"pipes, 7 left", true, 7, false},
+                                           StartCase{"nodes, 6 left", false, 6, true},
+                                           StartCase{"nodes, 7 left", false, 7, false}),
+                         [](const ::testing::TestParamInfo<StartCase>& info) {
+                           return std::string(info.param.pipe ? "Pipes" : "Nodes") +
+                                  std::to_string(info.param.left) + "Left";
+                         });
 
 TEST(InputListingTest, ANodeSectionAcrossAPageEndGoesOnUnderItsHeading) {
   // The page heading with one title (3), the liquid section (9), the node heading (5) and 43

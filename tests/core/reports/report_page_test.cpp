@@ -42,15 +42,23 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"padding with blanks", {{5, "AB"}, {10, "C"}}, "    AB   C\r\n", 1},
         PlaceCase{"column 1 is the margin", {{1, "X"}}, "X\r\n", 1},
         // "ABCDE" at 5 holds 9 characters: column 10 is not reached yet.
-        PlaceCase{"a text that exactly fills its field runs on", {{5, "ABCDE"}, {10, "F"}},
-                  "    ABCDEF\r\n", 1},
+        PlaceCase{"a text that exactly fills its field runs on",
+                  {{5, "ABCDE"}, {10, "F"}},
+                  "    ABCDEF\r\n",
+                  1},
         // Holding 10 characters, the line has reached column 10: the item continues below.
-        PlaceCase{"a passed column continues on the next line", {{5, "ABCDEF"}, {10, "G"}},
-                  "    ABCDEF\r\n         G\r\n", 1},
-        PlaceCase{"an item at the column it already passed", {{1, "NODENAME09 ="}, {10, "1"}},
-                  "NODENAME09 =\r\n         1\r\n", 1},
+        PlaceCase{"a passed column continues on the next line",
+                  {{5, "ABCDEF"}, {10, "G"}},
+                  "    ABCDEF\r\n         G\r\n",
+                  1},
+        PlaceCase{"an item at the column it already passed",
+                  {{1, "NODENAME09 ="}, {10, "1"}},
+                  "NODENAME09 =\r\n         1\r\n",
+                  1},
         PlaceCase{"an empty line", {}, "\r\n", 1}),
-    [](const ::testing::TestParamInfo<PlaceCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<PlaceCase>& info) {
+      return "Case" + std::to_string(info.index);
+    });
 
 TEST(ReportPageTest, NumbersHaveATrailingBlankUnlessCut) {
   StringPage p(NetworkModel{});

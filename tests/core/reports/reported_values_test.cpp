@@ -18,8 +18,7 @@ struct RoundCase {
 class RoundTest : public ::testing::TestWithParam<RoundCase> {};
 
 TEST_P(RoundTest, RoundsDownToATenth) {
-  EXPECT_EQ(NumberText(RoundedDownToTenth(GetParam().value)), GetParam().shown)
-      << GetParam().value;
+  EXPECT_EQ(NumberText(RoundedDownToTenth(GetParam().value)), GetParam().shown) << GetParam().value;
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, RoundTest,

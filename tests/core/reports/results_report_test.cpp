@@ -37,7 +37,8 @@ ResultsFixture PumpsAcrossAPageEnd() {
   f.AddNode("HEADER", 65.4, -0.0003);
   f.AddNode("TANK", 0, 0, false);
   f.AddNode("USER", 20, 0, false);
-  for (int i = 1; i <= 54; ++i) f.AddItem(Name("PUMP", i), TypePump, "SUCTION", "HEADER", 10 + 0.37 * i);
+  for (int i = 1; i <= 54; ++i)
+    f.AddItem(Name("PUMP", i), TypePump, "SUCTION", "HEADER", 10 + 0.37 * i);
   f.AddItem("FEED", TypeInOut, "", "TANK", -1000.2);
   f.AddItem("DRAW", TypeInOut, "", "USER", 1000.25);
   f.AddItem("INLINE", TypePipe, "TANK", "SUCTION", 1000.2);
@@ -124,12 +125,13 @@ TEST_P(ResultsReportGolden, MatchesTheGoldenFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, ResultsReportGolden,
-    ::testing::Values(GoldenCase{"results_pumps_page_end.prn", PumpsAcrossAPageEnd},
-                      GoldenCase{"results_nodes_6_left.prn", [] { return NodeSectionWithLinesLeft(6); }},
-                      GoldenCase{"results_nodes_7_left.prn", [] { return NodeSectionWithLinesLeft(7); }},
-                      GoldenCase{"results_section_at_page_end.prn", SectionEndingAtThePageEnd},
-                      GoldenCase{"results_without_pumps.prn", WithoutPumps},
-                      GoldenCase{"results_long_names.prn", LongNames}),
+    ::testing::Values(
+        GoldenCase{"results_pumps_page_end.prn", PumpsAcrossAPageEnd},
+        GoldenCase{"results_nodes_6_left.prn", [] { return NodeSectionWithLinesLeft(6); }},
+        GoldenCase{"results_nodes_7_left.prn", [] { return NodeSectionWithLinesLeft(7); }},
+        GoldenCase{"results_section_at_page_end.prn", SectionEndingAtThePageEnd},
+        GoldenCase{"results_without_pumps.prn", WithoutPumps},
+        GoldenCase{"results_long_names.prn", LongNames}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) {
       std::string n = info.param.golden;
       std::string id;
@@ -190,16 +192,15 @@ TEST_P(SectionStartTest, BreaksThePageOnlyWhenTooFewLinesAreLeft) {
                      c.newPage, c.what);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boundaries, SectionStartTest,
-    ::testing::Values(BoundaryCase{"pipes, 5 left", true, 5, true},
-                      BoundaryCase{"pipes, 6 left", true, 6, false},
-                      BoundaryCase{"nodes, 6 left", false, 6, true},
-                      BoundaryCase{"nodes, 7 left", false, 7, false}),
-    [](const ::testing::TestParamInfo<BoundaryCase>& info) {
-      return std::string(info.param.pipe ? "Pipes" : "Nodes") + std::to_string(info.param.left) +
-             "Left";
-    });
+INSTANTIATE_TEST_SUITE_P(Boundaries, SectionStartTest,
+                         ::testing::Values(BoundaryCase{"pipes, 5 left", true, 5, true},
+                                           BoundaryCase{"pipes, 6 left", true, 6, false},
+                                           BoundaryCase{"nodes, 6 left", false, 6, true},
+                                           BoundaryCase{"nodes, 7 left", false, 7, false}),
+                         [](const ::testing::TestParamInfo<BoundaryCase>& info) {
+                           return std::string(info.param.pipe ? "Pipes" : "Nodes") +
+                                  std::to_string(info.param.left) + "Left";
+                         });
 
 TEST(ResultsReportTest, APageEndInsideTheNodeSectionLosesNoNode) {
   // 60 lines: the page heading (2), the node heading (5) and 53 nodes; node 54 opens the next

@@ -23,7 +23,7 @@ void ExpectClose(double actual, double expected, const char* what) {
 struct PipeCase {
   const char* what;
   double d, length, roughness, density, viscosity;  // in, ft, ft, lb/ft^3, cP
-  double flow, upHead, dnHead;                       // gpm, psi, psi
+  double flow, upHead, dnHead;                      // gpm, psi, psi
   // Worked out by hand:
   double velocity, reynolds, friction, lossFt, lossFtPer1000, floorFlow;
   bool belowFloor;
@@ -35,18 +35,15 @@ const PipeCase kPipeCases[] = {
     // 200 gpm of water in 4 in steel: 15400 / (960 pi) = 5.10622 ft/s, Re = 50.6 x 200 x 62.4
     // / 4 = 157872, f = 0.01912 (Moody: 0.019 at eps/D = 0.00045); 5 psi over 1000 ft at
     // 0.43333 psi/ft = 11.5385 ft.
-    {"turbulent water", 4, 1000, 0.00015, 62.4, 1.0, 200, 50, 45,
-     5.106221090864976, 157872, 0.019117252172496036, 11.538461538461538, 11.538461538461538,
-     6.333333333333333, false},
+    {"turbulent water", 4, 1000, 0.00015, 62.4, 1.0, 200, 50, 45, 5.106221090864976, 157872,
+     0.019117252172496036, 11.538461538461538, 11.538461538461538, 6.333333333333333, false},
     // 10 gpm of a 100 cP oil backwards through 2 in: -770 / (240 pi) = -1.02124 ft/s, Re =
     // 139.15, below the floor 98.8 x 2 x 100 / 55 = 359.27 gpm, f at the floor (Re 4999.3);
     // -3 psi over 500 ft at 55/144 psi/ft = -7.8545 ft, -15.709 ft per 1000 ft.
-    {"laminar oil backwards", 2, 500, 0.00015, 55, 100, -10, 20, 23,
-     -1.0212442181729953, 139.15, 0.0389792811483277, -7.854545454545455, -15.70909090909091,
-     359.27272727272725, true},
+    {"laminar oil backwards", 2, 500, 0.00015, 55, 100, -10, 20, 23, -1.0212442181729953, 139.15,
+     0.0389792811483277, -7.854545454545455, -15.70909090909091, 359.27272727272725, true},
     // No flow in 6 in cast iron: all figures 0, f at the floor flow 9.5 gpm.
-    {"no flow", 6, 250, 0.00085, 62.4, 1.0, 0, 30, 30, 0, 0, 0.03994750005335281, 0, 0, 9.5,
-     true},
+    {"no flow", 6, 250, 0.00085, 62.4, 1.0, 0, 30, 30, 0, 0, 0.03994750005335281, 0, 0, 9.5, true},
 };
 
 class PipeFiguresTest : public ::testing::TestWithParam<PipeCase> {};

@@ -121,7 +121,8 @@ TEST(PumpEquation, CoefficientIsTheLossBelowBlockPressure) {
   f->solver.ItemFlow[pu] = 400;
   LineariseItems(f->model, f->net, f->solver);
   const PumpCurve c{f->solver.Coef1[pu], f->solver.Coef2[pu], f->solver.Coef3[pu]};
-  EXPECT_EQ(f->solver.FlowCoefficient[pu], std::fabs(400.0 * 400.0 / (100 - PumpPressure(100, c, 400))));
+  EXPECT_EQ(f->solver.FlowCoefficient[pu],
+            std::fabs(400.0 * 400.0 / (100 - PumpPressure(100, c, 400))));
   // Below a tenth of the rated flow the pump is linearised at 50 gpm.
   f->solver.ItemFlow[pu] = 50;
   LineariseItems(f->model, f->net, f->solver);
@@ -200,7 +201,8 @@ TEST(ItemFlow, BelowTheFloorTheLinearLawJoinsTheSquareRootLaw) {
     const double delta = (pump ? 100.0 : 0.0) + 40 - c.headB;
     ASSERT_LT(std::sqrt(k * std::fabs(delta)), floor) << c.name;
     EXPECT_EQ(NewItemFlow(f->model, f->net, f->solver, x), k / floor * delta) << c.name;
-    EXPECT_EQ(NewItemFlow(f->model, f->net, f->solver, x), f->solver.Conductance[x] * delta) << c.name;
+    EXPECT_EQ(NewItemFlow(f->model, f->net, f->solver, x), f->solver.Conductance[x] * delta)
+        << c.name;
     // At the difference where the square-root law gives the floor flow both laws agree.
     const double joint = floor * floor / k;
     f->solver.NodeHead[f->NodeNumber("B")] = (pump ? 100.0 : 0.0) + 40 - joint;

@@ -80,8 +80,9 @@ TEST(RunIteration, ExactZeroImbalanceRunsNineIterations) {
 TEST(RunIteration, ReportsItsPhasesInOrder) {
   auto f = ExactBalance();
   std::vector<IterationPhase> phases;
-  EXPECT_EQ(RunIteration(f->model, f->net, f->solver, [&](IterationPhase p) { phases.push_back(p); }),
-            IterationOutcome::Done);
+  EXPECT_EQ(
+      RunIteration(f->model, f->net, f->solver, [&](IterationPhase p) { phases.push_back(p); }),
+      IterationOutcome::Done);
   const std::vector<IterationPhase> expected{IterationPhase::Linearising, IterationPhase::Filling,
                                              IterationPhase::Solving, IterationPhase::Solved};
   EXPECT_EQ(phases, expected);

@@ -59,7 +59,8 @@ TEST(FillNodeMatrix, InletOutletSlotsCarryNoConductance) {
   SolverState& s = f->solver;
   LineariseItems(f->model, f->net, s);
   // Leftovers in the inlet/outlet slots must not reach the matrix.
-  for (int slot = f->net.FirstIoItem; slot <= f->model.EquipmentCount; ++slot) s.Conductance[slot] = 1e6;
+  for (int slot = f->net.FirstIoItem; slot <= f->model.EquipmentCount; ++slot)
+    s.Conductance[slot] = 1e6;
   FillNodeMatrix(f->model, f->net, s);
   const double g1 = s.Conductance[f->Slot("P1")], g2 = s.Conductance[f->Slot("P2")];
   EXPECT_EQ(s.NodeMatrix[1][1], static_cast<float>(-g1 - g2));
@@ -122,9 +123,9 @@ TEST(FillNodeMatrix, ParallelItemsSumTheirConductancesOffTheDiagonal) {
   f->InOut("R1", "A", 50);
   f->InOut("R2", "D", 20);
   f->Pipe("P1", "A", "B", 8, 500);
-  f->Pipe("P2", "B", "C", 6, 900);   // twin mains B-C
+  f->Pipe("P2", "B", "C", 6, 900);  // twin mains B-C
   f->Pipe("P3", "B", "C", 4, 900);
-  f->Valve("V1", "C", "B", 80);      // and a bypass valve between the same two nodes
+  f->Valve("V1", "C", "B", 80);  // and a bypass valve between the same two nodes
   f->Pipe("P4", "C", "D", 8, 500);
   for (const char* n : {"A", "B", "C", "D"}) f->NodeRecord(n);
   ASSERT_EQ(f->Prepare(), "");
@@ -132,9 +133,12 @@ TEST(FillNodeMatrix, ParallelItemsSumTheirConductancesOffTheDiagonal) {
   LineariseItems(f->model, f->net, s);
   FillNodeMatrix(f->model, f->net, s);
   const int b = f->NodeNumber("B"), c = f->NodeNumber("C");
-  const double sum = s.Conductance[f->Slot("P2")] + s.Conductance[f->Slot("P3")] + s.Conductance[f->Slot("V1")];
+  const double sum =
+      s.Conductance[f->Slot("P2")] + s.Conductance[f->Slot("P3")] + s.Conductance[f->Slot("V1")];
   EXPECT_EQ(s.NodeMatrix[b][c], static_cast<float>(sum));
-  EXPECT_EQ(s.NodeMatrix[c][b], static_cast<float>(s.Conductance[f->Slot("V1")] + s.Conductance[f->Slot("P2")] + s.Conductance[f->Slot("P3")]));
+  EXPECT_EQ(s.NodeMatrix[c][b],
+            static_cast<float>(s.Conductance[f->Slot("V1")] + s.Conductance[f->Slot("P2")] +
+                               s.Conductance[f->Slot("P3")]));
 }
 
 TEST(FillNodeMatrix, EntriesNotSetAreZeroInEveryIteration) {
@@ -203,8 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SolveCase{"Diagonal", 2, {{2, 0}, {0, 4}}, {2, 8}, {1, 2}, 0},
         SolveCase{"NeedsRowExchange", 2, {{0, 1}, {1, 0}}, {3, 5}, {5, 3}, 0},
-        SolveCase{"ThreeByThree", 3, {{-3, 1, 1}, {1, -2, 1}, {1, 1, -4}}, {-1, 0, -2},
-                  {1, 1, 1}, 0},
+        SolveCase{
+            "ThreeByThree", 3, {{-3, 1, 1}, {1, -2, 1}, {1, 1, -4}}, {-1, 0, -2}, {1, 1, 1}, 0},
         SolveCase{"ZeroColumn", 2, {{1, 0}, {2, 0}}, {1, 2}, {}, 2},
         // An isolated pair: after the first column the second pivot is exactly zero.
         SolveCase{"IsolatedPair", 2, {{-3, 3}, {3, -3}}, {0, 0}, {}, 2}),
@@ -225,8 +229,11 @@ TEST(SolveLinearSystem, OnlyAStrictlyLargerMagnitudeExchangesRows) {
   for (const Case& c : cases) {
     auto s = std::make_unique<SolverState>();
     for (int j = 0; j < 3; ++j) s->NodeMatrix[1][j + 1] = c.firstRow[j];
-    s->NodeMatrix[2][1] = c.a21; s->NodeMatrix[2][2] = c.a22; s->NodeMatrix[2][3] = 3;
-    s->NodeRhs[1] = 1; s->NodeRhs[2] = 2;
+    s->NodeMatrix[2][1] = c.a21;
+    s->NodeMatrix[2][2] = c.a22;
+    s->NodeMatrix[2][3] = 3;
+    s->NodeRhs[1] = 1;
+    s->NodeRhs[2] = 2;
     SolveLinearSystem(3, *s);
     EXPECT_EQ(s->SingularFlag, 1);
     EXPECT_EQ(s->SingularNode, 2);
@@ -239,9 +246,12 @@ TEST(SolveLinearSystem, OnlyAStrictlyLargerMagnitudeExchangesRows) {
 
 TEST(SolveLinearSystem, MatrixEntriesAreStoredInSinglePrecision) {
   auto s = std::make_unique<SolverState>();
-  s->NodeMatrix[1][1] = 3; s->NodeMatrix[1][2] = 1;
-  s->NodeMatrix[2][1] = 1; s->NodeMatrix[2][2] = 3;
-  s->NodeRhs[1] = 1; s->NodeRhs[2] = 1;
+  s->NodeMatrix[1][1] = 3;
+  s->NodeMatrix[1][2] = 1;
+  s->NodeMatrix[2][1] = 1;
+  s->NodeMatrix[2][2] = 3;
+  s->NodeRhs[1] = 1;
+  s->NodeRhs[2] = 1;
   SolveLinearSystem(2, *s);
   // The exact solution is 0.25; 1/3 stored as a float (0.33333334) leaves its trace in the
   // 64-bit right-hand side: 2/3 / 2.6666667.
@@ -276,7 +286,8 @@ void ReferenceGaussJordan(int n, std::vector<std::vector<float>>& a, std::vector
       const double f = a[r][k];
       if (f == 0) continue;
       for (int c = k; c <= n; ++c)
-        a[r][c] = static_cast<float>(static_cast<double>(a[r][c]) - static_cast<double>(a[k][c]) * f);
+        a[r][c] =
+            static_cast<float>(static_cast<double>(a[r][c]) - static_cast<double>(a[k][c]) * f);
       b[r] = b[r] - b[k] * f;
     }
   }

@@ -144,7 +144,8 @@ TEST(NetworkSolution, PumpsValvesAndLoopsBalanceAtEveryInteriorNode) {
     const Equipment& e = f->model.EquipmentTable[s];
     const double q = f->Flow(pump);
     const PumpCurve c{f->solver.Coef1[s], f->solver.Coef2[s], f->solver.Coef3[s]};
-    const double rise = f->solver.NodeHead[f->net.DownIndex[s]] - f->solver.NodeHead[f->net.UpIndex[s]];
+    const double rise =
+        f->solver.NodeHead[f->net.DownIndex[s]] - f->solver.NodeHead[f->net.UpIndex[s]];
     ASSERT_GE(q, 0.1 * e.D5) << pump;
     EXPECT_NEAR(rise, PumpPressure(e.D1, c, q), 0.05) << pump;
   }

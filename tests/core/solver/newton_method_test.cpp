@@ -69,7 +69,6 @@ TEST(NewtonMethod, ConvergesWithinFifteenIterationsWhereTheLinearMethodConverges
       EXPECT_NEAR(newton->solver.ItemFlow[s], settled->solver.ItemFlow[s], 0.1)
           << file << " item " << linear->model.EquipmentTable[s].EName;
     }
-
   }
   EXPECT_GE(compared, 5);
 }
@@ -94,8 +93,9 @@ TEST(NewtonMethod, ContinuesFromItsLastIterationAndStopsOnTheTolerance) {
   ASSERT_TRUE(once && split);
   EXPECT_EQ(split->summary.outcome, SolveOutcome::NotConverged);
   // A second run on the same state goes on where the first stopped, as Continue Calcs does.
-  split->summary = RunSolve(split->model, split->net, split->solver,
-                            {.tolerance = 1e-9, .maxIterations = 15, .method = SolveMethod::Newton});
+  split->summary =
+      RunSolve(split->model, split->net, split->solver,
+               {.tolerance = 1e-9, .maxIterations = 15, .method = SolveMethod::Newton});
   EXPECT_EQ(split->summary.outcome, SolveOutcome::Converged);
   EXPECT_EQ(split->summary.iterations, once->summary.iterations);
   for (int s = 1; s <= once->model.EquipmentCount; ++s)

@@ -31,7 +31,9 @@ class HaltingObserver : public SolveObserver {
   explicit HaltingObserver(int halt) : halt_(halt) {}
   void Phase(IterationPhase p) override { phases.push_back(p); }
   bool KeepGoing() override { return ++asked < halt_; }
-  void Progress(const SolverState& s, StopDecision) override { progress.push_back(s.IterationCount); }
+  void Progress(const SolverState& s, StopDecision) override {
+    progress.push_back(s.IterationCount);
+  }
 
   std::vector<IterationPhase> phases;
   std::vector<int> progress;
@@ -43,7 +45,8 @@ class HaltingObserver : public SolveObserver {
 
 TEST(RunSolve, AnObserverHaltsTheRunAndContinuingGivesTheSameAnswer) {
   auto whole = Line();
-  const SolveSummary converged = RunSolve(whole->model, whole->net, whole->solver, {.tolerance = 1e-4});
+  const SolveSummary converged =
+      RunSolve(whole->model, whole->net, whole->solver, {.tolerance = 1e-4});
   ASSERT_EQ(converged.outcome, SolveOutcome::Converged);
   ASSERT_GT(converged.iterations, 3);
 
@@ -53,11 +56,12 @@ TEST(RunSolve, AnObserverHaltsTheRunAndContinuingGivesTheSameAnswer) {
       RunSolve(halted->model, halted->net, halted->solver, {.tolerance = 1e-4}, &observer);
   EXPECT_EQ(first.outcome, SolveOutcome::Halted);
   EXPECT_EQ(first.iterations, 2);
-  EXPECT_EQ(observer.phases.size(), 8u);           // four steps for each of two iterations
+  EXPECT_EQ(observer.phases.size(), 8u);              // four steps for each of two iterations
   EXPECT_EQ(observer.progress, std::vector<int>{1});  // the halted iteration shows nothing
 
   // Continuing from the halted state reaches the very same flows, bit for bit.
-  const SolveSummary rest = RunSolve(halted->model, halted->net, halted->solver, {.tolerance = 1e-4});
+  const SolveSummary rest =
+      RunSolve(halted->model, halted->net, halted->solver, {.tolerance = 1e-4});
   EXPECT_EQ(rest.outcome, SolveOutcome::Converged);
   EXPECT_EQ(rest.iterations, converged.iterations);
   EXPECT_EQ(halted->solver.ItemFlow, whole->solver.ItemFlow);
@@ -66,7 +70,8 @@ TEST(RunSolve, AnObserverHaltsTheRunAndContinuingGivesTheSameAnswer) {
 
 TEST(RunSolve, TheIterationLimitEndsARunNotConvergedAndNamesTheWorstNode) {
   auto f = Line();
-  const SolveSummary s = RunSolve(f->model, f->net, f->solver, {.tolerance = 1e-12, .maxIterations = 2});
+  const SolveSummary s =
+      RunSolve(f->model, f->net, f->solver, {.tolerance = 1e-12, .maxIterations = 2});
   EXPECT_EQ(s.outcome, SolveOutcome::NotConverged);
   EXPECT_EQ(s.iterations, 2);
   const SolveMessage m = SolveOutcomeMessage(s, f->model, f->net);

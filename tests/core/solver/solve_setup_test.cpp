@@ -52,9 +52,7 @@ TEST(CheckSolveReady, ChecksInOrder) {
     f->model.LiquidEntered = c.liquidEntered;
     std::optional<SolveProblem> p = CheckSolveReady(f->model, f->net);
     EXPECT_EQ(p ? p->text : "", c.problem) << c.name;
-    if (p) {
-      EXPECT_EQ(p->column, 0) << c.name;
-    }
+    if (p) { EXPECT_EQ(p->column, 0) << c.name; }
   }
 }
 
@@ -67,27 +65,34 @@ TEST(CheckSolveReady, ChangedItemsNeedANewCompile) {
     const char* problem;
   };
   const Case cases[] = {
-      {"DetailsChanged", [](SolverFixture& f) {
+      {"DetailsChanged",
+       [](SolverFixture& f) {
          f.model.EquipmentTable[FindEquipment(f.model, "P1")].D1 = 8;
          f.model.EquipmentTable[FindEquipment(f.model, "PU1")].D5 = 250;
          f.model.NodeTable[1].NodeElev = 70;
          f.model.EquipmentTable[FindEquipment(f.model, "V1")].EName = "V9";
-       }, ""},
-      {"ItemDeleted", [](SolverFixture& f) { DeleteEquipment(f.model, FindEquipment(f.model, "P3")); },
+       },
+       ""},
+      {"ItemDeleted",
+       [](SolverFixture& f) { DeleteEquipment(f.model, FindEquipment(f.model, "P3")); },
        "MODEL NOT COMPILED"},
       {"ItemAdded", [](SolverFixture& f) { f.Pipe("P4", "B", "D", 4, 100); }, "MODEL NOT COMPILED"},
-      {"ItemReconnected", [](SolverFixture& f) {
-         f.model.EquipmentTable[FindEquipment(f.model, "P3")].DnNode = "D";
-       }, "MODEL NOT COMPILED"},
-      {"ItemRetyped", [](SolverFixture& f) {
+      {"ItemReconnected",
+       [](SolverFixture& f) { f.model.EquipmentTable[FindEquipment(f.model, "P3")].DnNode = "D"; },
+       "MODEL NOT COMPILED"},
+      {"ItemRetyped",
+       [](SolverFixture& f) {
          f.model.EquipmentTable[FindEquipment(f.model, "V1")].EType = TypePipe;
-       }, "MODEL NOT COMPILED"},
-      {"LaterCompileFailed", [](SolverFixture& f) {
+       },
+       "MODEL NOT COMPILED"},
+      {"LaterCompileFailed",
+       [](SolverFixture& f) {
          f.model.EquipmentTable[FindEquipment(f.model, "R2")].DnNode = "A";  // both on A
          std::vector<CompileNote> notes;
          EXPECT_FALSE(CompileNetwork(f.model, f.net, CollectNotes(notes)));
          f.model.EquipmentTable[FindEquipment(f.model, "R2")].DnNode = "D";
-       }, "MODEL NOT COMPILED"},
+       },
+       "MODEL NOT COMPILED"},
   };
   for (const Case& c : cases) {
     auto f = SmallNetwork();
@@ -152,17 +157,21 @@ TEST(UndefinedQuotient, RefusesBeforeIterating) {
   };
   const Case cases[] = {
       {"", [](SolverFixture&) {}},
-      {"PIPE P1 HAS ZERO DIAMETER", [](SolverFixture& f) { f.model.EquipmentTable[f.Slot("P1")].D1 = 0; }},
-      {"PIPE P2 HAS ZERO LENGTH", [](SolverFixture& f) { f.model.EquipmentTable[f.Slot("P2")].D2 = 0; }},
+      {"PIPE P1 HAS ZERO DIAMETER",
+       [](SolverFixture& f) { f.model.EquipmentTable[f.Slot("P1")].D1 = 0; }},
+      {"PIPE P2 HAS ZERO LENGTH",
+       [](SolverFixture& f) { f.model.EquipmentTable[f.Slot("P2")].D2 = 0; }},
       {"LIQUID HAS ZERO DENSITY", [](SolverFixture& f) { f.model.LiquidDensity = 0; }},
       {"LIQUID HAS ZERO VISCOSITY", [](SolverFixture& f) { f.model.LiquidViscosity = 0; }},
-      {"PUMP PU1 HAS ZERO RATED FLOW", [](SolverFixture& f) { f.model.EquipmentTable[f.Slot("PU1")].D5 = 0; }},
+      {"PUMP PU1 HAS ZERO RATED FLOW",
+       [](SolverFixture& f) { f.model.EquipmentTable[f.Slot("PU1")].D5 = 0; }},
       {"PUMP PU1 CURVE GIVES NO LOSS",
        [](SolverFixture& f) {
          Equipment& e = f.model.EquipmentTable[f.Slot("PU1")];
          e.D1 = e.D2 = e.D3 = e.D4 = 0;
        }},
-      {"VALVE V1 HAS ZERO CV", [](SolverFixture& f) { f.model.EquipmentTable[f.Slot("V1")].D1 = 0; }},
+      {"VALVE V1 HAS ZERO CV",
+       [](SolverFixture& f) { f.model.EquipmentTable[f.Slot("V1")].D1 = 0; }},
   };
   for (const Case& c : cases) {
     auto f = SmallNetwork();
@@ -174,9 +183,7 @@ TEST(UndefinedQuotient, RefusesBeforeIterating) {
     std::optional<SolveProblem> p = InitialiseSolve(f->model, f->net, f->solver);
     EXPECT_EQ(p ? p->text : "", c.message);
     // A refused solve leaves the equipment data as they were (no pipe constants written).
-    if (p) {
-      EXPECT_EQ(f->model.EquipmentTable, before.EquipmentTable) << c.message;
-    }
+    if (p) { EXPECT_EQ(f->model.EquipmentTable, before.EquipmentTable) << c.message; }
   }
 }
 

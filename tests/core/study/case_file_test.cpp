@@ -36,7 +36,8 @@ TEST(CaseFile, FaultsNameTheLineAndColumn) {
     const char* error;
   } cases[] = {
       {"", "cases.csv: no header line (it names a WHERE per column, e.g. P1.diameter,N3.netflow)"},
-      {"\n\n", "cases.csv: no header line (it names a WHERE per column, e.g. P1.diameter,N3.netflow)"},
+      {"\n\n",
+       "cases.csv: no header line (it names a WHERE per column, e.g. P1.diameter,N3.netflow)"},
       {"P1.diameter,,N3.netflow\n1,2,3\n", "cases.csv line 1: column 2 has no name"},
       {"\"P1.diameter\n1\n", "cases.csv line 1: a quote is not closed"},
       {"P1.diameter,N3.netflow\n1,2\n3\n", "cases.csv line 3: 1 values, the header names 2"},
@@ -53,8 +54,7 @@ TEST(CaseFile, FaultsNameTheLineAndColumn) {
     std::vector<double> v;
     std::string error;
     if (reader.ReadHeader(wheres, error))
-      while (reader.Next(v, error)) {
-      }
+      while (reader.Next(v, error)) {}
     EXPECT_EQ(error, c.error);
   }
 }

@@ -64,9 +64,11 @@ struct TypedCase {
 TEST(ModelEdit, EveryFieldAsIfTypedIntoTheModelFile) {
   const TypedCase cases[] = {
       // A new diameter keeps the absolute roughness 8 x 1.875e-05 = 1.5e-4 ft.
-      {"P1.diameter=10", "\"P1\",\"B\",\"C\",8,1200,1.875e-05", "\"P1\",\"B\",\"C\",10,1200,1.5e-05"},
+      {"P1.diameter=10", "\"P1\",\"B\",\"C\",8,1200,1.875e-05",
+       "\"P1\",\"B\",\"C\",10,1200,1.5e-05"},
       {"P1.length=1500", "\"P1\",\"B\",\"C\",8,1200,", "\"P1\",\"B\",\"C\",8,1500,"},
-      {"P1.roughness=0.0004", "\"P1\",\"B\",\"C\",8,1200,1.875e-05", "\"P1\",\"B\",\"C\",8,1200,5e-05"},
+      {"P1.roughness=0.0004", "\"P1\",\"B\",\"C\",8,1200,1.875e-05",
+       "\"P1\",\"B\",\"C\",8,1200,5e-05"},
       {"V2.cv=90", "\"V2\",\"H\",\"Z\",70,", "\"V2\",\"H\",\"Z\",90,"},
       {"PU1.shutoff=95", "\"PU1\",\"S1\",\"B\",90,", "\"PU1\",\"S1\",\"B\",95,"},
       {"PU1.block-pressure=95", "\"PU1\",\"S1\",\"B\",90,", "\"PU1\",\"S1\",\"B\",95,"},
@@ -113,10 +115,10 @@ TEST(ModelEdit, RefusalsNameWhatIsWrongAndLeaveTheModel) {
       {"N9.elevation=8", "N9.elevation: no node N9"},
       {"P1.colour=8", "P1.colour: P1 is a pipe: its fields are diameter, length, roughness"},
       {"V1.diameter=8", "V1.diameter: V1 is a valve: its fields are cv"},
-      {"PU1.cv=8",
-       "PU1.cv: PU1 is a pump: its fields are shutoff, p50, p100, p150, rated-flow"},
-      {"T1.flow=8", "T1.flow: an inlet/outlet holds a boundary pressure; its flow follows from "
-                    "the node net flows (NODE.netflow)"},
+      {"PU1.cv=8", "PU1.cv: PU1 is a pump: its fields are shutoff, p50, p100, p150, rated-flow"},
+      {"T1.flow=8",
+       "T1.flow: an inlet/outlet holds a boundary pressure; its flow follows from "
+       "the node net flows (NODE.netflow)"},
       {"C.colour=8", "C.colour: a node has no field colour (its fields are elevation, netflow)"},
       {"X9.colour=8", "X9.colour: no item or node X9"},
       {"liquid.colour=8",

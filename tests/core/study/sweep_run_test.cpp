@@ -32,8 +32,8 @@ struct Fixture {
   SweepPlan plan;
   Fixture(int threads) {
     ModelFileError error;
-    EXPECT_TRUE(ReadModelFile(std::string(VORTA_SOURCE_DIR) + "/tests/e2e/models/LOOP.DAT", base,
-                              error));
+    EXPECT_TRUE(
+        ReadModelFile(std::string(VORTA_SOURCE_DIR) + "/tests/e2e/models/LOOP.DAT", base, error));
     std::string reason;
     plan.base = &base;
     plan.targets = {*FindEditTarget(base, "V3.cv", reason)};
@@ -64,7 +64,8 @@ TEST(SweepRun, ASinkThatFailsStopsTheSweep) {
   Fixture f(4);
   CountingCases cases(1000);
   long rows = 0;
-  const SweepCounts counts = RunSweep(f.plan, cases, [&](const std::string&) { return ++rows < 5; });
+  const SweepCounts counts =
+      RunSweep(f.plan, cases, [&](const std::string&) { return ++rows < 5; });
   EXPECT_TRUE(counts.stopped);
   EXPECT_EQ(rows, 5);
 }
