@@ -1,0 +1,104 @@
+// The steady-state engine for a Network: EPANET's global gradient method at time 0, each
+// iteration a sparse LDL^T factorisation of the symmetric node system (ordering and symbolic
+// analysis once per network shape, numeric factorisation per iteration).
+//
+//   hydraulics::SolveOptions options;        // defaults: the network's own [OPTIONS]
+//   hydraulics::SolveSummary summary;
+//   hydraulics::Solution s = hydraulics::Solve(net, options, &summary);
+//   if (summary.termination != hydraulics::Termination::Converged) ...
+//
+// A HydraulicSolver keeps the ordering and symbolic analysis of one network shape, so that many
+// solves of networks with the same nodes and links (a sweep, a Python loop, the steps of an
+// extended-period run) pay for the numeric factorisation only.
+//
+// Results are in US customary units whatever the file's: head and elevation ft, pressure psi,
+// demand and flow gpm, velocity ft/s, head loss ft (upstream minus downstream head across the
+// link). Vectors are indexed by the Network's element ids.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/network/network.h"
+
+namespace vorta::hydraulics {
+
+struct SolveOptions {
+  // Each unset value is taken from the network's [OPTIONS].
+  std::optional<double> accuracy;    // relative flow change (sum |dq| / sum |q|)
+  std::optional<int> trials;         // iteration limit
+  std::optional<double> headError;   // ft; 0: not tested
+  std::optional<double> flowChange;  // gpm; 0: not tested
+  // Returns true when every set value is usable; otherwise false with the reason in *why.
+  bool IsValid(std::string* why) const;
+};
+
+enum class Termination {
+  Converged,       // every convergence test of the options passed
+  IterationLimit,  // TRIALS reached (UNBALANCED STOP); results are those of the last trial
+  Unbalanced,      // TRIALS reached and UNBALANCED CONTINUE ran its extra trials
+  Singular,        // the node system could not be factorised: SolveSummary::node names where
+  InvalidNetwork,  // the network cannot be solved as given; SolveSummary::message says why
+};
+
+// What the status of a link became during a run, and when.
+enum class LinkState : std::uint8_t {
+  Closed,  // closed by its input status, or a check valve shut against reverse flow
+  Open,
+  Active,      // a valve controlling to its setting
+  TempClosed,  // a pump or valve closed because it cannot deliver (EPANET's XHEAD / XFCV ...)
+  Xhead,       // a pump closed because it cannot deliver the head asked of it
+  Xflow,       // a pump or FCV that cannot deliver the flow asked of it
+  Xpressure,   // a PRV/PSV that cannot deliver its setting
+};
+
+struct StatusChange {
+  int iteration = 0;
+  ElementId link = kNone;
+  LinkState from = LinkState::Open, to = LinkState::Open;
+};
+
+struct SolveSummary {
+  Termination termination = Termination::InvalidNetwork;
+  std::string message;     // the reason for anything but Converged, in words
+  int errorCode = 0;       // EPANET's error number where it has one (110: singular ...)
+  ElementId node = kNone;  // where the system was singular
+  int iterations = 0;
+  double relativeError = 0;     // sum |dq| / sum |q| of the last iteration
+  double maxHeadError = 0;      // ft
+  double maxFlowChange = 0;     // gpm
+  ElementId worstNode = kNone;  // the node of the largest head error
+  std::vector<StatusChange> statusChanges;
+};
+
+struct Solution {
+  // Nodes.
+  std::vector<double> head, pressure, demand;
+  // Links.
+  std::vector<double> flow, velocity, headLoss;
+  std::vector<LinkState> status;
+};
+
+class HydraulicSolver {
+ public:
+  // Orders the node system of `net` and analyses its pattern; `net` need not outlive it.
+  explicit HydraulicSolver(const Network& net);
+  ~HydraulicSolver();
+  HydraulicSolver(HydraulicSolver&&) noexcept;
+  HydraulicSolver& operator=(HydraulicSolver&&) noexcept;
+
+  // Solves `net`, which must have the nodes and links (and their ends) of the network this
+  // solver was made for; its values may differ.
+  Solution Solve(const Network& net, const SolveOptions& options, SolveSummary* summary);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// One solve of one network: a HydraulicSolver made and used once.
+Solution Solve(const Network& net, const SolveOptions& options, SolveSummary* summary);
+
+}  // namespace vorta::hydraulics

@@ -1,0 +1,236 @@
+// The network model of an EPANET input file: junctions, reservoirs and tanks; pipes, pumps and
+// valves; curves, patterns and the options, times and energy settings that go with them. It has
+// no fixed capacity. Every element has a stable 0-based id (its position in its vector), and
+// names are found through hash maps. A network is built once (by the .inp reader, by the
+// conversion of a model file, or by a test) and then read-only: a solve never changes it.
+//
+// Values are held in the units of the file they came from (Options::flowUnits decides the unit
+// system, as EPANET's FLOW UNITS option does: US customary for CFS, GPM, MGD, IMGD and AFD, SI
+// otherwise), so that the writer gives back what was read. The engine converts to its own units
+// when it builds its working tables.
+//
+// Node ids follow EPANET's index order: every junction first, in file order, then reservoirs and
+// tanks in file order. Link ids are in file order of [PIPES], [PUMPS] and [VALVES] as read.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace vorta {
+
+// Index of an element in its vector; kNone where there is none (no pattern, no curve).
+using ElementId = std::int32_t;
+inline constexpr ElementId kNone = -1;
+
+// Longest element name EPANET accepts.
+inline constexpr int kMaxElementName = 31;
+
+enum class NodeKind : std::uint8_t { Junction, Reservoir, Tank };
+enum class LinkKind : std::uint8_t { Pipe, Pump, Valve };
+enum class ValveKind : std::uint8_t { PRV, PSV, PBV, FCV, TCV, GPV };
+
+// A link's status as the input sets it ([PIPES], [VALVES] or [STATUS]). A valve with neither
+// OPEN nor CLOSED given controls to its setting (Active).
+enum class LinkStatus : std::uint8_t { Open, Closed, Active };
+
+// [CURVES]: the kind comes from the comment line EPANET writes before a curve, or from the use.
+enum class CurveKind : std::uint8_t { Generic, Pump, Efficiency, Volume, Headloss };
+
+enum class FlowUnits : std::uint8_t { CFS, GPM, MGD, IMGD, AFD, LPS, LPM, MLD, CMH, CMD, CMS };
+enum class HeadlossFormula : std::uint8_t { HazenWilliams, DarcyWeisbach, ChezyManning };
+enum class DemandModel : std::uint8_t { DDA, PDA };
+enum class PumpKind : std::uint8_t { HeadCurve, ConstantPower };
+
+// True for the flow units of US customary files (CFS, GPM, MGD, IMGD, AFD).
+bool IsUsCustomary(FlowUnits units);
+
+struct Demand {
+  double base = 0;            // flow units
+  ElementId pattern = kNone;  // kNone: the default pattern applies (Options::defaultPattern)
+  std::string category;       // the text after ';' on a [DEMANDS] line
+  bool operator==(const Demand&) const = default;
+};
+
+struct Curve {
+  std::string name;
+  CurveKind kind = CurveKind::Generic;
+  std::vector<double> x, y;
+  bool operator==(const Curve&) const = default;
+};
+
+struct Pattern {
+  std::string name;
+  std::vector<double> multipliers;
+  bool operator==(const Pattern&) const = default;
+};
+
+struct Node {
+  std::string name;
+  NodeKind kind = NodeKind::Junction;
+  double elevation = 0;  // ft or m (a reservoir's: its head)
+
+  // Junctions.
+  std::vector<Demand> demands;    // [JUNCTIONS] demand, replaced by the node's [DEMANDS] lines
+  double emitterCoefficient = 0;  // flow units at 1 psi (or 1 m) of pressure
+  // Reservoirs: head pattern. Junctions with a demand keep their pattern in `demands`.
+  ElementId headPattern = kNone;
+
+  // Tanks (elevation is the tank's bottom).
+  double initialLevel = 0, minimumLevel = 0, maximumLevel = 0;
+  double diameter = 0;       // ft or m
+  double minimumVolume = 0;  // ft3 or m3
+  ElementId volumeCurve = kNone;
+  bool canOverflow = false;
+
+  // [COORDINATES]; hasCoordinates false where the file gives none.
+  bool hasCoordinates = false;
+  double x = 0, y = 0;
+
+  // [QUALITY], [SOURCES], [MIXING]: kept as read for a later water-quality run.
+  double initialQuality = 0;
+  std::string sourceLine;  // the node's [SOURCES] line without its id, as read
+  std::string mixingLine;  // the tank's [MIXING] line without its id, as read
+
+  std::string comment;  // the text after ';' on the node's line
+  bool operator==(const Node&) const = default;
+};
+
+struct Vertex {
+  double x = 0, y = 0;
+  bool operator==(const Vertex&) const = default;
+};
+
+struct Link {
+  std::string name;
+  LinkKind kind = LinkKind::Pipe;
+  ElementId from = kNone, to = kNone;    // EPANET's start and end nodes
+  LinkStatus status = LinkStatus::Open;  // initial status
+
+  // Pipes. Valves use diameter and minorLoss too.
+  double length = 0;        // ft or m
+  double diameter = 0;      // in or mm
+  double roughness = 0;     // H-W C, D-W roughness in millift or mm, or Manning's n
+  double minorLoss = 0;     // loss coefficient on the velocity head
+  bool checkValve = false;  // pipe status CV: no flow from `to` to `from`
+
+  // Pumps.
+  PumpKind pumpKind = PumpKind::HeadCurve;
+  ElementId headCurve = kNone;
+  double power = 0;  // hp or kW, for PumpKind::ConstantPower
+  double speed = 1;  // relative speed (initial setting)
+  ElementId speedPattern = kNone;
+  // [ENERGY] per pump; kNone / 0 where the global values apply.
+  ElementId efficiencyCurve = kNone;
+  double energyPrice = 0;
+  ElementId pricePattern = kNone;
+
+  // Valves.
+  ValveKind valveKind = ValveKind::PRV;
+  double setting = 0;            // pressure (psi or m), flow (flow units) or loss coefficient
+  ElementId valveCurve = kNone;  // GPV head-loss curve
+
+  // [REACTIONS] per pipe (kept as read); NaN-free: hasBulk/hasWall say whether given.
+  bool hasBulkCoefficient = false, hasWallCoefficient = false;
+  double bulkCoefficient = 0, wallCoefficient = 0;
+
+  // [LEAKAGE] (EPANET 2.3): area and expansion per 100 length units.
+  double leakArea = 0, leakExpansion = 0;
+
+  std::vector<Vertex> vertices;  // [VERTICES]
+  std::string comment;
+  bool operator==(const Link&) const = default;
+};
+
+// [OPTIONS], with EPANET's defaults.
+struct Options {
+  FlowUnits flowUnits = FlowUnits::GPM;
+  HeadlossFormula headloss = HeadlossFormula::HazenWilliams;
+  double specificGravity = 1.0;
+  double viscosity = 1.0;  // relative to water at 20 C
+  int trials = 200;
+  double accuracy = 0.001;
+  double headError = 0;   // ft or m; 0: not tested
+  double flowChange = 0;  // flow units; 0: not tested
+  int checkFrequency = 2;
+  int maxCheck = 10;
+  double dampLimit = 0;
+  bool unbalancedContinue = false;
+  int unbalancedExtraTrials = 0;  // CONTINUE n: n more trials with statuses fixed
+  std::string defaultPattern = "1";
+  double demandMultiplier = 1.0;
+  double emitterExponent = 0.5;
+  DemandModel demandModel = DemandModel::DDA;
+  double minimumPressure = 0;     // psi or m (PDA)
+  double requiredPressure = 0.1;  // psi or m (PDA); EPANET's default 0.1
+  double pressureExponent = 0.5;  // PDA
+  bool emitterBackflow = true;    // EPANET 2.3
+  // Kept as read: QUALITY, DIFFUSIVITY, TOLERANCE, MAP and anything else of [OPTIONS].
+  std::vector<std::string> otherLines;
+  bool operator==(const Options&) const = default;
+};
+
+// [TIMES] in seconds; kept for the extended-period simulation.
+struct Times {
+  long duration = 0;
+  long hydraulicStep = 3600;
+  long qualityStep = 300;
+  long patternStep = 3600;
+  long patternStart = 0;
+  long reportStep = 3600;
+  long reportStart = 0;
+  long ruleStep = 360;
+  long startClockTime = 0;
+  std::string statistic = "NONE";
+  bool operator==(const Times&) const = default;
+};
+
+// [ENERGY] globals.
+struct Energy {
+  double globalEfficiency = 75;  // percent
+  double globalPrice = 0;
+  ElementId globalPricePattern = kNone;
+  double demandCharge = 0;
+  bool operator==(const Energy&) const = default;
+};
+
+// A line of a section kept as read ([CONTROLS], [RULES], [REPORT], [LABELS], [BACKDROP],
+// [TAGS], [REACTIONS] globals): its text and its line number in the file.
+struct KeptLine {
+  long line = 0;
+  std::string text;
+  bool operator==(const KeptLine&) const = default;
+};
+
+struct Network {
+  std::string title;  // [TITLE] lines joined by '\n'
+  std::vector<Node> nodes;
+  std::vector<Link> links;
+  std::vector<Curve> curves;
+  std::vector<Pattern> patterns;
+  Options options;
+  Times times;
+  Energy energy;
+
+  std::vector<KeptLine> controls, rules, report, reactions, labels, backdrop, tags;
+
+  int junctionCount = 0;  // nodes [0, junctionCount) are junctions
+
+  // Name lookups, filled by IndexNames (the reader and the builders call it).
+  std::unordered_map<std::string, ElementId> nodeIndex, linkIndex, curveIndex, patternIndex;
+
+  bool operator==(const Network& other) const;
+};
+
+// Rebuilds the four name lookups from the element vectors and recounts the junctions.
+void IndexNames(Network& net);
+
+// The id of the named element, or kNone.
+ElementId FindNode(const Network& net, std::string_view name);
+ElementId FindLink(const Network& net, std::string_view name);
+ElementId FindCurve(const Network& net, std::string_view name);
+ElementId FindPattern(const Network& net, std::string_view name);
+
+}  // namespace vorta
