@@ -13,6 +13,7 @@
 // tanks in file order. Link ids are in file order of [PIPES], [PUMPS] and [VALVES] as read.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,7 +30,9 @@ inline constexpr ElementId kNone = -1;
 inline constexpr int kMaxElementName = 31;
 
 enum class NodeKind : std::uint8_t { Junction, Reservoir, Tank };
-enum class LinkKind : std::uint8_t { Pipe, Pump, Valve };
+// ModelItem: an item of a VORTA model file, solved by the model's own law
+// (core/hydraulics/model_laws.h) from Link::modelType and Link::modelData.
+enum class LinkKind : std::uint8_t { Pipe, Pump, Valve, ModelItem };
 enum class ValveKind : std::uint8_t { PRV, PSV, PBV, FCV, TCV, GPV };
 
 // A link's status as the input sets it ([PIPES], [VALVES] or [STATUS]). A valve with neither
@@ -138,6 +141,10 @@ struct Link {
 
   // [LEAKAGE] (EPANET 2.3): area and expansion per 100 length units.
   double leakArea = 0, leakExpansion = 0;
+
+  // LinkKind::ModelItem: the model item's type and D1..D5 as the model file holds them.
+  int modelType = 0;
+  std::array<double, 5> modelData{};
 
   std::vector<Vertex> vertices;  // [VERTICES]
   std::string comment;
