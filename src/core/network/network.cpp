@@ -1,6 +1,7 @@
 #include "core/network/network.h"
 
 namespace vorta {
+inline namespace epanet {
 
 bool IsUsCustomary(FlowUnits units) {
   switch (units) {
@@ -60,4 +61,5 @@ ElementId FindPattern(const Network& net, std::string_view name) {
   return Find(net.patternIndex, name);
 }
 
+}  // namespace epanet
 }  // namespace vorta
