@@ -1,18 +1,18 @@
 // `vorta check`: load a model file, review it (and its solution with --solve), write the
 // findings.
-#include "batch/check_command.h"
+#include "batch/check/check_command.h"
 
 #include <CLI/CLI.hpp>
 #include <cmath>
 #include <memory>
 #include <ostream>
 
-#include "batch/batch_model.h"
-#include "batch/batch_output.h"
-#include "batch/check_output.h"
-#include "batch/method_option.h"
-#include "batch/model_settings.h"
-#include "batch/solve_json.h"
+#include "batch/common/batch_model.h"
+#include "batch/common/batch_output.h"
+#include "batch/check/check_output.h"
+#include "batch/common/method_option.h"
+#include "batch/common/model_settings.h"
+#include "batch/solve/solve_json.h"
 #include "core/check/model_check.h"
 
 namespace vorta {

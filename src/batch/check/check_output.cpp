@@ -1,8 +1,8 @@
-#include "batch/check_output.h"
+#include "batch/check/check_output.h"
 
 #include <ostream>
 
-#include "batch/solve_json.h"
+#include "batch/solve/solve_json.h"
 #include "platform/cp437.h"
 
 namespace vorta {

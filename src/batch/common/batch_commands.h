@@ -20,9 +20,9 @@ struct BatchOptions {
   bool json = false;
   // Report titles, at most 20 characters each, upper-cased as typed titles would be.
   std::string engineer, project, network, other;
-  // --set WHERE=VALUE, in the order given (batch/model_settings.h).
+  // --set WHERE=VALUE, in the order given (batch/common/model_settings.h).
   std::vector<std::string> settings;
-  // Output units (batch/unit_options.h): empty texts when not given.
+  // Output units (batch/common/unit_options.h): empty texts when not given.
   std::string units, flowUnit, pressureUnit;
   // --csv PREFIX: PREFIX-items.csv and PREFIX-nodes.csv; empty for none.
   std::string csvPrefix;

@@ -1,4 +1,4 @@
-#include "batch/batch_model.h"
+#include "batch/common/batch_model.h"
 
 #include <string>
 

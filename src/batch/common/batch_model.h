@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/batch_commands.h"
+#include "batch/common/batch_commands.h"
 #include "core/model/network_model.h"
 
 namespace vorta {

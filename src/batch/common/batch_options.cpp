@@ -1,4 +1,4 @@
-#include "batch/batch_options.h"
+#include "batch/common/batch_options.h"
 
 #include <cerrno>
 #include <cfloat>

@@ -1,4 +1,4 @@
-#include "batch/batch_output.h"
+#include "batch/common/batch_output.h"
 
 #include <cerrno>
 #include <cstring>

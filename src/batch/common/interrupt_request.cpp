@@ -1,4 +1,4 @@
-#include "batch/interrupt_request.h"
+#include "batch/common/interrupt_request.h"
 
 #include <unistd.h>
 

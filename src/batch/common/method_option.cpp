@@ -1,4 +1,4 @@
-#include "batch/method_option.h"
+#include "batch/common/method_option.h"
 
 #include <map>
 #include <string>

@@ -3,7 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "batch/batch_commands.h"
+#include "batch/common/batch_commands.h"
 
 namespace vorta {
 

@@ -1,11 +1,11 @@
-#include "batch/model_settings.h"
+#include "batch/common/model_settings.h"
 
 #include <CLI/CLI.hpp>
 
 #include <ostream>
 
-#include "batch/batch_model.h"
-#include "batch/batch_output.h"
+#include "batch/common/batch_model.h"
+#include "batch/common/batch_output.h"
 
 #include "core/study/model_edit.h"
 #include "platform/cp437.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "batch/batch_commands.h"
+#include "batch/common/batch_commands.h"
 #include "core/model/network_model.h"
 
 namespace CLI {

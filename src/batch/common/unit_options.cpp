@@ -1,4 +1,4 @@
-#include "batch/unit_options.h"
+#include "batch/common/unit_options.h"
 
 #include <CLI/CLI.hpp>
 #include <cctype>

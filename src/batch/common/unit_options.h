@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "batch/batch_commands.h"
+#include "batch/common/batch_commands.h"
 #include "core/units/output_units.h"
 
 namespace CLI {

@@ -4,10 +4,10 @@
 #include <ostream>
 #include <vector>
 
-#include "batch/batch_model.h"
-#include "batch/interop_commands.h"
-#include "batch/model_settings.h"
-#include "batch/pc_text.h"
+#include "batch/common/batch_model.h"
+#include "batch/interop/interop_commands.h"
+#include "batch/common/model_settings.h"
+#include "batch/interop/pc_text.h"
 #include "core/compiler/compile_model.h"
 #include "core/files/text_file.h"
 #include "core/interop/epanet_export.h"

@@ -6,8 +6,8 @@
 #include <ostream>
 #include <sstream>
 
-#include "batch/interop_commands.h"
-#include "batch/pc_text.h"
+#include "batch/interop/interop_commands.h"
+#include "batch/interop/pc_text.h"
 #include "core/files/model_file.h"
 #include "core/files/text_file.h"
 #include "core/interop/epanet_import.h"

@@ -1,4 +1,4 @@
-#include "batch/pc_text.h"
+#include "batch/interop/pc_text.h"
 
 #include <cstdint>
 

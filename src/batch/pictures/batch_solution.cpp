@@ -1,4 +1,4 @@
-#include "batch/batch_solution.h"
+#include "batch/pictures/batch_solution.h"
 
 #include "core/check/model_check.h"
 #include "core/compiler/compile_model.h"

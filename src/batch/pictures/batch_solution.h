@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_commands.h"
+#include "batch/common/batch_commands.h"
 #include "core/check/finding.h"
 #include "core/compiler/compiled_network.h"
 #include "core/model/network_model.h"

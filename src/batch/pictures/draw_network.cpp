@@ -1,10 +1,10 @@
-#include "batch/draw_network.h"
+#include "batch/pictures/draw_network.h"
 
 #include <fstream>
 #include <iterator>
 #include <map>
 
-#include "batch/layout_program.h"
+#include "batch/pictures/layout_program.h"
 #include "core/pictures/network_drawing.h"
 #include "core/pictures/node_positions.h"
 #include "platform/cp437.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "batch/batch_solution.h"
+#include "batch/pictures/batch_solution.h"
 #include "core/pictures/network_picture.h"
 #include "core/pictures/pump_plot.h"
 

@@ -3,13 +3,13 @@
 #include <memory>
 #include <ostream>
 
-#include "batch/batch_model.h"
-#include "batch/batch_solution.h"
-#include "batch/draw_network.h"
-#include "batch/model_settings.h"
-#include "batch/output_file.h"
-#include "batch/picture_commands.h"
-#include "batch/unit_options.h"
+#include "batch/common/batch_model.h"
+#include "batch/pictures/batch_solution.h"
+#include "batch/pictures/draw_network.h"
+#include "batch/common/model_settings.h"
+#include "batch/pictures/output_file.h"
+#include "batch/pictures/picture_commands.h"
+#include "batch/common/unit_options.h"
 #include "core/check/model_check.h"
 #include "core/pictures/html_report.h"
 #include "core/pictures/pump_plot.h"

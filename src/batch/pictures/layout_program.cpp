@@ -1,4 +1,4 @@
-#include "batch/layout_program.h"
+#include "batch/pictures/layout_program.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "batch/output_file.h"
+#include "batch/pictures/output_file.h"
 
 #include <ostream>
 

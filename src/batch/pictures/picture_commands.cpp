@@ -1,10 +1,10 @@
-#include "batch/picture_commands.h"
+#include "batch/pictures/picture_commands.h"
 
 #include <CLI/CLI.hpp>
 
-#include "batch/method_option.h"
-#include "batch/model_settings.h"
-#include "batch/unit_options.h"
+#include "batch/common/method_option.h"
+#include "batch/common/model_settings.h"
+#include "batch/common/unit_options.h"
 
 namespace vorta {
 

@@ -6,7 +6,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "batch/batch_commands.h"
+#include "batch/common/batch_commands.h"
 
 namespace CLI {
 class App;

@@ -1,4 +1,4 @@
-#include "batch/recover_command.h"
+#include "batch/recovery/recover_command.h"
 
 #include <CLI/CLI.hpp>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "batch/batch_output.h"
+#include "batch/common/batch_output.h"
 #include "core/files/model_file.h"
 #include "core/files/recovery_files.h"
 

@@ -1,11 +1,11 @@
 #include <ostream>
 #include <sstream>
 
-#include "batch/batch_commands.h"
-#include "batch/batch_model.h"
-#include "batch/batch_output.h"
-#include "batch/model_settings.h"
-#include "core/reports/input_listing.h"
+#include "batch/common/batch_commands.h"
+#include "batch/common/batch_model.h"
+#include "batch/common/batch_output.h"
+#include "batch/common/model_settings.h"
+#include "core/printed_reports/input_listing.h"
 
 namespace vorta {
 

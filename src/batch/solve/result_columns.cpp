@@ -1,4 +1,4 @@
-#include "batch/result_columns.h"
+#include "batch/solve/result_columns.h"
 
 #include <cmath>
 #include <optional>

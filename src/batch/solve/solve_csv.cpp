@@ -1,8 +1,8 @@
-#include "batch/solve_csv.h"
+#include "batch/solve/solve_csv.h"
 
 #include <charconv>
 
-#include "batch/result_columns.h"
+#include "batch/solve/result_columns.h"
 #include "core/files/atomic_files.h"
 #include "platform/cp437.h"
 

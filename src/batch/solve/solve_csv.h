@@ -1,6 +1,6 @@
 // `vorta solve --csv PREFIX`: the results as two spreadsheet files, PREFIX-items.csv (one row
 // per equipment slot in table order) and PREFIX-nodes.csv (one row per compiled node in
-// compiled order), with the columns of batch/result_columns.h.
+// compiled order), with the columns of batch/solve/result_columns.h.
 //
 // The files are UTF-8 and follow RFC 4180: rows end in CR LF, a field holding the separator, a
 // double quote, CR or LF, or starting or ending with a blank is quoted with its quotes doubled;

@@ -1,4 +1,4 @@
-#include "batch/solve_json.h"
+#include "batch/solve/solve_json.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "platform/cp437.h"
-#include "core/reports/reported_values.h"
+#include "core/printed_reports/reported_values.h"
 
 namespace vorta {
 namespace {

@@ -26,7 +26,7 @@ void WriteSolveJson(const NetworkModel& model, const CompiledNetwork& net,
 // Schema 2, written when a unit option was given: "schema": 2, "units" (the symbol of each
 // quantity: flow, pressure, length, diameter, velocity, density, viscosity), the keys of the
 // document above in those units ("psi_per_foot" in pressure per length), "liquid" (name,
-// density, viscosity) and per item and node every column of batch/result_columns.h, null where a
+// density, viscosity) and per item and node every column of batch/solve/result_columns.h, null where a
 // figure does not apply. `figures` are already in `units` (FiguresInUnits).
 void WriteSolveJsonInUnits(const DerivedFigures& figures, const OutputUnits& units,
                            std::ostream& out, const char* method = nullptr);

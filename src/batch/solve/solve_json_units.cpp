@@ -2,8 +2,8 @@
 // asked for.
 #include <ostream>
 
-#include "batch/result_columns.h"
-#include "batch/solve_json.h"
+#include "batch/solve/result_columns.h"
+#include "batch/solve/solve_json.h"
 
 namespace vorta {
 namespace {

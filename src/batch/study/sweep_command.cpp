@@ -1,8 +1,8 @@
-#include "batch/sweep_command.h"
+#include "batch/study/sweep_command.h"
 
-#include "batch/batch_options.h"
+#include "batch/common/batch_options.h"
 
-#include "batch/method_option.h"
+#include "batch/common/method_option.h"
 
 #include <CLI/CLI.hpp>
 #include <sys/stat.h>
@@ -18,9 +18,9 @@
 #include <ostream>
 #include <thread>
 
-#include "batch/batch_model.h"
-#include "batch/interrupt_request.h"
-#include "batch/model_settings.h"
+#include "batch/common/batch_model.h"
+#include "batch/common/interrupt_request.h"
+#include "batch/common/model_settings.h"
 #include "core/files/file_descriptor_io.h"
 #include "core/compiler/compile_model.h"
 #include "core/study/case_figures.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_commands.h"
+#include "batch/common/batch_commands.h"
 
 namespace CLI {
 class App;

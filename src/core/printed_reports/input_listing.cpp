@@ -1,12 +1,12 @@
-#include "core/reports/input_listing.h"
+#include "core/printed_reports/input_listing.h"
 
 #include <algorithm>
 #include <string>
 
 #include "core/model/network_model.h"
-#include "core/reports/items_of_type.h"
-#include "core/reports/report_page.h"
-#include "core/reports/report_section.h"
+#include "core/printed_reports/items_of_type.h"
+#include "core/printed_reports/report_page.h"
+#include "core/printed_reports/report_section.h"
 #include "core/model/equipment_data.h"
 
 namespace vorta {

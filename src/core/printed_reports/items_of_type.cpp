@@ -1,4 +1,4 @@
-#include "core/reports/items_of_type.h"
+#include "core/printed_reports/items_of_type.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "core/reports/report_page.h"
+#include "core/printed_reports/report_page.h"
 
 #include <algorithm>
 #include <ostream>

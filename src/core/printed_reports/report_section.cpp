@@ -1,6 +1,6 @@
-#include "core/reports/report_section.h"
+#include "core/printed_reports/report_section.h"
 
-#include "core/reports/report_page.h"
+#include "core/printed_reports/report_page.h"
 
 namespace vorta {
 

@@ -1,4 +1,4 @@
-#include "core/reports/results_report.h"
+#include "core/printed_reports/results_report.h"
 
 #include <algorithm>
 #include <string>
@@ -6,10 +6,10 @@
 
 #include "core/compiler/compiled_network.h"
 #include "core/model/network_model.h"
-#include "core/reports/items_of_type.h"
-#include "core/reports/report_page.h"
-#include "core/reports/report_section.h"
-#include "core/reports/reported_values.h"
+#include "core/printed_reports/items_of_type.h"
+#include "core/printed_reports/report_page.h"
+#include "core/printed_reports/report_section.h"
+#include "core/printed_reports/reported_values.h"
 #include "core/solver/solver_state.h"
 
 namespace vorta {

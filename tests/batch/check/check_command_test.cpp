@@ -1,5 +1,5 @@
 // `vorta check`: the finding lines, the JSON document, the exit statuses and usage errors.
-#include "batch/check_command.h"
+#include "batch/check/check_command.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "batch/check_output.h"
+#include "batch/check/check_output.h"
 
 namespace vorta {
 namespace {

@@ -1,6 +1,6 @@
 // --set on the batch commands: a setting solves and lists as the same value typed into the model
 // file does; a bad one stops the command with status 2 before anything is solved or written.
-#include "batch/model_settings.h"
+#include "batch/common/model_settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_commands.h"
+#include "batch/common/batch_commands.h"
 
 namespace vorta {
 namespace {

@@ -1,12 +1,12 @@
 // --units, --flow-unit and --pressure-unit: what each combination asks for, what is refused, and
 // the units of vorta solve's messages.
-#include "batch/unit_options.h"
+#include "batch/common/unit_options.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "batch/batch_commands.h"
+#include "batch/common/batch_commands.h"
 
 namespace vorta {
 namespace {

@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "batch/batch_commands.h"
-#include "batch/interop_commands.h"
+#include "batch/common/batch_commands.h"
+#include "batch/interop/interop_commands.h"
 #include "core/compiler/compile_model.h"
 #include "core/files/model_file.h"
 #include "core/interop/epanet_import.h"

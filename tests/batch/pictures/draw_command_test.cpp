@@ -9,8 +9,8 @@
 #include <regex>
 #include <sstream>
 
-#include "batch/batch_commands.h"
-#include "batch/picture_commands.h"
+#include "batch/common/batch_commands.h"
+#include "batch/pictures/picture_commands.h"
 #include "core/pictures/layout_request.h"
 #include "core/pictures/svg_text.h"
 #include "platform/cp437.h"

@@ -6,8 +6,8 @@
 #include <regex>
 #include <sstream>
 
-#include "batch/batch_commands.h"
-#include "batch/picture_commands.h"
+#include "batch/common/batch_commands.h"
+#include "batch/pictures/picture_commands.h"
 #include "core/files/model_file.h"
 #include "core/solver/element_equations.h"
 #include "support/picture_checks.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <unistd.h>
 
-#include "batch/batch_commands.h"
-#include "batch/batch_model.h"
+#include "batch/common/batch_commands.h"
+#include "batch/common/batch_model.h"
 #include "core/files/model_file.h"
-#include "core/reports/input_listing.h"
+#include "core/printed_reports/input_listing.h"
 
 namespace vorta {
 namespace {

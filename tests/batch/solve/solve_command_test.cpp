@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_commands.h"
-#include "batch/solve_json.h"
+#include "batch/common/batch_commands.h"
+#include "batch/solve/solve_json.h"
 
 namespace vorta {
 namespace {

@@ -1,6 +1,6 @@
 // The CSV files of `vorta solve --csv`: quoting, names read back by a real CSV reader, atomic
 // writing, and what a run writes when it fails. The read-back of every example against its JSON
-// document is tests/batch/solve_csv_test.py.
+// document is tests/batch/solve/solve_csv_test.py.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "batch/batch_commands.h"
-#include "batch/solve_csv.h"
+#include "batch/common/batch_commands.h"
+#include "batch/solve/solve_csv.h"
 
 namespace vorta {
 namespace {

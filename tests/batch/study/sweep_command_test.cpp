@@ -1,6 +1,6 @@
 // `vorta sweep`: rows against separate `vorta solve --set` runs, the same bytes for any thread
 // count, shards that make up the whole, case files, exit statuses and refusals.
-#include "batch/sweep_command.h"
+#include "batch/study/sweep_command.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch_commands.h"
+#include "batch/common/batch_commands.h"
 
 namespace vorta {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/reports/input_listing.h"
+#include "core/printed_reports/input_listing.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/model/network_model.h"
-#include "core/reports/report_page.h"
+#include "core/printed_reports/report_page.h"
 #include "support/report_text.h"
 #include "support/results_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "core/reports/reported_values.h"
+#include "core/printed_reports/reported_values.h"
 
 #include <gtest/gtest.h>
 

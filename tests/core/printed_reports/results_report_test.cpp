@@ -1,4 +1,4 @@
-#include "core/reports/results_report.h"
+#include "core/printed_reports/results_report.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/reports/report_page.h"
+#include "core/printed_reports/report_page.h"
 #include "support/report_text.h"
 #include "support/results_fixture.h"
 
