@@ -13,7 +13,7 @@ namespace vorta::testing_networks {
 
 inline ElementId AddNode(Network& net, std::string name, NodeKind kind, double elevation,
                          double demand = 0) {
-  Node n;
+  NetworkNode n;
   n.name = std::move(name);
   n.kind = kind;
   n.elevation = elevation;
@@ -28,7 +28,7 @@ inline ElementId AddNode(Network& net, std::string name, NodeKind kind, double e
   auto at = net.nodes.end();
   if (kind == NodeKind::Junction)
     at = std::find_if(net.nodes.begin(), net.nodes.end(),
-                      [](const Node& m) { return m.kind != NodeKind::Junction; });
+                      [](const NetworkNode& m) { return m.kind != NodeKind::Junction; });
   const ElementId id = static_cast<ElementId>(at - net.nodes.begin());
   for (Link& l : net.links) {
     if (l.from >= id) ++l.from;

@@ -22,7 +22,7 @@ std::string Exact(double v) {
 void CheckCoordinates(const Network& net, std::vector<Finding>& findings) {
   std::map<std::pair<double, double>, std::size_t> first;
   for (std::size_t i = 0; i < net.nodes.size(); ++i) {
-    const Node& n = net.nodes[i];
+    const NetworkNode& n = net.nodes[i];
     if (!n.hasCoordinates) continue;
     auto [at, fresh] = first.emplace(std::make_pair(n.x, n.y), i);
     if (fresh) continue;

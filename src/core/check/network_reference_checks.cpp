@@ -20,7 +20,7 @@ void CheckNetworkReferences(const Network& net, std::vector<Finding>& findings) 
   std::vector<char> patternUsed(net.patterns.size(), 0), curveUsed(net.curves.size(), 0);
   bool defaultUsed = false;
 
-  for (const Node& n : net.nodes) {
+  for (const NetworkNode& n : net.nodes) {
     for (const Demand& d : n.demands) {
       if (d.pattern == kNone) defaultUsed = true;
       Use(d.pattern, patternUsed);

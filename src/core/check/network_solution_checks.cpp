@@ -62,7 +62,7 @@ void NodeFindings(const Network& net, const hydraulics::Solution& s, const Netwo
   std::vector<Finding> low;
   for (std::size_t i = 0; i < n && i < net.nodes.size(); ++i) {
     if (!Has(s.pressure, i) || !Has(s.head, i)) break;
-    const Node& node = net.nodes[i];
+    const NetworkNode& node = net.nodes[i];
     const double elevationFt = units.us ? node.elevation : node.elevation / MetresPerFoot;
     const double p = PressureInFileUnits(net, s.head[i], elevationFt, s.pressure[i]);
     const std::string shown = FigureText(p) + " " + std::string(units.pressure);

@@ -1,7 +1,6 @@
 #include "core/network/network.h"
 
 namespace vorta {
-inline namespace epanet {
 
 bool IsUsCustomary(FlowUnits units) {
   switch (units) {
@@ -61,5 +60,4 @@ ElementId FindPattern(const Network& net, std::string_view name) {
   return Find(net.patternIndex, name);
 }
 
-}  // namespace epanet
 }  // namespace vorta

@@ -22,13 +22,6 @@
 
 namespace vorta {
 
-// The network's types live in an inline namespace: they are vorta::Node, vorta::Link, ... to
-// every user, yet their symbols differ from those of the model file's records of the same
-// names (core/model/network_model.h has a vorta::Node too), which would otherwise be one
-// symbol to the linker with two meanings. A file that includes both headers names the network's
-// as epanet::Node.
-inline namespace epanet {
-
 // Index of an element in its vector; kNone where there is none (no pattern, no curve).
 using ElementId = std::int32_t;
 inline constexpr ElementId kNone = -1;
@@ -253,5 +246,4 @@ ElementId FindLink(const Network& net, std::string_view name);
 ElementId FindCurve(const Network& net, std::string_view name);
 ElementId FindPattern(const Network& net, std::string_view name);
 
-}  // namespace epanet
 }  // namespace vorta

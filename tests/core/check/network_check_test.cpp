@@ -195,7 +195,7 @@ Network SolvedNetwork() {
 
 hydraulics::Solution SoundSolution(const Network& net) {
   hydraulics::Solution s;
-  for (const Node& n : net.nodes) {
+  for (const NetworkNode& n : net.nodes) {
     s.head.push_back(n.kind == NodeKind::Junction ? 180 : n.elevation);
     s.pressure.push_back(n.kind == NodeKind::Junction ? (180 - n.elevation) * 0.4333 : 0);
     s.demand.push_back(0);
