@@ -31,7 +31,7 @@ inline constexpr int kMaxElementName = 31;
 
 enum class NodeKind : std::uint8_t { Junction, Reservoir, Tank };
 // ModelItem: an item of a VORTA model file, solved by the model's own law
-// (core/hydraulics/model_laws.h) from Link::modelType and Link::modelData.
+// (core/hydraulics/model_laws.h) from NetworkLink::modelType and NetworkLink::modelData.
 enum class LinkKind : std::uint8_t { Pipe, Pump, Valve, ModelItem };
 enum class ValveKind : std::uint8_t { PRV, PSV, PBV, FCV, TCV, GPV };
 
@@ -70,7 +70,7 @@ struct Pattern {
   bool operator==(const Pattern&) const = default;
 };
 
-struct Node {
+struct NetworkNode {
   std::string name;
   NodeKind kind = NodeKind::Junction;
   double elevation = 0;  // ft or m (a reservoir's: its head)
@@ -98,7 +98,7 @@ struct Node {
   std::string mixingLine;  // the tank's [MIXING] line without its id, as read
 
   std::string comment;  // the text after ';' on the node's line
-  bool operator==(const Node&) const = default;
+  bool operator==(const NetworkNode&) const = default;
 };
 
 struct Vertex {
@@ -106,7 +106,7 @@ struct Vertex {
   bool operator==(const Vertex&) const = default;
 };
 
-struct Link {
+struct NetworkLink {
   std::string name;
   LinkKind kind = LinkKind::Pipe;
   ElementId from = kNone, to = kNone;    // EPANET's start and end nodes
@@ -148,7 +148,7 @@ struct Link {
 
   std::vector<Vertex> vertices;  // [VERTICES]
   std::string comment;
-  bool operator==(const Link&) const = default;
+  bool operator==(const NetworkLink&) const = default;
 };
 
 // [OPTIONS], with EPANET's defaults.
@@ -213,8 +213,8 @@ struct KeptLine {
 
 struct Network {
   std::string title;  // [TITLE] lines joined by '\n'
-  std::vector<Node> nodes;
-  std::vector<Link> links;
+  std::vector<NetworkNode> nodes;
+  std::vector<NetworkLink> links;
   std::vector<Curve> curves;
   std::vector<Pattern> patterns;
   Options options;

@@ -13,15 +13,15 @@ namespace {
 // A tank T1, junction J1, pipe P1, check-valve pipe CV1, pump PU1 and PRV V1.
 Network SmallNetwork() {
   Network net;
-  Node j;
+  NetworkNode j;
   j.name = "J1";
   net.nodes.push_back(j);
-  Node t;
+  NetworkNode t;
   t.name = "T1";
   t.kind = NodeKind::Tank;
   net.nodes.push_back(t);
   auto link = [&](const char* name, LinkKind kind) {
-    Link l;
+    NetworkLink l;
     l.name = name;
     l.kind = kind;
     l.from = 0;
