@@ -88,7 +88,7 @@ std::vector<SimpleControl> ParseSimpleControls(const Network& net,
       fail(204, "undefined link " + Unquoted(tok[1]));
       continue;
     }
-    const NetworkLink& link = net.links[static_cast<std::size_t>(c.link)];
+    const Link& link = net.links[static_cast<std::size_t>(c.link)];
     const bool isPump = link.kind == LinkKind::Pump;
     const bool isPipe = link.kind == LinkKind::Pipe;
     const bool isGpv = link.kind == LinkKind::Valve && link.valveKind == ValveKind::GPV;

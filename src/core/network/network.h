@@ -31,7 +31,7 @@ inline constexpr int kMaxElementName = 31;
 
 enum class NodeKind : std::uint8_t { Junction, Reservoir, Tank };
 // ModelItem: an item of a VORTA model file, solved by the model's own law
-// (core/hydraulics/model_laws.h) from NetworkLink::modelType and NetworkLink::modelData.
+// (core/hydraulics/model_laws.h) from Link::modelType and Link::modelData.
 enum class LinkKind : std::uint8_t { Pipe, Pump, Valve, ModelItem };
 enum class ValveKind : std::uint8_t { PRV, PSV, PBV, FCV, TCV, GPV };
 
@@ -70,6 +70,8 @@ struct Pattern {
   bool operator==(const Pattern&) const = default;
 };
 
+// A junction, reservoir or tank. (The model file's tables have their own `Node` record; the two
+// are different types and must not share a name in one program.)
 struct NetworkNode {
   std::string name;
   NodeKind kind = NodeKind::Junction;
@@ -106,7 +108,7 @@ struct Vertex {
   bool operator==(const Vertex&) const = default;
 };
 
-struct NetworkLink {
+struct Link {
   std::string name;
   LinkKind kind = LinkKind::Pipe;
   ElementId from = kNone, to = kNone;    // EPANET's start and end nodes
@@ -148,7 +150,7 @@ struct NetworkLink {
 
   std::vector<Vertex> vertices;  // [VERTICES]
   std::string comment;
-  bool operator==(const NetworkLink&) const = default;
+  bool operator==(const Link&) const = default;
 };
 
 // [OPTIONS], with EPANET's defaults.
@@ -174,6 +176,10 @@ struct Options {
   double requiredPressure = 0.1;  // psi or m (PDA); EPANET's default 0.1
   double pressureExponent = 0.5;  // PDA
   bool emitterBackflow = true;    // EPANET 2.3
+  // The liquid of a network converted from a VORTA model file (core/network/from_model.h), which
+  // its LinkKind::ModelItem laws use: density lb/ft^3, absolute viscosity cP. 0 in a network read
+  // from an .inp file.
+  double liquidDensity = 0, liquidViscosity = 0;
   // Kept as read: QUALITY, DIFFUSIVITY, TOLERANCE, MAP and anything else of [OPTIONS].
   std::vector<std::string> otherLines;
   bool operator==(const Options&) const = default;
@@ -214,7 +220,7 @@ struct KeptLine {
 struct Network {
   std::string title;  // [TITLE] lines joined by '\n'
   std::vector<NetworkNode> nodes;
-  std::vector<NetworkLink> links;
+  std::vector<Link> links;
   std::vector<Curve> curves;
   std::vector<Pattern> patterns;
   Options options;

@@ -74,7 +74,7 @@ int ParsePremise(const Network& net, const std::vector<std::string_view>& tok, b
           net.nodes[static_cast<std::size_t>(p.element)].kind == NodeKind::Junction)
         return 201;
     } else {
-      p.object = RuleObject::NetworkLink;
+      p.object = RuleObject::Link;
       p.element = FindLink(net, Unquoted(tok[2]));
       if (p.element == kNone) return 204;
       if (variable != 5 && variable != 6 && variable != 7) return 201;
@@ -106,7 +106,7 @@ int ParseAction(const Network& net, const std::vector<std::string_view>& tok, Ru
   if (tok.size() != 6) return 201;
   a.link = FindLink(net, Unquoted(tok[2]));
   if (a.link == kNone) return 204;
-  const NetworkLink& link = net.links[static_cast<std::size_t>(a.link)];
+  const Link& link = net.links[static_cast<std::size_t>(a.link)];
   if (link.kind == LinkKind::Pipe && link.checkValve) return 207;
   if (int s = FindKeyword(tok[5], kStatusWords); s >= 0) {
     a.hasStatus = true;

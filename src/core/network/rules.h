@@ -34,7 +34,7 @@ enum class RuleVariable {
   DrainTime
 };
 enum class RuleRelation { Eq, Ne, Le, Ge, Lt, Gt };
-enum class RuleObject { NetworkNode, NetworkLink, System };
+enum class RuleObject { NetworkNode, Link, System };
 
 struct RulePremise {
   bool orWithPrevious = false;  // OR (else AND / IF)

@@ -21,7 +21,7 @@ Network SmallNetwork() {
   t.kind = NodeKind::Tank;
   net.nodes.push_back(t);
   auto link = [&](const char* name, LinkKind kind) {
-    NetworkLink l;
+    Link l;
     l.name = name;
     l.kind = kind;
     l.from = 0;
