@@ -3,12 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <sys/stat.h>
 
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <vector>
 
 #include "batch/batch_output.h"
+#include "core/files/input_file.h"
 #include "core/files/model_file.h"
 #include "core/files/recovery_files.h"
 
@@ -21,13 +20,15 @@ constexpr int StatusUsage = 2;
 
 // "12 items, 8 nodes, liquid WATER" from the file's contents, or why they cannot be read.
 std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
+  // Only a regular file is read, without waiting and no more than a model file can hold: a FIFO
+  // or a link to a device in the folder cannot stop or swamp the listing.
+  std::string text;
+  InputFailure failure;
+  if (!ReadInputFile(path, MaxModelFileBytes, text, failure))
+    return "cannot be read: " + InputFailureText(failure);
   NetworkModel model;
   ModelFileError error;
-  if (!in || !ParseModelText(text.str(), model, error))
-    return "cannot be read: " + (error.reason.empty() ? std::string("read error") : error.reason);
+  if (!ParseModelText(text, model, error)) return "cannot be read: " + error.reason;
   std::string contents = std::to_string(model.EquipmentCount) + " items, " +
                          std::to_string(model.NodeCount) + " nodes";
   if (model.LiquidEntered == 1) contents += ", liquid " + MessageText(model.LiquidName);
@@ -56,6 +57,14 @@ int RunRecoverCommand(const RecoverOptions& options, std::ostream& out, std::ost
   if (options.folder.empty()) {
     err << "vorta: " << options.folderProblem << "\n";
     return StatusNoFile;
+  }
+  // A folder that another user owns or may write could hold planted models.
+  struct stat folder;
+  std::string problem;
+  if (::stat(options.folder.c_str(), &folder) == 0 &&
+      !CheckRecoveryFolder(options.folder, problem)) {
+    err << "vorta: " << ArgumentText(problem) << "\n";
+    return StatusUsage;
   }
   const std::vector<RecoveryFile> files = ListRecoveryFiles(options.folder);
   if (options.list) {
