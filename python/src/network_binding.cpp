@@ -74,7 +74,7 @@ cluster workers) with every value to the last bit.
       .def_property_readonly(
           "node_names",
           [](const NetworkHandle& h) {
-            return Texts(h.net.nodes, [](const Node& n) { return n.name; });
+            return Texts(h.net.nodes, [](const NetworkNode& n) { return n.name; });
           },
           "Names of the nodes, by id: every junction first, then reservoirs and tanks, in file "
           "order.")
@@ -87,7 +87,7 @@ cluster workers) with every value to the last bit.
       .def_property_readonly(
           "node_kinds",
           [](const NetworkHandle& h) {
-            return Texts(h.net.nodes, [](const Node& n) { return NodeKindName(n.kind); });
+            return Texts(h.net.nodes, [](const NetworkNode& n) { return NodeKindName(n.kind); });
           },
           "Kind of each node, by id: 'junction', 'reservoir' or 'tank'.")
       .def_property_readonly(

@@ -97,7 +97,8 @@ class Reader {
 
 // Every field of the model is written below. A field added to the model changes these sizes:
 // add it to the writer and the reader (and raise kMagic's version), then the size here.
-static_assert(sizeof(void*) != 8 || sizeof(Node) == 256, "Node changed: update network_bytes");
+static_assert(sizeof(void*) != 8 || sizeof(NetworkNode) == 256,
+              "NetworkNode changed: update network_bytes");
 static_assert(sizeof(void*) != 8 || sizeof(Link) == 280, "Link changed: update network_bytes");
 static_assert(sizeof(void*) != 8 || sizeof(Options) == 192,
               "Options changed: update network_bytes");
@@ -109,7 +110,7 @@ static_assert(sizeof(void*) != 8 || sizeof(Network) == 856,
 // The smallest encoding of an element, to bound counts: one 8-byte field.
 constexpr std::size_t kMinElement = 8;
 
-void Put(Writer& w, const Node& n) {
+void Put(Writer& w, const NetworkNode& n) {
   w.Str(n.name);
   w.I64(static_cast<int>(n.kind));
   w.F64(n.elevation);
@@ -137,8 +138,8 @@ void Put(Writer& w, const Node& n) {
   w.Str(n.comment);
 }
 
-Node GetNode(Reader& r) {
-  Node n;
+NetworkNode GetNode(Reader& r) {
+  NetworkNode n;
   n.name = r.Str();
   n.kind = r.Code<NodeKind>(3);
   n.elevation = r.F64();
@@ -378,7 +379,7 @@ void CheckIds(const Network& net) {
   const std::size_t nodes = net.nodes.size(), curves = net.curves.size(),
                     patterns = net.patterns.size();
   bool good = true;
-  for (const Node& n : net.nodes) {
+  for (const NetworkNode& n : net.nodes) {
     good = good && ok(n.headPattern, patterns) && ok(n.volumeCurve, curves);
     for (const Demand& d : n.demands) good = good && ok(d.pattern, patterns);
   }
