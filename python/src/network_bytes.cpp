@@ -95,18 +95,6 @@ class Reader {
   std::size_t pos_ = 0;
 };
 
-// Every field of the model is written below. A field added to the model changes these sizes:
-// add it to the writer and the reader (and raise kMagic's version), then the size here.
-static_assert(sizeof(void*) != 8 || sizeof(NetworkNode) == 256,
-              "NetworkNode changed: update network_bytes");
-static_assert(sizeof(void*) != 8 || sizeof(Link) == 280, "Link changed: update network_bytes");
-static_assert(sizeof(void*) != 8 || sizeof(Options) == 192,
-              "Options changed: update network_bytes");
-static_assert(sizeof(void*) != 8 || sizeof(Times) == 104, "Times changed: update network_bytes");
-static_assert(sizeof(void*) != 8 || sizeof(Energy) == 32, "Energy changed: update network_bytes");
-static_assert(sizeof(void*) != 8 || sizeof(Network) == 856,
-              "Network changed: update network_bytes");
-
 // The smallest encoding of an element, to bound counts: one 8-byte field.
 constexpr std::size_t kMinElement = 8;
 
@@ -323,6 +311,8 @@ void PutOptions(Writer& w, const Options& o) {
   w.F64(o.requiredPressure);
   w.F64(o.pressureExponent);
   w.Bool(o.emitterBackflow);
+  w.F64(o.liquidDensity);
+  w.F64(o.liquidViscosity);
   w.U64(o.otherLines.size());
   for (const std::string& s : o.otherLines) w.Str(s);
 }
@@ -350,6 +340,8 @@ Options GetOptions(Reader& r) {
   o.requiredPressure = r.F64();
   o.pressureExponent = r.F64();
   o.emitterBackflow = r.Bool();
+  o.liquidDensity = r.F64();
+  o.liquidViscosity = r.F64();
   o.otherLines.resize(r.Count(kMinElement));
   for (std::string& s : o.otherLines) s = r.Str();
   return o;

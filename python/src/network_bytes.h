@@ -1,5 +1,8 @@
 // A Network as bytes and back, for pickling: every field of the model, numbers as their exact
-// bits, so that a network sent to another process or machine solves to the same last bit.
+// bits, so that a network sent to another process or machine solves to the same last bit. A
+// field added to the model (core/network/network.h) is added here too, to the writer and the
+// reader, with a new version in kMagic; the module's tests pickle every shipped network and
+// compare it with the original.
 //
 //   std::string bytes = NetworkToBytes(net);
 //   Network copy = NetworkFromBytes(bytes);  // throws BindingError on bytes it did not write
