@@ -60,7 +60,7 @@ ExitStatus RunRecoverCommand(const RecoverOptions& options, std::ostream& out, s
   if (::stat(options.folder.c_str(), &folder) == 0 &&
       !CheckRecoveryFolder(options.folder, problem)) {
     err << "vorta: " << ArgumentText(problem) << "\n";
-    return StatusUsage;
+    return ExitUsage;
   }
   const std::vector<RecoveryFile> files = ListRecoveryFiles(options.folder);
   if (options.list) {
