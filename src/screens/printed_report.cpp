@@ -1,10 +1,10 @@
 #include "screens/printed_report.h"
 
-#include "core/reports/input_listing.h"
-#include "core/reports/results_report.h"
+#include "core/printed_reports/input_listing.h"
+#include "core/printed_reports/results_report.h"
 #include "platform/printer.h"
 #include "screens/output_titles.h"
-#include "core/reports/report_page.h"
+#include "core/printed_reports/report_page.h"
 #include "app/app.h"
 #include "app/error_window.h"
 

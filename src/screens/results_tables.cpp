@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/model/number_text.h"
-#include "core/reports/items_of_type.h"
-#include "core/reports/reported_values.h"
+#include "core/printed_reports/items_of_type.h"
+#include "core/printed_reports/reported_values.h"
 #include "app/app.h"
 #include "ui/color_roles.h"
 #include "ui/window_places.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/model/network_model.h"
-#include "core/reports/report_page.h"
+#include "core/printed_reports/report_page.h"
 
 namespace vorta::test {
 

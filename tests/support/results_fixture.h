@@ -58,10 +58,11 @@ struct ResultsFixture {
   }
 };
 
-// Compares a report with a golden file of tests/core/reports/golden, byte for byte. With
+// Compares a report with a golden file of tests/core/printed_reports/golden, byte for byte. With
 // UPDATE_GOLDEN=1 in the environment the golden file is written instead.
 inline void ExpectGolden(const std::string& actual, const std::string& name) {
-  const std::string path = std::string(VORTA_SOURCE_DIR) + "/tests/core/reports/golden/" + name;
+  const std::string path =
+      std::string(VORTA_SOURCE_DIR) + "/tests/core/printed_reports/golden/" + name;
   const char* update = std::getenv("UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {
     std::ofstream(path, std::ios::binary) << actual;

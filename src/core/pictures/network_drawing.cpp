@@ -5,7 +5,7 @@
 
 #include "core/pictures/pressure_scale.h"
 #include "core/pictures/svg_text.h"
-#include "core/reports/reported_values.h"
+#include "core/printed_reports/reported_values.h"
 
 namespace vorta {
 namespace {

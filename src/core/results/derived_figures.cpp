@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/reports/reported_values.h"
+#include "core/printed_reports/reported_values.h"
 
 namespace vorta {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/reports/reported_values.h"
+#include "core/printed_reports/reported_values.h"
 #include "core/results/derived_figures.h"
 #include "core/study/csv_fields.h"
 #include "core/study/model_edit.h"

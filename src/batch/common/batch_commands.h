@@ -1,0 +1,37 @@
+// The batch commands: `vorta solve MODEL` and `vorta list MODEL`, without a terminal.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "core/solver/run_solve.h"
+
+namespace vorta {
+
+struct BatchOptions {
+  std::string model;
+  double tolerance = 0.1;  // gpm
+  long maxIterations = 1000;
+  // --method: how each iteration solves the network; methodGiven when the option was given (the
+  // JSON document then names the method).
+  SolveMethod method = SolveMethod::Linear;
+  bool methodGiven = false;
+  bool json = false;
+  // Report titles, at most 20 characters each, upper-cased as typed titles would be.
+  std::string engineer, project, network, other;
+  // --set WHERE=VALUE, in the order given (batch/common/model_settings.h).
+  std::vector<std::string> settings;
+  // Output units (batch/common/unit_options.h): empty texts when not given.
+  std::string units, flowUnit, pressureUnit;
+  // --csv PREFIX: PREFIX-items.csv and PREFIX-nodes.csv; empty for none.
+  std::string csvPrefix;
+  std::string csvSeparator = ",";  // ',', ';' or a tab ("tab")
+};
+
+// Exit status: 0 converged; 1 the model cannot be compiled or solved; 2 usage error or a file
+// that cannot be read; 3 not converged within the iteration limit.
+int RunSolveCommand(const BatchOptions& options, std::ostream& out, std::ostream& err);
+int RunListCommand(const BatchOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace vorta

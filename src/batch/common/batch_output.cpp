@@ -1,0 +1,27 @@
+#include "batch/common/batch_output.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+
+#include "core/model/visible_text.h"
+#include "platform/terminal_text.h"
+
+namespace vorta {
+
+void WriteReportText(std::ostream& out, std::string_view cp437) { out << Cp437ForTerminal(cp437); }
+
+std::string MessageText(std::string_view cp437) { return Cp437ForTerminal(VisibleText(cp437)); }
+
+std::string ArgumentText(std::string_view utf8) { return Utf8ForTerminal(utf8); }
+
+int FinishOutput(std::ostream& out, std::ostream& err, int status) {
+  out.flush();
+  if (out) return status;
+  const int cause = errno;
+  err << "vorta: cannot write the output: "
+      << (cause != 0 ? std::string(std::strerror(cause)) : std::string("the write failed")) << "\n";
+  return 2;
+}
+
+}  // namespace vorta

@@ -1,0 +1,86 @@
+// `vorta export MODEL [-o FILE]`: load and compile the model as `vorta solve` does, check that
+// it could be solved, and write the EPANET input file of the same network.
+#include <memory>
+#include <ostream>
+#include <vector>
+
+#include "batch/common/batch_model.h"
+#include "batch/interop/interop_commands.h"
+#include "batch/common/model_settings.h"
+#include "batch/interop/pc_text.h"
+#include "core/compiler/compile_model.h"
+#include "core/files/text_file.h"
+#include "core/interop/epanet_export.h"
+#include "core/solver/solve_setup.h"
+
+namespace vorta {
+namespace {
+
+constexpr int StatusWritten = 0;
+constexpr int StatusNotExportable = 1;
+constexpr int StatusUsage = 2;
+
+// The tables of one export.
+struct ExportRun {
+  NetworkModel model;
+  CompiledNetwork net;
+};
+
+}  // namespace
+
+int RunExportCommand(const BatchOptions& options, const std::string& output, std::ostream& out,
+                     std::ostream& err) {
+  auto run = std::make_unique<ExportRun>();
+  if (std::optional<std::string> reason = LoadBatchModel(options, run->model)) {
+    err << "vorta: " << options.model << ": " << *reason << "\n";
+    return StatusUsage;
+  }
+  if (std::optional<std::string> message = ApplyBatchSettings(options, run->model)) {
+    err << "vorta: " << *message << "\n";
+    return StatusUsage;
+  }
+  std::vector<CompileNote> notes;
+  const bool compiled = CompileNetwork(run->model, run->net, CollectNotes(notes));
+  for (const CompileNote& note : notes)
+    if (note.kind == CompileNoteKind::Warning) err << "vorta: " << CompileNoteText(note) << "\n";
+  if (!compiled) {
+    err << "vorta: " << (notes.empty() ? "MODEL NOT COMPILED" : CompileNoteText(notes.back()))
+        << "\n";
+    return StatusNotExportable;
+  }
+  if (std::optional<SolveProblem> p = CheckSolveReady(run->model, run->net)) {
+    err << "vorta: " << Utf8OfPcText(SolveProblemText(*p)) << "\n";
+    return StatusNotExportable;
+  }
+  if (std::string guard = UndefinedQuotient(run->model, run->net); !guard.empty()) {
+    err << "vorta: " << guard << "\n";
+    return StatusNotExportable;
+  }
+
+  epanet::ExportedFile file;
+  if (std::optional<std::string> reason = epanet::ExportEpanet(run->model, run->net, file)) {
+    err << "vorta: " << Utf8OfPcText(*reason) << "\n";
+    return StatusNotExportable;
+  }
+  for (const std::string& warning : file.warnings)
+    err << "vorta: warning: " << Utf8OfPcText(warning) << "\n";
+  // Names and titles are held in the PC character set; the file carries them as UTF-8.
+  const std::string text = Utf8OfPcText(file.text);
+  if (output.empty()) {
+    out << text;
+    out.flush();
+    if (!out) {
+      err << "vorta: cannot write to standard output\n";
+      return StatusUsage;
+    }
+    return StatusWritten;
+  }
+  std::string error;
+  if (!WriteTextFile(output, text, error)) {
+    err << "vorta: " << error << "\n";
+    return StatusUsage;
+  }
+  return StatusWritten;
+}
+
+}  // namespace vorta

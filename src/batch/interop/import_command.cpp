@@ -1,0 +1,97 @@
+// `vorta import FILE.inp [-o MODEL]`: read an EPANET input file and write the VORTA model of the
+// same network, with the node positions of [COORDINATES] beside it.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "batch/interop/interop_commands.h"
+#include "batch/interop/pc_text.h"
+#include "core/files/model_file.h"
+#include "core/files/text_file.h"
+#include "core/interop/epanet_import.h"
+
+namespace vorta {
+namespace {
+
+constexpr int StatusWritten = 0;
+constexpr int StatusNotRepresentable = 1;
+constexpr int StatusUsage = 2;
+
+// NAME.layout.csv beside a model NAME or NAME.EXT.
+std::string LayoutPath(const std::string& model) {
+  std::filesystem::path p(model);
+  p.replace_extension();
+  return p.string() + ".layout.csv";
+}
+
+std::string CsvField(const std::string& text) {
+  return text.find(',') == std::string::npos ? text : "\"" + text + "\"";
+}
+
+}  // namespace
+
+int RunImportCommand(const ImportOptions& options, std::ostream& out, std::ostream& err) {
+  std::error_code ec;
+  std::ifstream in(options.input, std::ios::binary);
+  if (!in || std::filesystem::is_directory(options.input, ec)) {
+    err << "vorta: cannot read " << options.input << "\n";
+    return StatusUsage;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const std::string bytes = buffer.str();
+  if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) {
+    const long line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<long>(nul), '\n');
+    err << "vorta: " << options.input << ": not a text file (a NUL byte on line " << line
+        << "); an EPANET input file is text\n";
+    return StatusUsage;
+  }
+  if (bytes.find_first_not_of(" \t\r\n\f\v") == std::string::npos) {
+    err << "vorta: " << options.input << ": the file is empty\n";
+    return StatusUsage;
+  }
+
+  epanet::ImportedNetwork network;
+  const epanet::ImportSettings settings{.rename = options.rename,
+                                        .convertRoughness = options.convertRoughness};
+  if (std::optional<epanet::InpProblem> p =
+          epanet::ImportEpanet(PcTextOfFile(bytes), settings, network)) {
+    err << "vorta: " << (p->line > 0 ? "LINE " + std::to_string(p->line) + ": " : "")
+        << Utf8OfPcText(p->text) << "\n";
+    return StatusNotRepresentable;
+  }
+  for (const std::string& warning : network.warnings)
+    err << "vorta: warning: " << Utf8OfPcText(warning) << "\n";
+  for (const auto& [id, name] : network.renamed)
+    err << "vorta: renamed " << Utf8OfPcText(id) << " to " << Utf8OfPcText(name) << "\n";
+
+  if (options.output.empty()) {
+    out << ModelFileText(network.model);
+    out.flush();
+    if (!out) {
+      err << "vorta: cannot write to standard output\n";
+      return StatusUsage;
+    }
+    return StatusWritten;
+  }
+  ModelFileError error;
+  if (!WriteModelFile(options.output, network.model, error)) {
+    err << "vorta: " << options.output << ": " << error.reason << "\n";
+    return StatusUsage;
+  }
+  if (!network.layout.empty()) {
+    std::string csv = "name,x,y\n";
+    for (const epanet::LayoutPoint& p : network.layout)
+      csv += CsvField(Utf8OfPcText(p.name)) + "," + p.x + "," + p.y + "\n";
+    std::string problem;
+    if (!WriteTextFile(LayoutPath(options.output), csv, problem)) {
+      err << "vorta: " << problem << "\n";
+      return StatusUsage;
+    }
+  }
+  return StatusWritten;
+}
+
+}  // namespace vorta

@@ -1,0 +1,43 @@
+// `vorta draw MODEL`: the network as an SVG picture, with the results of a solve unless
+// --no-results.
+#include <filesystem>
+#include <memory>
+#include <ostream>
+
+#include "batch/common/batch_model.h"
+#include "batch/pictures/draw_network.h"
+#include "batch/common/model_settings.h"
+#include "batch/pictures/output_file.h"
+#include "batch/pictures/picture_commands.h"
+
+namespace vorta {
+
+int RunDrawCommand(const BatchOptions& batch, const PictureOptions& options, std::ostream& out,
+                   std::ostream& err) {
+  auto s = std::make_unique<BatchSolution>();
+  if (!LoadCommandModel(batch, s->model, err)) return 2;
+  int status = 0;
+  if (options.noResults) {
+    // The network alone, with the faults the review finds marked on it.
+    s->faults = ModelErrors(s->model);
+  } else {
+    status = SolveBatchModel(*s, batch);
+    for (const std::string& w : s->warnings) err << "vorta: " << w << "\n";
+    for (const std::string& p : s->problems) err << "vorta: " << p << "\n";
+  }
+  const std::string title = std::filesystem::path(batch.model).filename().string();
+  const NetworkPicture picture = SolutionPicture(*s, title, !options.noResults);
+  std::string error;
+  const std::optional<std::string> svg = DrawNetwork(picture, options.layout, error);
+  if (!svg) {
+    err << "vorta: " << error << "\n";
+    return 2;
+  }
+  if (!WriteOutput(options.output, *svg, out, error)) {
+    err << "vorta: " << error << "\n";
+    return 2;
+  }
+  return status;
+}
+
+}  // namespace vorta

@@ -1,0 +1,95 @@
+#include "batch/recovery/recover_command.h"
+
+#include <CLI/CLI.hpp>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "batch/common/batch_output.h"
+#include "core/files/model_file.h"
+#include "core/files/recovery_files.h"
+
+namespace vorta {
+namespace {
+
+constexpr int StatusDone = 0;
+constexpr int StatusNoFile = 1;
+constexpr int StatusUsage = 2;
+
+// "12 items, 8 nodes, liquid WATER" from the file's contents, or why they cannot be read.
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  NetworkModel model;
+  ModelFileError error;
+  if (!in || !ParseModelText(text.str(), model, error))
+    return "cannot be read: " + (error.reason.empty() ? std::string("read error") : error.reason);
+  std::string contents = std::to_string(model.EquipmentCount) + " items, " +
+                         std::to_string(model.NodeCount) + " nodes";
+  if (model.LiquidEntered == 1) contents += ", liquid " + MessageText(model.LiquidName);
+  return contents;
+}
+
+int List(const std::vector<RecoveryFile>& files, std::ostream& out, std::ostream& err) {
+  for (const RecoveryFile& f : files)
+    out << f.stamp << "  " << f.name << "  " << Contents(f.path) << "\n";
+  return FinishOutput(out, err, StatusDone);
+}
+
+}  // namespace
+
+CLI::App* AddRecoverCommand(CLI::App& cli, RecoverOptions& options) {
+  CLI::App* recover =
+      cli.add_subcommand("recover", "List the recovery files, or copy one to a model file");
+  recover->add_option("NAME", options.name, "A recovery file (default: the newest)");
+  recover->add_option("-o,--output", options.output, "The copy (default RECOVER.DAT)");
+  recover->add_flag("--force", options.force, "Replace an existing copy");
+  recover->add_flag("--list", options.list, "List the recovery files, newest first");
+  return recover;
+}
+
+int RunRecoverCommand(const RecoverOptions& options, std::ostream& out, std::ostream& err) {
+  if (options.folder.empty()) {
+    err << "vorta: " << options.folderProblem << "\n";
+    return StatusNoFile;
+  }
+  const std::vector<RecoveryFile> files = ListRecoveryFiles(options.folder);
+  if (options.list) {
+    if (files.empty()) {
+      err << "vorta: no recovery file in " << options.folder << "\n";
+      return StatusNoFile;
+    }
+    return List(files, out, err);
+  }
+
+  std::string from;
+  if (options.name.empty()) {
+    if (files.empty()) {
+      err << "vorta: no recovery file in " << options.folder << "\n";
+      return StatusNoFile;
+    }
+    from = files.front().path;
+  } else {
+    // A bare name is looked for in the recovery folder; a path is taken as it is.
+    from = options.name.find('/') == std::string::npos ? options.folder + "/" + options.name
+                                                       : options.name;
+    struct stat st;
+    if (::stat(from.c_str(), &st) != 0) {
+      err << "vorta: no recovery file " << ArgumentText(from) << "\n";
+      return StatusNoFile;
+    }
+  }
+  std::string error;
+  if (!CopyFileAtomically(from, options.output, options.force, error)) {
+    err << "vorta: " << ArgumentText(error) << "\n";
+    return StatusUsage;
+  }
+  out << ArgumentText(from) << " copied to " << ArgumentText(options.output) << "\n";
+  return FinishOutput(out, err, StatusDone);
+}
+
+}  // namespace vorta

@@ -1,0 +1,159 @@
+// `vorta solve MODEL`: load, compile and solve a model file without a terminal, with the checks,
+// iteration and stop rule of the interactive solve, then write the results report or the JSON
+// document, and the CSV files when asked, in the units asked for.
+#include <cmath>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "batch/common/batch_commands.h"
+#include "batch/common/batch_model.h"
+#include "batch/common/batch_options.h"
+#include "batch/common/batch_output.h"
+#include "batch/common/model_settings.h"
+#include "batch/solve/solve_csv.h"
+#include "batch/solve/solve_json.h"
+#include "batch/common/unit_options.h"
+#include "core/compiler/compile_model.h"
+#include "core/model/number_text.h"
+#include "core/printed_reports/results_report.h"
+#include "core/results/figures_in_units.h"
+#include "core/solver/run_solve.h"
+#include "core/solver/solve_setup.h"
+
+namespace vorta {
+namespace {
+
+constexpr int StatusConverged = 0;
+constexpr int StatusUnsolvable = 1;
+constexpr int StatusUsage = 2;
+constexpr int StatusNotConverged = 3;
+
+// Where a failure goes: always to standard error as "vorta: TEXT"; with --json also as the
+// error document on standard output.
+struct Failure {
+  const BatchOptions& options;
+  std::ostream& out;
+  std::ostream& err;
+  int Report(int status, const std::string& text, const std::string& key = {},
+             const std::string& name = {}, const std::string& detail = {}) {
+    err << "vorta: " << MessageText(text + detail) << "\n";
+    if (!options.json) return status;
+    WriteSolveJsonError(text, key, name, out);
+    return FinishOutput(out, err, status);
+  }
+};
+
+// The tables of one batch solve (no screen, no keyboard).
+struct BatchSolve {
+  NetworkModel model;
+  CompiledNetwork net;
+  SolverState solver;
+};
+
+// What the command writes besides its messages, as the options asked.
+struct Outputs {
+  UnitChoice units;
+  char csvSeparator = ',';
+};
+
+// The flow of a message: in gpm as always, or in the flow unit asked for.
+std::string MessageFlow(double gpm, const UnitChoice& choice) {
+  if (!choice.asked || choice.units.flow == Unit::Gpm) return PlainNumberText(gpm) + " GPM";
+  return PlainNumberText(FromUs(gpm, choice.units.flow)) + " " +
+         std::string(InfoOf(choice.units.flow).symbol);
+}
+
+// The method's name for the JSON document when --method was given; otherwise none, and the
+// document is the one it has always been.
+const char* MethodNamed(const BatchOptions& options) {
+  return options.methodGiven ? SolveMethodName(options.method) : nullptr;
+}
+
+// The solve itself, on the model the command has loaded and compiled.
+int SolveLoaded(BatchSolve& solve, const BatchOptions& options, const Outputs& outputs,
+                Failure& fail) {
+  SolverState& s = solve.solver;
+  if (std::optional<SolveProblem> p = CheckSolveReady(solve.model, solve.net))
+    return fail.Report(StatusUnsolvable, SolveProblemText(*p));
+  if (std::optional<SolveProblem> p = InitialiseSolve(solve.model, solve.net, s))
+    return fail.Report(StatusUnsolvable, SolveProblemText(*p));
+  s.IterationCount = 0;
+  const SolveSummary summary = RunSolve(solve.model, solve.net, s,
+                                        {.tolerance = options.tolerance,
+                                         .maxIterations = options.maxIterations,
+                                         .method = options.method});
+  const SolveMessage message = SolveOutcomeMessage(summary, solve.model, solve.net);
+  const bool converged = summary.outcome == SolveOutcome::Converged;
+  if (summary.outcome == SolveOutcome::Singular || summary.outcome == SolveOutcome::Invalid)
+    return fail.Report(StatusUnsolvable, message.text, message.kind, message.name,
+                       " " + message.where);
+  if (!converged)
+    fail.err << "vorta: "
+             << MessageText(message.text + " IN " + std::to_string(options.maxIterations) +
+                            " ITERATIONS, Maximum Flowrate Error = " +
+                            MessageFlow(s.MaxImbalance, outputs.units) + " at Node " + message.name)
+             << "\n";
+  const bool figuresNeeded = !options.csvPrefix.empty() || (options.json && outputs.units.asked);
+  const DerivedFigures figures =
+      figuresNeeded ? FiguresInUnits(ComputeDerivedFigures(solve.model, solve.net, s, summary),
+                                     outputs.units.units)
+                    : DerivedFigures{};
+  if (!options.csvPrefix.empty()) {
+    std::string error;
+    if (!WriteSolveCsv(options.csvPrefix, figures, outputs.units.units, outputs.csvSeparator,
+                       error))
+      return fail.Report(StatusUsage, error);
+  }
+  if (options.json && outputs.units.asked) {
+    WriteSolveJsonInUnits(figures, outputs.units.units, fail.out, MethodNamed(options));
+  } else if (options.json) {
+    WriteSolveJson(solve.model, solve.net, s, converged, fail.out, MethodNamed(options));
+  } else {
+    std::ostringstream report;
+    WriteResultsReport(solve.model, solve.net, s, report);
+    WriteReportText(fail.out, report.str());
+  }
+  return FinishOutput(fail.out, fail.err, converged ? StatusConverged : StatusNotConverged);
+}
+
+}  // namespace
+
+int RunSolveCommand(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+  Failure fail{options, out, err};
+  if (!ToleranceUsable(options.tolerance))
+    return fail.Report(StatusUsage, "THE TOLERANCE MUST BE A POSITIVE NUMBER");
+  if (options.maxIterations < 1 || options.maxIterations > MaxIterationLimit)
+    return fail.Report(StatusUsage, "THE ITERATION LIMIT MUST BE 1 TO 2147483647");
+  Outputs outputs;
+  if (std::optional<std::string> refused = ResolveUnits(options, outputs.units))
+    return fail.Report(StatusUsage, *refused);
+  if (std::optional<char> separator = CsvSeparatorNamed(options.csvSeparator))
+    outputs.csvSeparator = *separator;
+  else
+    return fail.Report(StatusUsage, "--csv-separator must be ',', ';' or tab");
+
+  auto solve = std::make_unique<BatchSolve>();
+  if (std::optional<std::string> reason = LoadBatchModel(options, solve->model)) {
+    err << "vorta: " << ArgumentText(options.model) << ": " << MessageText(*reason) << "\n";
+    if (!options.json) return StatusUsage;
+    WriteSolveJsonError(*reason, {}, {}, out);
+    return FinishOutput(out, err, StatusUsage);
+  }
+  if (std::optional<std::string> message = ApplyBatchSettings(options, solve->model))
+    return fail.Report(StatusUsage, *message);
+
+  std::vector<CompileNote> notes;
+  const bool compiled = CompileNetwork(solve->model, solve->net, CollectNotes(notes));
+  for (const CompileNote& note : notes)
+    if (note.kind == CompileNoteKind::Warning)
+      err << "vorta: " << MessageText(CompileNoteText(note)) << "\n";
+  if (!compiled) {
+    const std::string text = notes.empty() ? "MODEL NOT COMPILED" : CompileNoteText(notes.back());
+    return fail.Report(StatusUnsolvable, text);
+  }
+  return SolveLoaded(*solve, options, outputs, fail);
+}
+
+}  // namespace vorta

@@ -1,0 +1,360 @@
+#include "batch/study/sweep_command.h"
+
+#include "batch/common/batch_options.h"
+
+#include "batch/common/method_option.h"
+
+#include <CLI/CLI.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <thread>
+
+#include "batch/common/batch_model.h"
+#include "batch/common/interrupt_request.h"
+#include "batch/common/model_settings.h"
+#include "core/files/file_descriptor_io.h"
+#include "core/compiler/compile_model.h"
+#include "core/study/case_figures.h"
+#include "core/study/case_file.h"
+#include "core/study/case_grid.h"
+#include "core/study/case_sources.h"
+#include "core/study/sweep_run.h"
+#include "platform/cp437.h"
+
+namespace vorta {
+namespace {
+
+constexpr int StatusConverged = 0;
+constexpr int StatusUnsolvable = 1;
+constexpr int StatusUsage = 2;
+constexpr int StatusNotConverged = 3;
+
+struct Usage {
+  std::ostream& err;
+  int operator()(const std::string& text) const {
+    err << "vorta: " << text << "\n";
+    return StatusUsage;
+  }
+};
+
+// The output file, written under a temporary name in its directory and renamed over FILE only
+// once every row is in; standard output when no file is named.
+class RowOutput {
+ public:
+  RowOutput(const std::string& path, std::ostream& stdOut) : path_(path), out_(&stdOut) {}
+  ~RowOutput() {
+    if (!temp_.empty()) std::filesystem::remove(temp_);
+  }
+  bool Open(std::string& error) {
+    if (path_.empty()) return true;
+    const std::filesystem::path target(path_);
+    std::string pattern =
+        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) {
+      error = "cannot write " + path_;
+      return false;
+    }
+    // The new file gets the mode an existing one has, else the one the umask gives a new file
+    // (mkstemp made it private to the owner).
+    struct stat existing {};
+    mode_t mode = 0;
+    if (::stat(path_.c_str(), &existing) == 0) {
+      mode = existing.st_mode & 07777;
+    } else {
+      mode = NewFileMode();
+    }
+    ::fchmod(fd, mode);
+    ::close(fd);
+    temp_ = pattern;
+    file_.open(temp_, std::ios::binary | std::ios::trunc);
+    if (!file_) {
+      error = "cannot write " + path_;
+      return false;
+    }
+    out_ = &file_;
+    return true;
+  }
+  std::ostream& Stream() { return *out_; }
+  // Nothing is kept: the temporary file goes.
+  void Discard() {
+    if (temp_.empty()) return;
+    file_.close();
+    std::filesystem::remove(temp_);
+    temp_.clear();
+  }
+  // Everything written: the file takes its name. False when a write failed.
+  bool Finish() {
+    out_->flush();
+    if (!*out_) return false;
+    if (path_.empty()) return true;
+    file_.close();
+    if (!file_ || std::rename(temp_.c_str(), path_.c_str()) != 0) return false;
+    temp_.clear();
+    return true;
+  }
+
+ private:
+  std::string path_;
+  std::ostream* out_;
+  std::ofstream file_;
+  std::string temp_;
+};
+
+// "1234/10000 cases, 2345/s, 0:04 left", redrawn at most four times a second.
+class ProgressLine {
+ public:
+  ProgressLine(std::ostream& err, long total, bool shown)
+      : err_(err), total_(total), shown_(shown) {}
+  void Update(long done) {
+    if (!shown_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (done < total_ && now - last_ < std::chrono::milliseconds(250)) return;
+    last_ = now;
+    const double seconds = std::chrono::duration<double>(now - start_).count();
+    const double rate = seconds > 0 ? done / seconds : 0;
+    const long left = rate > 0 ? std::lround((total_ - done) / rate) : 0;
+    char line[128];
+    std::snprintf(line, sizeof line, "\rvorta sweep: %ld/%ld cases, %.0f/s, %ld:%02ld left   ",
+                  done, total_, rate, left / 60, left % 60);
+    err_ << line << std::flush;
+    drawn_ = true;
+  }
+  ~ProgressLine() {
+    if (drawn_) err_ << "\n";
+  }
+
+ private:
+  std::ostream& err_;
+  long total_;
+  bool shown_;
+  bool drawn_ = false;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point last_{};
+};
+
+// The case file read once through to check every line and count the cases before anything is
+// solved, so that a bad line is refused with nothing written.
+std::optional<std::string> CheckCaseFile(const std::string& path, long& cases) {
+  std::ifstream in(path, std::ios::binary);
+  std::error_code ec;
+  if (!in || std::filesystem::is_directory(path, ec)) return "cannot read case file " + path;
+  CaseFileReader reader(in, path);
+  std::vector<std::string> wheres;
+  std::string error;
+  if (!reader.ReadHeader(wheres, error)) return error;
+  std::vector<double> values;
+  cases = 0;
+  while (reader.Next(values, error)) ++cases;
+  if (!error.empty()) return error;
+  if (in.bad()) return "cannot read case file " + path;
+  if (cases == 0) return path + ": no cases after the header line";
+  return std::nullopt;
+}
+
+// The figures --report names (each option may list several, comma-separated), or the default
+// ones. Returns the message of the first that names nothing.
+std::optional<std::string> ReportFigures(const std::vector<std::string>& report,
+                                         const NetworkModel& base, const CompiledNetwork& net,
+                                         std::vector<Figure>& figures) {
+  if (report.empty()) {
+    figures = DefaultFigures(base, net);
+    return std::nullopt;
+  }
+  for (const std::string& list : report) {
+    std::size_t from = 0;
+    for (;;) {
+      const std::size_t comma = list.find(',', from);
+      const std::string what = list.substr(from, comma == std::string::npos ? comma : comma - from);
+      std::string reason;
+      std::optional<Figure> f = ParseFigure(base, Utf8ToCp437(what), reason);
+      if (!f) return "--report " + what + ": " + reason;
+      f->label = what;
+      figures.push_back(std::move(*f));
+      if (comma == std::string::npos) break;
+      from = comma + 1;
+    }
+  }
+  return std::nullopt;
+}
+
+// The header line: each WHERE and WHAT as given, with its unit in brackets.
+std::string Heading(const SweepPlan& plan) {
+  std::string heading;
+  for (std::size_t j = 0; j < plan.targets.size(); ++j) {
+    if (j > 0) heading += ',';
+    const std::string_view unit = EditUnit(plan.targets[j].field);
+    heading += plan.labels[j];
+    if (!unit.empty()) heading += " [" + std::string(unit) + "]";
+  }
+  for (const Figure& f : plan.figures) heading += "," + FigureHeading(f);
+  return heading;
+}
+
+}  // namespace
+
+CLI::App* AddSweepCommand(CLI::App& cli, SweepOptions& options) {
+  CLI::App* sweep = cli.add_subcommand(
+      "sweep", "Solve a model for many cases (a grid of values or a case file), one CSV row each");
+  sweep->add_option("MODEL", options.batch.model, "Model file")->required();
+  sweep->add_option("--vary", options.vary, "WHERE=FROM:TO:N, e.g. P1.diameter=6:12:7 (repeatable)")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  sweep->add_option("--cases", options.cases, "CSV file: a header of WHERE names, a case a row");
+  sweep
+      ->add_option("--report", options.report,
+                   "WHAT,... per case (default converged,iterations and every node pressure)")
+      ->expected(1)
+      ->allow_extra_args(false)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+  sweep->add_option("--threads", options.threads, "Cases solved at once (default: one per core)")
+      ->check(CLI::Range(1, 1024));
+  sweep->add_option("--shard", options.shard, "K/N: only cases K, K+N, K+2N, ...");
+  sweep->add_option("-o,--output", options.output, "CSV file (default: standard output)");
+  sweep
+      ->add_option("--tolerance", options.batch.tolerance,
+                   "Flowrate error tolerance [gpm] (default 0.1)")
+      ->check(CLI::Validator(CheckToleranceText, "GPM"));
+  sweep
+      ->add_option("--max-iterations", options.batch.maxIterations,
+                   "Iteration limit per case (default 1000)")
+      ->check(CLI::Validator(CheckIterationLimitText, "1..2147483647"));
+  AddSetOption(*sweep, options.batch);
+  AddMethodOption(*sweep, options.batch);
+  return sweep;
+}
+
+int RunSweepCommand(const SweepOptions& options, std::ostream& out, std::ostream& err) {
+  const Usage usage{err};
+  const BatchOptions& batch = options.batch;
+  if (!ToleranceUsable(batch.tolerance)) return usage("THE TOLERANCE MUST BE A POSITIVE NUMBER");
+  if (batch.maxIterations < 1 || batch.maxIterations > MaxIterationLimit)
+    return usage("THE ITERATION LIMIT MUST BE 1 TO 2147483647");
+  if (options.vary.empty() == options.cases.empty())
+    return usage(
+        "a sweep takes its cases from --vary WHERE=FROM:TO:N (repeatable) or from "
+        "--cases FILE.csv, one of the two");
+  Shard shard;
+  if (!options.shard.empty()) {
+    std::string reason;
+    std::optional<Shard> s = ParseShard(options.shard, reason);
+    if (!s) return usage(reason);
+    shard = *s;
+  }
+
+  auto base = std::make_unique<NetworkModel>();
+  if (std::optional<std::string> reason = LoadBatchModel(batch, *base))
+    return usage(batch.model + ": " + *reason);
+  if (std::optional<std::string> message = ApplyBatchSettings(batch, *base)) return usage(*message);
+
+  // The network's shape is the same in every case: a model that does not compile is refused
+  // once, as vorta solve refuses it.
+  auto compiled = std::make_unique<NetworkModel>(*base);
+  auto net = std::make_unique<CompiledNetwork>();
+  std::vector<CompileNote> notes;
+  const bool compiles = CompileNetwork(*compiled, *net, CollectNotes(notes));
+  for (const CompileNote& note : notes)
+    if (note.kind == CompileNoteKind::Warning) err << "vorta: " << CompileNoteText(note) << "\n";
+  if (!compiles) {
+    err << "vorta: " << (notes.empty() ? "MODEL NOT COMPILED" : CompileNoteText(notes.back()))
+        << "\n";
+    return StatusUnsolvable;
+  }
+
+  SweepPlan plan;
+  plan.base = base.get();
+  plan.solve = {
+      .tolerance = batch.tolerance, .maxIterations = batch.maxIterations, .method = batch.method};
+  plan.threads = options.threads > 0
+                     ? options.threads
+                     : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  auto addTarget = [&](const std::string& where,
+                       const std::string& flag) -> std::optional<std::string> {
+    std::string reason;
+    std::optional<EditTarget> t = FindEditTarget(*base, Utf8ToCp437(where), reason);
+    if (!t) return flag + where + ": " + reason;
+    plan.targets.push_back(*t);
+    plan.labels.push_back(where);
+    return std::nullopt;
+  };
+
+  CaseGrid grid;
+  long total = 0;
+  for (const std::string& text : options.vary) {
+    std::string reason;
+    std::optional<VaryRange> r = ParseVaryRange(text, reason);
+    if (!r) return usage("--vary " + reason);
+    if (std::optional<std::string> problem = addTarget(r->where, "--vary ")) return usage(*problem);
+    grid.ranges.push_back(std::move(*r));
+  }
+  std::ifstream caseStream;
+  std::unique_ptr<CaseFileReader> caseReader;
+  if (!options.cases.empty()) {
+    if (std::optional<std::string> problem = CheckCaseFile(options.cases, total))
+      return usage(*problem);
+    caseStream.open(options.cases, std::ios::binary);
+    caseReader = std::make_unique<CaseFileReader>(caseStream, options.cases);
+    std::vector<std::string> wheres;
+    std::string error;
+    if (!caseReader->ReadHeader(wheres, error)) return usage(error);
+    for (const std::string& where : wheres)
+      if (std::optional<std::string> problem = addTarget(where, options.cases + ": column "))
+        return usage(*problem);
+  } else {
+    total = grid.CaseCount();
+    if (total == 0) return usage("--vary: more than a million million cases");
+  }
+
+  if (std::optional<std::string> problem = ReportFigures(options.report, *base, *net, plan.figures))
+    return usage(*problem);
+
+  RowOutput output(options.output, out);
+  std::string error;
+  if (!output.Open(error)) return usage(error);
+  std::ostream& rows = output.Stream();
+  // The shards after the first leave the header out, so that their files concatenate to one CSV.
+  if (shard.index == 1) rows << Heading(plan) << "\n";
+
+  GridCases gridCases(grid, shard);
+  std::unique_ptr<FileCases> fileCases;
+  if (caseReader) fileCases = std::make_unique<FileCases>(*caseReader, shard);
+  CaseSource& source = fileCases ? static_cast<CaseSource&>(*fileCases) : gridCases;
+
+  SweepCounts counts;
+  InterruptRequest interrupt;
+  {
+    ProgressLine progress(err, shard.CasesOf(total), options.progress);
+    counts = RunSweep(
+        plan, source,
+        [&rows, &interrupt](const std::string& row) {
+          rows << row;
+          return rows && interrupt.Signal() == 0;
+        },
+        [&progress](long done) { progress.Update(done); });
+  }
+  if (const int sig = interrupt.Signal()) {
+    const long done = counts.converged + counts.notConverged + counts.failed;
+    err << "vorta: the sweep was stopped after " << done << " of " << shard.CasesOf(total)
+        << " cases" << (options.output.empty() ? "" : "; " + options.output + " was not written")
+        << "\n";
+    err.flush();
+    output.Discard();
+    interrupt.EndBy(sig);
+  }
+  if (!counts.sourceError.empty()) return usage(counts.sourceError);
+  if (counts.stopped || !output.Finish())
+    return usage("cannot write " + (options.output.empty() ? "standard output" : options.output));
+  return counts.notConverged + counts.failed > 0 ? StatusNotConverged : StatusConverged;
+}
+
+}  // namespace vorta

@@ -1,0 +1,448 @@
+// `vorta import`: EPANET's own answer for every test .inp that VORTA imports, export -> import
+// giving back the same network, malformed and unrepresentable files refused with a clear
+// message and nothing written, the layout file, renaming, the character sets.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "batch/common/batch_commands.h"
+#include "batch/interop/interop_commands.h"
+#include "core/compiler/compile_model.h"
+#include "core/files/model_file.h"
+#include "core/interop/epanet_import.h"
+#include "core/interop/epanet_units.h"
+#include "core/model/number_text.h"
+#include "core/pictures/node_positions.h"
+#include "support/epanet_peer.h"
+
+namespace vorta {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct ImportRun {
+  int status = 0;
+  std::string out, err;
+};
+
+ImportRun Import(const std::string& input, const std::string& output = {}, bool rename = false) {
+  ImportOptions o;
+  o.input = input;
+  o.output = output;
+  o.rename = rename;
+  std::ostringstream out, err;
+  ImportRun r;
+  r.status = RunImportCommand(o, out, err);
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
+
+std::string Source(const std::string& relative) {
+  return std::string(VORTA_SOURCE_DIR) + "/" + relative;
+}
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class ImportCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string templ = ::testing::TempDir() + "importXXXXXX";
+    ASSERT_NE(::mkdtemp(templ.data()), nullptr);
+    dir = templ;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string WriteInp(const std::string& name, const std::string& text) {
+    const std::string path = (dir / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  fs::path dir;
+};
+
+// --- EPANET's answer -------------------------------------------------------------------------
+
+struct PeerInp {
+  const char* file;     // in tests/batch/inp
+  bool si;              // flows in L/s, pressures in m of liquid
+  const char* warning;  // one warning the import must give
+};
+
+const PeerInp PeerInps[] = {
+    {"USNET.inp", false, "[TANKS] T1: the tank is held at its initial level"},
+    {"SINET.inp", true, "[PUMPS] PU2: head curve CM fitted by VORTA's cubic"},
+};
+
+TEST_F(ImportCommand, EachTestFileSolvesToEpanetsAnswer) {
+  for (const PeerInp& c : PeerInps) {
+    const std::string inp = Source(std::string("tests/batch/inp/") + c.file);
+    const std::string model = (dir / "NET.DAT").string();
+    const ImportRun r = Import(inp, model);
+    ASSERT_EQ(r.status, 0) << c.file << ": " << r.err;
+    EXPECT_NE(r.err.find(c.warning), std::string::npos) << r.err;
+    BatchOptions o;
+    o.model = model;
+    o.json = true;
+    o.tolerance = 0.01;
+    std::ostringstream out, err;
+    ASSERT_EQ(RunSolveCommand(o, out, err), 0) << c.file << ": " << err.str();
+    const json vorta = json::parse(out.str());
+    if (std::optional<std::string> missing = EpanetPeerMissing()) GTEST_SKIP() << *missing;
+    json peer = RunEpanetPeer(inp);
+    ASSERT_FALSE(peer.contains("error")) << peer["error"];
+    NetworkModel m;
+    ModelFileError e;
+    ASSERT_TRUE(ReadModelFile(model, m, e));
+    if (c.si) {
+      // EPANET answers in the file's units: L/s and metres of the liquid.
+      const double gpm = epanet::GpmPerCfs / 28.317;
+      const double psi = epanet::FeetPerMetre * m.LiquidDensity / 144;
+      for (auto& l : peer["links"]) l["flow"] = l["flow"].get<double>() * gpm;
+      for (auto& n : peer["nodes"]) n["pressure"] = n["pressure"].get<double>() * psi;
+    }
+    int compared = 0;
+    const std::vector<std::string> differences = PeerDisagreements(m, vorta, peer, &compared);
+    EXPECT_GT(compared, 5) << c.file;
+    std::string all;
+    for (const std::string& d : differences) all += "\n  " + d;
+    EXPECT_TRUE(differences.empty()) << c.file << all;
+  }
+}
+
+TEST_F(ImportCommand, UnitsPatternsAndDemandsAsEpanetReadsThem) {
+  const ImportRun r = Import(Source("tests/batch/inp/SINET.inp"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  NetworkModel m;
+  ModelFileError e;
+  ASSERT_TRUE(ParseModelText(r.out, m, e)) << e.reason;
+  const double gpmPerLps = epanet::GpmPerCfs / 28.317;
+  // 200 mm, 500 m, 0.05 mm of roughness.
+  const Equipment& p1 = m.EquipmentTable[FindEquipment(m, "P1")];
+  EXPECT_DOUBLE_EQ(p1.D1, 200 / 25.4);
+  EXPECT_DOUBLE_EQ(p1.D2, 500 / 0.3048);
+  EXPECT_DOUBLE_EQ(p1.D3, 0.05 / 304.8 / p1.D1);
+  // B: [DEMANDS] replaces the junction's 0 by 10 + 2 x 1.5 L/s, times DEMAND MULTIPLIER 1.1.
+  EXPECT_NEAR(m.NodeTable[FindNode(m, "B")].NetFlow, 13 * 1.1 * gpmPerLps, 1E-9);
+  EXPECT_DOUBLE_EQ(m.NodeTable[FindNode(m, "A")].NodeElev, 10 / 0.3048);
+  // SPECIFIC GRAVITY 0.85, VISCOSITY 1.5.
+  EXPECT_DOUBLE_EQ(m.LiquidDensity, 0.85 * 144 * 0.4333);
+  EXPECT_DOUBLE_EQ(m.LiquidViscosity, epanet::ViscosityOf(m.LiquidDensity, 1.5));
+  EXPECT_EQ(m.LiquidName, "LIQUID");
+  // A reservoir is a node at its head with an inlet/outlet at 0 psig.
+  const Equipment& src = m.EquipmentTable[FindEquipment(m, "SRC")];
+  EXPECT_EQ(src.EType, TypeInOut);
+  EXPECT_EQ(src.DnNode, "SRC");
+  EXPECT_EQ(src.D1, 0);
+  EXPECT_DOUBLE_EQ(m.NodeTable[FindNode(m, "SRC")].NodeElev, 60 / 0.3048);
+
+  const ImportRun us = Import(Source("tests/batch/inp/USNET.inp"));
+  ASSERT_EQ(us.status, 0) << us.err;
+  ASSERT_TRUE(ParseModelText(us.out, m, e)) << e.reason;
+  // j2: 150 x PAT1's first multiplier 1.2; J3 without a pattern takes the default pattern 1.
+  EXPECT_DOUBLE_EQ(m.NodeTable[FindNode(m, "j2")].NetFlow, 150 * 1.2);
+  EXPECT_DOUBLE_EQ(m.NodeTable[FindNode(m, "J3")].NetFlow, 200 * 0.9);
+  // The closed pipe is left out; the tank is held at 180 + 20 ft.
+  EXPECT_EQ(FindEquipment(m, "P7"), 0);
+  EXPECT_NE(us.err.find("[PIPES] P7: closed, left out"), std::string::npos);
+  EXPECT_EQ(m.NodeTable[FindNode(m, "T1")].NodeElev, 200);
+  EXPECT_NE(us.err.find("[CONTROLS] ignored"), std::string::npos);
+  // The TCV's K = 5 in a 6 in valve, the GPV's loss 1E-4 q^2 ft: Cv of the same law.
+  EXPECT_NEAR(m.EquipmentTable[FindEquipment(m, "V1")].D1, epanet::CvOfThrottle(5, 6), 1E-9);
+  EXPECT_NEAR(m.EquipmentTable[FindEquipment(m, "V2")].D1, std::sqrt(144 / 62.4 / 1E-4), 1E-6);
+}
+
+// --- export -> import ------------------------------------------------------------------------
+
+TEST_F(ImportCommand, ExportThenImportGivesBackTheSameNetwork) {
+  for (const char* path : {"examples/LOOPMAIN", "examples/TRANSFER", "examples/VALVES",
+                           "tests/e2e/models/LOOP.DAT", "tests/e2e/models/COMPOK.DAT",
+                           "tests/e2e/models/RPTSIGNS.DAT", "tests/e2e/models/BENCH100.DAT"}) {
+    NetworkModel original;
+    ModelFileError e;
+    ASSERT_TRUE(ReadModelFile(Source(path), original, e));
+    BatchOptions o;
+    o.model = Source(path);
+    const std::string inp = (dir / "net.inp").string();
+    std::ostringstream out, err;
+    ASSERT_EQ(RunExportCommand(o, inp, out, err), 0) << path << ": " << err.str();
+    const ImportRun r = Import(inp);
+    ASSERT_EQ(r.status, 0) << path << ": " << r.err;
+    NetworkModel back;
+    ASSERT_TRUE(ParseModelText(r.out, back, e)) << e.reason;
+    if (std::string(path).ends_with("COMPOK.DAT")) {
+      EXPECT_NE(r.err.find("the head does not fall all along the curve"), std::string::npos);
+    }
+
+    EXPECT_EQ(back.LiquidName, original.LiquidName) << path;
+    EXPECT_EQ(NumberText(back.LiquidDensity), NumberText(original.LiquidDensity)) << path;
+    EXPECT_EQ(NumberText(back.LiquidViscosity), NumberText(original.LiquidViscosity)) << path;
+    EXPECT_EQ(back.EquipmentCount, original.EquipmentCount) << path;
+    EXPECT_EQ(back.PipeCount, original.PipeCount);
+    EXPECT_EQ(back.ValveCount, original.ValveCount);
+    EXPECT_EQ(back.PumpCount, original.PumpCount);
+    EXPECT_EQ(back.InOutCount, original.InOutCount);
+    for (int s = 1; s <= original.EquipmentCount; ++s) {
+      const Equipment& a = original.EquipmentTable[s];
+      const int t = FindEquipment(back, a.EName);
+      ASSERT_NE(t, 0) << path << ": " << a.EName;
+      const Equipment& b = back.EquipmentTable[t];
+      EXPECT_EQ(b.EType, a.EType) << a.EName;
+      EXPECT_EQ(b.UpNode, a.UpNode) << a.EName;
+      EXPECT_EQ(b.DnNode, a.DnNode) << a.EName;
+      if (a.EType == TypePump) {
+        for (auto [x, y] : {std::pair{a.D1, b.D1}, {a.D2, b.D2}, {a.D3, b.D3}, {a.D4, b.D4}})
+          EXPECT_NEAR(y, x, 1E-6 * a.D1) << a.EName;
+        EXPECT_EQ(b.D5, a.D5) << a.EName;
+      } else {
+        EXPECT_EQ(NumberText(b.D1), NumberText(a.D1)) << a.EName;
+        if (a.EType == TypePipe) {
+          EXPECT_EQ(NumberText(b.D2), NumberText(a.D2)) << a.EName;
+          EXPECT_EQ(NumberText(b.D3), NumberText(a.D3)) << a.EName;
+        }
+      }
+    }
+    for (int n = 1; n <= original.NodeCount; ++n) {
+      const Node& a = original.NodeTable[n];
+      const int k = FindNode(back, a.NodeName);
+      ASSERT_NE(k, 0) << path << ": node " << a.NodeName;
+      EXPECT_EQ(NumberText(back.NodeTable[k].NodeElev), NumberText(a.NodeElev)) << a.NodeName;
+      EXPECT_EQ(NumberText(back.NodeTable[k].NetFlow), NumberText(a.NetFlow)) << a.NodeName;
+    }
+  }
+}
+
+// --- refusals --------------------------------------------------------------------------------
+
+const std::string Base =
+    "[JUNCTIONS]\nJ1 0 10\n[RESERVOIRS]\nR1 100\n[PIPES]\nP1 R1 J1 100 6 0.15\n"
+    "[OPTIONS]\nHEADLOSS D-W\n";
+
+std::string ManyJunctions(int n) {
+  std::string s = "[JUNCTIONS]\n";
+  for (int i = 1; i <= n; ++i) s += "J" + std::to_string(i) + " 0\n";
+  return s + "[RESERVOIRS]\nR1 100\n";
+}
+
+struct Malformed {
+  const char* what;
+  std::string text;
+  int status;
+  const char* message;  // the whole of standard error
+};
+
+TEST_F(ImportCommand, MalformedOrUnrepresentableFilesWriteNothing) {
+  const Malformed cases[] = {
+      {"empty", "", 2, "vorta: IN.inp: the file is empty\n"},
+      {"blank lines only", "\r\n\n  \t\n", 2, "vorta: IN.inp: the file is empty\n"},
+      {"binary",
+       std::string("\x7f"
+                   "ELF\x02\x01\n\x00\x00\x00",
+                   10),
+       2, "vorta: IN.inp: not a text file (a NUL byte on line 2); an EPANET input file is text\n"},
+      {"truncated line", "[JUNCTIONS]\nJ1\n", 1,
+       "vorta: LINE 2: [JUNCTIONS] J1: the line is cut short: it needs ID and elevation\n"},
+      {"truncated pipe", Base + "[PIPES]\nP2 J1 R1 100\n", 1,
+       "vorta: LINE 10: [PIPES] P2: the line is cut short: it needs ID, node 1, node 2, length, "
+       "diameter and roughness\n"},
+      {"unknown section", Base + "[PIPEZ]\n", 1,
+       "vorta: LINE 9: unknown section [PIPEZ]: EPANET input files have none such\n"},
+      {"header without bracket", "[JUNCTIONS\n", 1,
+       "vorta: LINE 1: section header [JUNCTIONS has no closing bracket\n"},
+      {"data before any section", "J1 0\n" + Base, 1,
+       "vorta: LINE 1: data before the first section: an EPANET input file starts with a "
+       "section such as [JUNCTIONS]\n"},
+      {"bad number", "[JUNCTIONS]\nJ1 1x0\n", 1,
+       "vorta: LINE 2: [JUNCTIONS] J1: elevation \"1x0\" is not a number\n"},
+      {"duplicate node", Base + "[TANKS]\nJ1 0 10\n", 1,
+       "vorta: LINE 10: [TANKS] J1: node ID J1 is already given on line 2\n"},
+      {"duplicate link", Base + "[PIPES]\nP1 J1 R1 100 6 0.15\n", 1,
+       "vorta: LINE 10: [PIPES] P1: link ID P1 is already given on line 6\n"},
+      {"link to a missing node", Base + "[PIPES]\nP2 J1 J9 100 6 0.15\n", 1,
+       "vorta: LINE 10: [PIPES] P2: node J9 is not a junction, reservoir or tank of the file\n"},
+      {"open quote", "[JUNCTIONS]\n\"J1 0\n", 1, "vorta: LINE 2: a double quote is not closed\n"},
+      {"no network", "[TITLE]\nnothing\n[END]\n", 1,
+       "vorta: the file holds no junction, reservoir or tank: nothing to import\n"},
+      {"Hazen-Williams",
+       "[JUNCTIONS]\nJ1 0\n[RESERVOIRS]\nR1 100\n[PIPES]\nP1 R1 J1 100 6 130\n"
+       "[OPTIONS]\nHEADLOSS H-W\n",
+       1,
+       "vorta: LINE 8: [OPTIONS] HEADLOSS H-W: VORTA computes Darcy-Weisbach friction only; set "
+       "HEADLOSS D-W in EPANET, with the pipes' absolute roughness (millifeet, or mm in SI "
+       "units), and import again, or import with --convert-roughness (H-W and C-M)\n"},
+      {"no HEADLOSS", "[JUNCTIONS]\nJ1 0\n[RESERVOIRS]\nR1 100\n[PIPES]\nP1 R1 J1 100 6 130\n", 1,
+       "vorta: the file gives no HEADLOSS, so EPANET uses H-W: VORTA computes Darcy-Weisbach "
+       "friction only; set HEADLOSS D-W in EPANET, with the pipes' absolute roughness "
+       "(millifeet, or mm in SI units), and import again, or import with --convert-roughness "
+       "(H-W and C-M)\n"},
+      {"PRV", Base + "[VALVES]\nV1 J1 R1 6 PRV 40\n", 1,
+       "vorta: LINE 10: [VALVES] V1: a PRV holds a pressure or a flow, which VORTA's valves (a "
+       "fixed Cv) cannot do; replace it by a TCV or a GPV\n"},
+      {"minor loss", Base + "[PIPES]\nP2 J1 R1 100 6 0.15 0.5\n", 1,
+       "vorta: LINE 10: [PIPES] P2: a minor loss coefficient (0.5) is not part of VORTA's pipe: "
+       "add the fittings' equivalent length to the pipe's length and set the minor loss to 0\n"},
+      {"check valve", Base + "[PIPES]\nP2 J1 R1 100 6 0.15 0 CV\n", 1,
+       "vorta: LINE 10: [PIPES] P2: a pipe with a check valve (CV) cannot be represented: "
+       "VORTA's pipes carry flow both ways\n"},
+      {"constant power pump", Base + "[PUMPS]\nPU1 R1 J1 POWER 50\n", 1,
+       "vorta: LINE 10: [PUMPS] PU1: a constant-power pump cannot be represented: VORTA's "
+       "pumps follow a head curve; give the pump a HEAD curve\n"},
+      {"missing curve", Base + "[PUMPS]\nPU1 R1 J1 HEAD C9\n", 1,
+       "vorta: LINE 10: [PUMPS] PU1: curve C9 is not in [CURVES]\n"},
+      {"curve flows not rising",
+       Base + "[PUMPS]\nPU1 R1 J1 HEAD C1\n[CURVES]\nC1 0 100\n"
+              "C1 20 90\nC1 10 80\nC1 30 50\n",
+       1, "vorta: LINE 12: [CURVES] C1: a pump curve's flows must rise from point to point\n"},
+      {"unknown units", Base + "UNITS GALLONS\n", 1,
+       "vorta: LINE 9: [OPTIONS] UNITS: unknown flow unit GALLONS (EPANET's are CFS, GPM, MGD, "
+       "IMGD, AFD, LPS, LPM, MLD, CMH, CMD)\n"},
+      {"emitters", Base + "[EMITTERS]\nJ1 0.5\n", 1,
+       "vorta: LINE 10: [EMITTERS] J1: flow that depends on pressure cannot be represented; "
+       "remove the section and import again\n"},
+      {"a GPV off the Cv law",
+       Base + "[VALVES]\nV1 J1 R1 6 GPV C1\n[CURVES]\nC1 0 0\nC1 100 5\n"
+              "C1 200 10\n",
+       1,
+       "vorta: LINE 10: [VALVES] V1: its head-loss curve C1 is not a loss in proportion to the "
+       "square of the flow, the only law a valve of fixed Cv follows\n"},
+      {"101 nodes", ManyJunctions(100), 1,
+       "vorta: the network has 1 items (pipes, pumps and valves, and one inlet/outlet for each "
+       "reservoir and tank) and 101 nodes; VORTA holds at most 100 items and 100 nodes\n"},
+      {"long IDs", "[JUNCTIONS]\nJUNCTION_0001 0\nJ2 0\nJUNCTION_0002 0\n[RESERVOIRS]\nR1 1\n", 1,
+       "vorta: IDs longer than 10 characters: JUNCTION_0001, JUNCTION_0002; --rename shortens "
+       "them and prints the new names\n"},
+  };
+  for (const Malformed& c : cases) {
+    const std::string inp = WriteInp("IN.inp", c.text);
+    const fs::path model = dir / "OUT.DAT";
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir);
+    const ImportRun r = Import("IN.inp", model.string());
+    fs::current_path(cwd);
+    EXPECT_EQ(r.status, c.status) << c.what;
+    EXPECT_EQ(r.err, c.message) << c.what;
+    EXPECT_EQ(r.out, "") << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
+        << c.what << ": something was written";
+  }
+}
+
+TEST_F(ImportCommand, AFileThatCannotBeReadIsAUsageError) {
+  const ImportRun missing = Import((dir / "none.inp").string());
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.err, "vorta: cannot read " + (dir / "none.inp").string() + "\n");
+  const ImportRun directory = Import(dir.string());
+  EXPECT_EQ(directory.status, 2);
+  const std::string inp = WriteInp("OK.inp", Base);
+  const ImportRun unwritable = Import(inp, (dir / "no" / "such" / "M.DAT").string());
+  EXPECT_EQ(unwritable.status, 2);
+  EXPECT_NE(unwritable.err.find("M.DAT"), std::string::npos) << unwritable.err;
+}
+
+// --- layout, renaming, characters ------------------------------------------------------------
+
+TEST_F(ImportCommand, CoordinatesGoBesideTheModel) {
+  const ImportRun r = Import(Source("tests/batch/inp/USNET.inp"), (dir / "NET.DAT").string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadAll(dir / "NET.layout.csv"), "name,x,y\nJ1,10,20\nj2,30.5,20\nJ3,50,20\nR1,0,20\n");
+  // The picture commands read it with --layout.
+  std::map<std::string, Point> positions;
+  std::string error;
+  ASSERT_TRUE(ParseNodePositions(ReadAll(dir / "NET.layout.csv"), positions, error)) << error;
+  EXPECT_EQ(positions.size(), 4u);
+  EXPECT_EQ(positions["j2"].x, 30.5);
+  // No coordinates, no layout file; a model without extension gets NAME.layout.csv.
+  const ImportRun plain = Import(WriteInp("OK.inp", Base), (dir / "PLAIN").string());
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_FALSE(fs::exists(dir / "PLAIN.layout.csv"));
+  const ImportRun withXY = Import(
+      WriteInp("XY.inp", Base + "[COORDINATES]\nJ1 1 +2\nR1 -3.5 4E3\n"), (dir / "XY").string());
+  ASSERT_EQ(withXY.status, 0) << withXY.err;
+  EXPECT_EQ(ReadAll(dir / "XY.layout.csv"), "name,x,y\nJ1,1,2\nR1,-3.5,4000\n");
+}
+
+TEST_F(ImportCommand, RenameShortensLongIdsTheSameWayEachTime) {
+  const std::string inp = WriteInp(
+      "LONG.inp",
+      "[JUNCTIONS]\nJUNCTION_0001 0 5\nJUNCTION_0002 0 5\n[RESERVOIRS]\nRESERVOIR_MAIN 100\n"
+      "[PIPES]\nPIPE_FROM_MAIN RESERVOIR_MAIN JUNCTION_0001 100 6 0.15\n"
+      "PIPE_ACROSS JUNCTION_0001 JUNCTION_0002 100 6 0.15\n[OPTIONS]\nHEADLOSS D-W\n");
+  const ImportRun first = Import(inp, {}, true);
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.err,
+            "vorta: renamed JUNCTION_0001 to JUNC~_0001\n"
+            "vorta: renamed JUNCTION_0002 to JUNC~_0002\n"
+            "vorta: renamed RESERVOIR_MAIN to RESE~_MAIN\n"
+            "vorta: renamed PIPE_FROM_MAIN to PIPE~_MAIN\n"
+            "vorta: renamed PIPE_ACROSS to PIPE~CROSS\n");
+  EXPECT_EQ(Import(inp, {}, true).out, first.out);
+  NetworkModel m;
+  ModelFileError e;
+  ASSERT_TRUE(ParseModelText(first.out, m, e));
+  EXPECT_EQ(m.EquipmentTable[FindEquipment(m, "PIPE~_MAIN")].UpNode, "RESE~_MAIN");
+}
+
+TEST_F(ImportCommand, NamesInLatin1OrUtf8ComeInThePcCharacterSet) {
+  for (const std::string& name : {std::string("K\xC4LLA"), std::string("K\xC3\x84LLA")}) {
+    const ImportRun r = Import(WriteInp("A.inp", "[JUNCTIONS]\n" + name +
+                                                     " 0 1\n[RESERVOIRS]\nR1 10\n"
+                                                     "[PIPES]\nP1 R1 " +
+                                                     name +
+                                                     " 100 6 0.15\n"
+                                                     "[OPTIONS]\nHEADLOSS D-W\n"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"K\x8ELLA\",0,1\r\n"), std::string::npos) << r.out;
+  }
+}
+
+TEST_F(ImportCommand, ConvertRoughnessTakesHazenWilliamsWithAWarning) {
+  const std::string inp = WriteInp("HW.inp",
+                                   "[JUNCTIONS]\nJ1 0 10\n[RESERVOIRS]\nR1 100\n[PIPES]\n"
+                                   "P1 R1 J1 1000 12 130\n[OPTIONS]\nHEADLOSS H-W\n");
+  EXPECT_EQ(Import(inp).status, 1);
+  ImportOptions o;
+  o.input = inp;
+  o.convertRoughness = true;
+  std::ostringstream out, err;
+  ASSERT_EQ(RunImportCommand(o, out, err), 0) << err.str();
+  EXPECT_EQ(err.str(),
+            "vorta: warning: HEADLOSS H-W: each pipe's Hazen-Williams C became the absolute "
+            "roughness of the same head loss at 3 ft/s; at other velocities the losses differ\n");
+  NetworkModel m;
+  ModelFileError e;
+  ASSERT_TRUE(ParseModelText(out.str(), m, e));
+  const Equipment& p1 = m.EquipmentTable[FindEquipment(m, "P1")];
+  EXPECT_DOUBLE_EQ(p1.D3 * p1.D1, epanet::RoughnessOfSameLoss("H-W", 130, 1, 1.1E-5));
+}
+
+TEST_F(ImportCommand, ReadsWhatEpanetFilesHold) {
+  // Any case, tabs, comments, missing trailing columns, no [END], CR LF line ends.
+  const ImportRun r = Import(
+      WriteInp("MIXED.inp",
+               "; a comment before the first section\r\n[junctions]\r\n\tJ1\t10 ;no demand\r\n"
+               "[Reservoirs]\r\nR1\t100\r\n[pipes]\r\nP1 R1 J1 100 6 0.15\r\n[options]\r\n"
+               "headloss d-w\r\n[REPORT]\r\nNODES ALL\r\n"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  NetworkModel m;
+  ModelFileError e;
+  ASSERT_TRUE(ParseModelText(r.out, m, e));
+  EXPECT_EQ(m.NodeTable[FindNode(m, "J1")].NodeElev, 10);
+  EXPECT_EQ(m.NodeTable[FindNode(m, "J1")].NetFlow, 0);
+  EXPECT_EQ(m.LiquidName, "WATER");
+  std::vector<CompileNote> notes;
+  CompiledNetwork net;
+  EXPECT_TRUE(CompileNetwork(m, net, CollectNotes(notes)));
+}
+
+}  // namespace
+}  // namespace vorta
