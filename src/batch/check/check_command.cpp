@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 
+#include "batch/common/quiet_option.h"
 #include "batch/common/batch_model.h"
 #include "batch/common/batch_output.h"
 #include "batch/check/check_output.h"
@@ -50,6 +51,7 @@ CLI::App* AddCheckCommand(CLI::App& cli, CheckCommandOptions& options) {
                                      "With --solve: highest pipe velocity [ft/s] (default 10)");
   AddSetOption(*check, options.batch);
   AddMethodOption(*check, options.batch);
+  AddQuietOption(*check, options.batch);
   return check;
 }
 
@@ -78,7 +80,8 @@ int RunCheckCommand(const CheckCommandOptions& options, std::ostream& out, std::
   if (options.batch.json)
     WriteFindingsJson(findings, out);
   else
-    WriteFindingLines(findings, out);  // UTF-8 already, names' control bytes as their glyphs
+    WriteFindingLines(findings, out,
+                      options.batch.quiet);  // UTF-8 already, names' control bytes as their glyphs
   return FinishOutput(out, err,
                       CountFindings(findings, Severity::Error) > 0 ? StatusErrors : StatusClean);
 }
