@@ -10,6 +10,7 @@
 #include "platform/exit_status.h"
 #include "batch/interop/interop_commands.h"
 #include "batch/common/model_settings.h"
+#include "batch/common/quiet_option.h"
 #include "batch/interop/pc_text.h"
 #include "batch/common/title_options.h"
 #include "core/compiler/compile_model.h"
@@ -41,8 +42,9 @@ ExitStatus RunExportCommand(const BatchOptions& options, const std::string& outp
   }
   std::vector<CompileNote> notes;
   const bool compiled = CompileNetwork(run->model, run->net, CollectNotes(notes));
-  for (const CompileNote& note : notes)
-    if (note.kind == CompileNoteKind::Warning) err << "vorta: " << CompileNoteText(note) << "\n";
+  if (!options.quiet)
+    for (const std::string& warning : CompileWarningTexts(notes))
+      err << "vorta: " << warning << "\n";
   if (!compiled) {
     err << "vorta: " << (notes.empty() ? "MODEL NOT COMPILED" : CompileNoteText(notes.back()))
         << "\n";
@@ -93,6 +95,7 @@ CommandWork AddExportOptions(CLI::App& command) {
   command.add_option("-o,--output", options->output, "The .inp file to write (default stdout)");
   AddTitleOptions(command, options->batch);
   AddSetOption(command, options->batch);
+  AddQuietOption(command, options->batch);
   return [options](std::ostream& out, std::ostream& err) {
     if (!ConvertTitles(options->batch, err)) return ExitUsage;
     return RunExportCommand(options->batch, options->output, out, err);

@@ -7,6 +7,7 @@
 #include "batch/common/method_option.h"
 #include "batch/common/model_settings.h"
 #include "batch/common/title_options.h"
+#include "batch/common/quiet_option.h"
 #include "batch/common/unit_options.h"
 
 namespace vorta {
@@ -29,6 +30,7 @@ CommandWork AddDrawOptions(CLI::App& command) {
                      "Node positions: CSV name,x,y with that header");
   AddSetOption(command, o->batch);
   AddMethodOption(command, o->batch);
+  AddQuietOption(command, o->batch);
   return [o](std::ostream& out, std::ostream& err) {
     return RunDrawCommand(o->batch, o->picture, out, err);
   };
@@ -41,6 +43,7 @@ CommandWork AddPlotOptions(CLI::App& command) {
   command.add_option("-o", o->picture.output, "Write the plot to this file (default stdout)");
   AddSetOption(command, o->batch);
   AddMethodOption(command, o->batch);
+  AddQuietOption(command, o->batch);
   return [o](std::ostream& out, std::ostream& err) {
     return RunPlotCommand(o->batch, o->picture, out, err);
   };
@@ -56,6 +59,7 @@ CommandWork AddReportOptions(CLI::App& command) {
   AddUnitOptions(command, o->batch);
   AddSetOption(command, o->batch);
   AddMethodOption(command, o->batch);
+  AddQuietOption(command, o->batch);
   return [o](std::ostream& out, std::ostream& err) {
     if (!ConvertTitles(o->batch, err)) return ExitUsage;
     return RunReportCommand(o->batch, o->picture, out, err);
