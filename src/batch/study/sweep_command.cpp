@@ -204,9 +204,10 @@ std::string Heading(const SweepPlan& plan) {
 
 }  // namespace
 
-CLI::App* AddSweepCommand(CLI::App& cli, SweepOptions& options) {
-  CLI::App* sweep = cli.add_subcommand(
-      "sweep", "Solve a model for many cases (a grid of values or a case file), one CSV row each");
+CommandWork AddSweepOptions(CLI::App& command) {
+  auto shared = std::make_shared<SweepOptions>();
+  SweepOptions& options = *shared;
+  CLI::App* sweep = &command;
   sweep->add_option("MODEL", options.batch.model, "Model file")->required();
   sweep->add_option("--vary", options.vary, "WHERE=FROM:TO:N, e.g. P1.diameter=6:12:7 (repeatable)")
       ->expected(1)
@@ -234,7 +235,10 @@ CLI::App* AddSweepCommand(CLI::App& cli, SweepOptions& options) {
   AddSetOption(*sweep, options.batch);
   AddMethodOption(*sweep, options.batch);
   AddQuietOption(*sweep, options.batch);
-  return sweep;
+  return [shared](std::ostream& out, std::ostream& err) {
+    shared->progress = ::isatty(STDERR_FILENO) != 0;
+    return RunSweepCommand(*shared, out, err);
+  };
 }
 
 ExitStatus RunSweepCommand(const SweepOptions& options, std::ostream& out, std::ostream& err) {
