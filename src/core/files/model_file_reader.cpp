@@ -1,17 +1,12 @@
 // Reading the model file: items by the comma-separated rules, then the whole model checked
 // before the one in memory is replaced.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <memory>
 #include <optional>
-#include <string_view>
 
 #include "core/files/file_names.h"
+#include "core/files/input_file.h"
 #include "core/files/model_file.h"
 #include "core/model/number_text.h"
 #include "core/error_numbers.h"
@@ -20,8 +15,6 @@ namespace vorta {
 namespace {
 
 constexpr char EndOfFileMark = 26;
-// No model file comes near this size; it keeps a stray huge file from filling memory.
-constexpr std::size_t MaxFileBytes = 4u << 20;
 
 // A failure about line `line` of the file, e.g. "LINE 4: NUMBER EXPECTED".
 void SetLineError(ModelFileError& err, int number, int line, FileProblem problem,
@@ -343,42 +336,23 @@ bool ReadModelFile(const std::string& typed, NetworkModel& model, ModelFileError
   if (!TypedNamePath(typed, path)) return fail(ErrBadFileName);
   path = MatchFileIgnoringCase(path);
 
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return fail(FileErrorNumber(errno));
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return fail(ErrBadFileName);
-  }
-  // One buffer of the size fstat gives and a byte more, so that the read that meets the end
-  // of the file is seen in the same buffer; it grows only if the file grew meanwhile.
   std::string text;
-  const std::size_t stated = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
-  text.resize(std::min(stated, MaxFileBytes + 1) + 1);
-  std::size_t used = 0;
-  for (;;) {
-    if (used == text.size()) text.resize(std::min(2 * text.size(), MaxFileBytes + 2));
-    const ssize_t n = ::read(fd, text.data() + used, text.size() - used);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int e = errno;
-      ::close(fd);
-      return fail(FileErrorNumber(e) == ErrFileNotFound ? ErrDeviceIO : FileErrorNumber(e));
-    }
-    if (n == 0) break;
-    const std::string_view added(text.data() + used, static_cast<std::size_t>(n));
-    used += static_cast<std::size_t>(n);
-    if (added.find(EndOfFileMark) != std::string_view::npos) break;
-    if (used > MaxFileBytes) {
-      ::close(fd);
-      err.number = ErrBadFileData;
-      err.problem = FileProblem::FileTooLarge;
-      err.reason = FileProblemText(FileProblem::FileTooLarge);
-      return false;
+  InputFailure failure;
+  if (!ReadInputFile(path, MaxModelFileBytes, text, failure, EndOfFileMark)) {
+    switch (failure.refusal) {
+      case InputRefusal::TooLarge:
+        err.number = ErrBadFileData;
+        err.problem = FileProblem::FileTooLarge;
+        err.reason = FileProblemText(FileProblem::FileTooLarge);
+        return false;
+      case InputRefusal::ReadFailed:
+        return fail(FileErrorNumber(failure.cause) == ErrFileNotFound
+                        ? ErrDeviceIO
+                        : FileErrorNumber(failure.cause));
+      case InputRefusal::CannotOpen: return fail(FileErrorNumber(failure.cause));
+      default: return fail(ErrBadFileName);  // a folder, a FIFO, a device
     }
   }
-  text.resize(used);
-  ::close(fd);
   if (loadedPath) *loadedPath = path;
   return ParseModelText(text, model, err);
 }
