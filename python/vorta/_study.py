@@ -19,7 +19,9 @@ NODE_FIGURES = {"pressure": ("pressure", "psi"), "head": ("head", "ft"),
 LINK_FIGURES = {"flow": ("flow", "gpm"), "velocity": ("velocity", "ft/s"),
                 "headloss": ("headloss", "ft"), "status": ("status", "")}
 WHOLE_FIGURES = {"case": "", "converged": "", "status": "", "iterations": "",
-                 "min-pressure": "psi", "max-pressure": "psi", "max-velocity": "ft/s"}
+                 "relative-error": "", "min-pressure": "psi", "min-pressure-node": "",
+                 "max-pressure": "psi", "max-pressure-node": "", "max-velocity": "ft/s",
+                 "max-velocity-link": ""}
 # The figures every case has, converged or not.
 CASE_FIGURES = ("case", "converged", "status", "iterations")
 
@@ -51,9 +53,10 @@ def _figure(net, what, node_index, link_index):
 
 def parse_report(net, report):
     """The figures `report` names, checked against `net`; the default is converged, iterations
-    and the pressure of every node."""
+    and the pressure of every junction."""
     if report is None:
-        report = ["converged", "iterations"] + [f"{n}.pressure" for n in net.node_names]
+        report = ["converged", "iterations"] + [
+            f"{n}.pressure" for n, k in zip(net.node_names, net.node_kinds) if k == "junction"]
     elif isinstance(report, str):
         report = [r.strip() for r in report.split(",") if r.strip()]
     node_index = {n: i for i, n in enumerate(net.node_names)}
@@ -61,17 +64,25 @@ def parse_report(net, report):
     return [_figure(net, what, node_index, link_index) for what in report]
 
 
-def _whole_figure(kind, sol, junctions, pipes):
-    if kind == "min-pressure":
-        return float(sol.pressure[junctions].min()) if len(junctions) else None
-    if kind == "max-pressure":
-        return float(sol.pressure[junctions].max()) if len(junctions) else None
-    if kind == "max-velocity":
-        return float(abs(sol.velocity[pipes]).max()) if len(pipes) else None
-    raise AssertionError(kind)
+def _whole_figure(kind, sol, junctions, pipes, node_names, link_names):
+    """A figure of the whole network: the extreme over the junctions (pressures) or the pipes
+    (velocities, as speeds), the first such element where several share it."""
+    if kind == "relative-error":
+        return sol.relative_error
+    if kind.startswith(("min-pressure", "max-pressure")):
+        if not len(junctions):
+            return None
+        values = sol.pressure[junctions]
+        at = int(values.argmin() if kind.startswith("min") else values.argmax())
+        return node_names[junctions[at]] if kind.endswith("-node") else float(values[at])
+    if not len(pipes):
+        return None
+    values = abs(sol.velocity[pipes])
+    at = int(values.argmax())
+    return link_names[pipes[at]] if kind.endswith("-link") else float(values[at])
 
 
-def _row(number, case, sol, error, figures, junctions, pipes):
+def _row(number, case, sol, error, figures, where):
     row = dict(case)
     converged = sol is not None and sol.converged
     for label, kind, array, index, _ in figures:
@@ -89,7 +100,7 @@ def _row(number, case, sol, error, figures, junctions, pipes):
             value = getattr(sol, array)[index]
             row[label] = int(value) if array == "status" else float(value)
         else:
-            row[label] = _whole_figure(kind, sol, junctions, pipes)
+            row[label] = _whole_figure(kind, sol, *where)
     return row
 
 
@@ -102,6 +113,7 @@ def run_chunk(net, first, cases, figures, options):
     link_kinds = net.link_kinds
     pipes = numpy.array([i for i, k in enumerate(link_kinds) if k in ("pipe", "cv", "item")],
                         dtype=numpy.intp)
+    where = (junctions, pipes, net.node_names, net.link_names)
     work = net.copy()
     rows = []
     for k, case in enumerate(cases):
@@ -110,7 +122,7 @@ def run_chunk(net, first, cases, figures, options):
             sol = work._solve_case(net, case, *options)
         except VortaError as refused:
             error = str(refused)
-        rows.append(_row(first + k, case, sol, error, figures, junctions, pipes))
+        rows.append(_row(first + k, case, sol, error, figures, where))
     return rows
 
 
@@ -186,10 +198,12 @@ def sweep(net, changes, report=None, workers=None, as_frame=False, client=None,
         and valued as net.set takes them; {} is the network as it is.
     report: the figures of each row, as vorta sweep --report names them: case (1, 2, ...),
         converged (True/False), status (why a case did not converge or was refused, else ""),
-        iterations, NODE.pressure [psi], NODE.head [ft], NODE.demand [gpm], LINK.flow [gpm],
-        LINK.velocity [ft/s], LINK.headloss [ft], LINK.status (a vorta.LinkStatus code),
-        min-pressure and max-pressure (over the junctions), max-velocity (over the pipes; every
-        item of a model file). Default: converged, iterations and every node's pressure.
+        iterations, relative-error, NODE.pressure [psi], NODE.head [ft], NODE.demand [gpm],
+        LINK.flow [gpm], LINK.velocity [ft/s], LINK.headloss [ft], LINK.status (a
+        vorta.LinkStatus code), min-pressure, max-pressure (over the junctions) and
+        min-pressure-node, max-pressure-node (where), max-velocity (over the pipes; every item
+        of a model file) and max-velocity-link. Default: converged, iterations and every
+        junction's pressure.
     workers: local threads (or processes with processes=True); default one per core.
     as_frame: a pandas DataFrame (units in the column names) instead of a list of dicts.
     client: a dask.distributed Client: the cases run on its cluster's workers instead.
