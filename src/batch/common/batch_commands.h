@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/common/exit_status.h"
 #include "core/solver/run_solve.h"
 
 namespace vorta {
@@ -27,11 +28,13 @@ struct BatchOptions {
   // --csv PREFIX: PREFIX-items.csv and PREFIX-nodes.csv; empty for none.
   std::string csvPrefix;
   std::string csvSeparator = ",";  // ',', ';' or a tab ("tab")
+  // --quiet: the compile's warnings (dead ends and the like) are not printed.
+  bool quiet = false;
 };
 
 // Exit status: 0 converged; 1 the model cannot be compiled or solved; 2 usage error or a file
 // that cannot be read; 3 not converged within the iteration limit.
-int RunSolveCommand(const BatchOptions& options, std::ostream& out, std::ostream& err);
-int RunListCommand(const BatchOptions& options, std::ostream& out, std::ostream& err);
+ExitStatus RunSolveCommand(const BatchOptions& options, std::ostream& out, std::ostream& err);
+ExitStatus RunListCommand(const BatchOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace vorta

@@ -3,41 +3,38 @@
 #include <CLI/CLI.hpp>
 #include <sys/stat.h>
 
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <vector>
 
 #include "batch/common/batch_output.h"
+#include "core/files/input_file.h"
 #include "core/files/model_file.h"
 #include "core/files/recovery_files.h"
 
 namespace vorta {
 namespace {
 
-constexpr int StatusDone = 0;
-constexpr int StatusNoFile = 1;
-constexpr int StatusUsage = 2;
-
 // "12 items, 8 nodes, liquid WATER" from the file's contents, or why they cannot be read.
 std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
+  // Only a regular file is read, without waiting and no more than a model file can hold: a FIFO
+  // or a link to a device in the folder cannot stop or swamp the listing.
+  std::string text;
+  InputFailure failure;
+  if (!ReadInputFile(path, MaxModelFileBytes, text, failure))
+    return "cannot be read: " + InputFailureText(failure);
   NetworkModel model;
   ModelFileError error;
-  if (!in || !ParseModelText(text.str(), model, error))
-    return "cannot be read: " + (error.reason.empty() ? std::string("read error") : error.reason);
+  if (!ParseModelText(text, model, error)) return "cannot be read: " + error.reason;
   std::string contents = std::to_string(model.EquipmentCount) + " items, " +
                          std::to_string(model.NodeCount) + " nodes";
   if (model.LiquidEntered == 1) contents += ", liquid " + MessageText(model.LiquidName);
   return contents;
 }
 
-int List(const std::vector<RecoveryFile>& files, std::ostream& out, std::ostream& err) {
+ExitStatus List(const std::vector<RecoveryFile>& files, std::ostream& out, std::ostream& err) {
   for (const RecoveryFile& f : files)
     out << f.stamp << "  " << f.name << "  " << Contents(f.path) << "\n";
-  return FinishOutput(out, err, StatusDone);
+  return FinishOutput(out, err, ExitOk);
 }
 
 }  // namespace
@@ -52,16 +49,24 @@ CLI::App* AddRecoverCommand(CLI::App& cli, RecoverOptions& options) {
   return recover;
 }
 
-int RunRecoverCommand(const RecoverOptions& options, std::ostream& out, std::ostream& err) {
+ExitStatus RunRecoverCommand(const RecoverOptions& options, std::ostream& out, std::ostream& err) {
   if (options.folder.empty()) {
     err << "vorta: " << options.folderProblem << "\n";
-    return StatusNoFile;
+    return ExitFault;
+  }
+  // A folder that another user owns or may write could hold planted models.
+  struct stat folder;
+  std::string problem;
+  if (::stat(options.folder.c_str(), &folder) == 0 &&
+      !CheckRecoveryFolder(options.folder, problem)) {
+    err << "vorta: " << ArgumentText(problem) << "\n";
+    return ExitUsage;
   }
   const std::vector<RecoveryFile> files = ListRecoveryFiles(options.folder);
   if (options.list) {
     if (files.empty()) {
       err << "vorta: no recovery file in " << options.folder << "\n";
-      return StatusNoFile;
+      return ExitFault;
     }
     return List(files, out, err);
   }
@@ -70,7 +75,7 @@ int RunRecoverCommand(const RecoverOptions& options, std::ostream& out, std::ost
   if (options.name.empty()) {
     if (files.empty()) {
       err << "vorta: no recovery file in " << options.folder << "\n";
-      return StatusNoFile;
+      return ExitFault;
     }
     from = files.front().path;
   } else {
@@ -80,16 +85,16 @@ int RunRecoverCommand(const RecoverOptions& options, std::ostream& out, std::ost
     struct stat st;
     if (::stat(from.c_str(), &st) != 0) {
       err << "vorta: no recovery file " << ArgumentText(from) << "\n";
-      return StatusNoFile;
+      return ExitFault;
     }
   }
   std::string error;
   if (!CopyFileAtomically(from, options.output, options.force, error)) {
     err << "vorta: " << ArgumentText(error) << "\n";
-    return StatusUsage;
+    return ExitUsage;
   }
   out << ArgumentText(from) << " copied to " << ArgumentText(options.output) << "\n";
-  return FinishOutput(out, err, StatusDone);
+  return FinishOutput(out, err, ExitOk);
 }
 
 }  // namespace vorta

@@ -3,6 +3,7 @@
 #include "batch/common/batch_options.h"
 
 #include "batch/common/method_option.h"
+#include "batch/common/quiet_option.h"
 
 #include <CLI/CLI.hpp>
 #include <sys/stat.h>
@@ -33,16 +34,11 @@
 namespace vorta {
 namespace {
 
-constexpr int StatusConverged = 0;
-constexpr int StatusUnsolvable = 1;
-constexpr int StatusUsage = 2;
-constexpr int StatusNotConverged = 3;
-
 struct Usage {
   std::ostream& err;
-  int operator()(const std::string& text) const {
+  ExitStatus operator()(const std::string& text) const {
     err << "vorta: " << text << "\n";
-    return StatusUsage;
+    return ExitUsage;
   }
 };
 
@@ -231,10 +227,11 @@ CLI::App* AddSweepCommand(CLI::App& cli, SweepOptions& options) {
       ->check(CLI::Validator(CheckIterationLimitText, "1..2147483647"));
   AddSetOption(*sweep, options.batch);
   AddMethodOption(*sweep, options.batch);
+  AddQuietOption(*sweep, options.batch);
   return sweep;
 }
 
-int RunSweepCommand(const SweepOptions& options, std::ostream& out, std::ostream& err) {
+ExitStatus RunSweepCommand(const SweepOptions& options, std::ostream& out, std::ostream& err) {
   const Usage usage{err};
   const BatchOptions& batch = options.batch;
   if (!ToleranceUsable(batch.tolerance)) return usage("THE TOLERANCE MUST BE A POSITIVE NUMBER");
@@ -263,12 +260,13 @@ int RunSweepCommand(const SweepOptions& options, std::ostream& out, std::ostream
   auto net = std::make_unique<CompiledNetwork>();
   std::vector<CompileNote> notes;
   const bool compiles = CompileNetwork(*compiled, *net, CollectNotes(notes));
-  for (const CompileNote& note : notes)
-    if (note.kind == CompileNoteKind::Warning) err << "vorta: " << CompileNoteText(note) << "\n";
+  if (!batch.quiet)
+    for (const std::string& warning : CompileWarningTexts(notes))
+      err << "vorta: " << warning << "\n";
   if (!compiles) {
     err << "vorta: " << (notes.empty() ? "MODEL NOT COMPILED" : CompileNoteText(notes.back()))
         << "\n";
-    return StatusUnsolvable;
+    return ExitFault;
   }
 
   SweepPlan plan;
@@ -354,7 +352,7 @@ int RunSweepCommand(const SweepOptions& options, std::ostream& out, std::ostream
   if (!counts.sourceError.empty()) return usage(counts.sourceError);
   if (counts.stopped || !output.Finish())
     return usage("cannot write " + (options.output.empty() ? "standard output" : options.output));
-  return counts.notConverged + counts.failed > 0 ? StatusNotConverged : StatusConverged;
+  return counts.notConverged + counts.failed > 0 ? ExitNotConverged : ExitOk;
 }
 
 }  // namespace vorta

@@ -31,6 +31,11 @@ struct SolveOptions {
   std::optional<int> trials;         // iteration limit
   std::optional<double> headError;   // ft; 0: not tested
   std::optional<double> flowChange;  // gpm; 0: not tested
+  // The stop rule of VORTA's own models (a model file's --tolerance): when set, it replaces the
+  // ACCURACY test, and the run stops after the first iteration at which no junction is out of
+  // balance by more than this many gpm in the flows each link's law gives at the new heads (to
+  // first order: flow + (head difference - law's head loss at the flow) / law's slope).
+  std::optional<double> maxImbalance;
   // Returns true when every set value is usable; otherwise false with the reason in *why.
   bool IsValid(std::string* why) const;
 };
@@ -70,6 +75,10 @@ struct SolveSummary {
   double maxHeadError = 0;      // ft
   double maxFlowChange = 0;     // gpm
   ElementId worstNode = kNone;  // the node of the largest head error
+  // With SolveOptions::maxImbalance: the largest junction imbalance of the last iteration [gpm]
+  // and its junction.
+  double maxImbalance = 0;
+  ElementId imbalanceNode = kNone;
   std::vector<StatusChange> statusChanges;
 };
 

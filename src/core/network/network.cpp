@@ -47,7 +47,7 @@ void IndexNames(Network& net) {
   IndexOf(net.curves, net.curveIndex);
   IndexOf(net.patterns, net.patternIndex);
   net.junctionCount = 0;
-  for (const Node& n : net.nodes)
+  for (const NetworkNode& n : net.nodes)
     if (n.kind == NodeKind::Junction) ++net.junctionCount;
 }
 

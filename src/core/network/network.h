@@ -77,7 +77,9 @@ struct Pattern {
   bool operator==(const Pattern&) const = default;
 };
 
-struct Node {
+// A junction, reservoir or tank. (The model file's tables have their own `Node` record; the two
+// are different types and must not share a name in one program.)
+struct NetworkNode {
   std::string name;
   NodeKind kind = NodeKind::Junction;
   double elevation = 0;  // ft or m (a reservoir's: its head)
@@ -105,7 +107,7 @@ struct Node {
   std::string mixingLine;  // the tank's [MIXING] line without its id, as read
 
   std::string comment;  // the text after ';' on the node's line
-  bool operator==(const Node&) const = default;
+  bool operator==(const NetworkNode&) const = default;
 };
 
 struct Vertex {
@@ -183,6 +185,10 @@ struct Options {
   double requiredPressure = 0.1;  // psi or m (PDA); EPANET's default 0.1
   double pressureExponent = 0.5;  // PDA
   bool emitterBackflow = true;    // EPANET 2.3
+  // The liquid of a network converted from a VORTA model file (core/network/from_model.h), which
+  // its LinkKind::ModelItem laws use: density lb/ft^3, absolute viscosity cP. 0 in a network read
+  // from an .inp file.
+  double liquidDensity = 0, liquidViscosity = 0;
   // Kept as read: QUALITY, DIFFUSIVITY, TOLERANCE, MAP and anything else of [OPTIONS].
   std::vector<std::string> otherLines;
   bool operator==(const Options&) const = default;
@@ -224,7 +230,7 @@ struct KeptLine {
 
 struct Network {
   std::string title;  // [TITLE] lines joined by '\n'
-  std::vector<Node> nodes;
+  std::vector<NetworkNode> nodes;
   std::vector<Link> links;
   std::vector<Curve> curves;
   std::vector<Pattern> patterns;

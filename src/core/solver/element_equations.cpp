@@ -10,25 +10,14 @@
 namespace vorta {
 namespace {
 
-// A valve whose flow is exactly zero (a dead-end valve whose two heads came out equal) has no
-// conductance K / q. It is linearised instead at the flow it would pass under this pressure
-// difference [psi]: small, so that the valve still acts as the open valve it is, and large enough
-// that its conductance stays within a few decades of its neighbours' in the 32-bit matrix.
-constexpr double ValveZeroFlowDrop = 0.0001;
-
 void PreparePipe(Equipment& pipe, double density, double viscosity, SolverState& s, int slot) {
-  const double d = PipeDiameter(pipe);
-  const double length = PipeLength(pipe);
-  s.ItemFlow[slot] = StartFlowPerSquareInch * (d * d);
-  // The roughness term eps / (3.7 D) with eps [ft] and D = d / 12 [ft]; the record holds eps / d.
-  s.Coef1[slot] = InchesPerFoot * PipeRoughnessRatio(pipe) / SwameeJainRoughnessDivisor;
-  // With Re = 50.6 Q rho / (d mu), Coef2 / Q^0.9 = 5.74 / Re^0.9, the viscous term.
-  s.Coef2[slot] = SwameeJainViscousFactor /
-                  std::pow(ReynoldsPerGpm * density / (viscosity * d), SwameeJainReynoldsExponent);
-  // K = Q^2 / dp = ln(x)^2 x d^5 / (0.000286 L rho); the friction scale is the factor after
-  // ln(x)^2.
-  PipeFrictionScale(pipe) = std::pow(d, 5.0) / (DarcyPressureFactor * length * density);
-  PipeFloorFlow(pipe) = FloorReynoldsFlowFactor * d * viscosity / density;
+  const PipeLawConstants c = PipeLawConstantsOf(PipeDiameter(pipe), PipeLength(pipe),
+                                                PipeRoughnessRatio(pipe), density, viscosity);
+  s.ItemFlow[slot] = c.startFlow;
+  s.Coef1[slot] = c.roughnessTerm;
+  s.Coef2[slot] = c.viscousTerm;
+  PipeFrictionScale(pipe) = c.frictionScale;
+  PipeFloorFlow(pipe) = c.floorFlow;
 }
 
 void PrepareValve(const Equipment& valve, double density, SolverState& s, int slot) {
@@ -79,6 +68,22 @@ double FlowFromDifference(double k, double delta, double floor) {
 }
 
 }  // namespace
+
+PipeLawConstants PipeLawConstantsOf(double d, double length, double roughnessRatio, double density,
+                                    double viscosity) {
+  PipeLawConstants c;
+  c.startFlow = StartFlowPerSquareInch * (d * d);
+  // The roughness term eps / (3.7 D) with eps [ft] and D = d / 12 [ft]; the record holds eps / d.
+  c.roughnessTerm = InchesPerFoot * roughnessRatio / SwameeJainRoughnessDivisor;
+  // With Re = 50.6 Q rho / (d mu), Coef2 / Q^0.9 = 5.74 / Re^0.9, the viscous term.
+  c.viscousTerm = SwameeJainViscousFactor /
+                  std::pow(ReynoldsPerGpm * density / (viscosity * d), SwameeJainReynoldsExponent);
+  // K = Q^2 / dp = ln(x)^2 x d^5 / (0.000286 L rho); the friction scale is the factor after
+  // ln(x)^2.
+  c.frictionScale = std::pow(d, 5.0) / (DarcyPressureFactor * length * density);
+  c.floorFlow = FloorReynoldsFlowFactor * d * viscosity / density;
+  return c;
+}
 
 PumpCurve PumpCurveOf(const Equipment& pump) {
   const double p0 = PumpBlockPressure(pump), p50 = PumpPressureAtHalfFlow(pump),

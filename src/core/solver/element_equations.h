@@ -13,6 +13,24 @@
 
 namespace vorta {
 
+// A valve whose flow is exactly zero (a dead-end valve whose two heads came out equal) has no
+// conductance K / q. It is linearised instead at the flow it would pass under this pressure
+// difference [psi]: small, so that the valve still acts as the open valve it is, and large enough
+// that its conductance stays within a few decades of its neighbours' in the 32-bit matrix.
+inline constexpr double ValveZeroFlowDrop = 0.0001;
+
+// The constants of a pipe's law for a liquid, computed once per solve: its start flow (about
+// 10 ft/s) [gpm], the Swamee-Jain roughness term eps / (3.7 D) and viscous term (divided by
+// q^0.9000001 it gives 5.74 / Re^0.9000001), the friction scale d^5 / (0.000286 L rho) with
+// K = ln(x)^2 x scale, and the flow at Reynolds number 5000 [gpm].
+struct PipeLawConstants {
+  double startFlow = 0, roughnessTerm = 0, viscousTerm = 0, frictionScale = 0, floorFlow = 0;
+};
+// Input: inside diameter d [in], length [ft], roughness ratio eps / d [ft/in], density [lb/ft^3],
+// viscosity [cP].
+PipeLawConstants PipeLawConstantsOf(double d, double length, double roughnessRatio, double density,
+                                    double viscosity);
+
 // Cubic pump curve P(q) = P0 + c1 q + c2 q^2 + c3 q^3 through the block pressure and the
 // pressures at 50, 100 and 150 % of the rated flow.
 struct PumpCurve {
