@@ -111,7 +111,6 @@ class Reader {
     InpSection section = InpSection::None;
     std::size_t counts[static_cast<std::size_t>(InpSection::None) + 1] = {};
     while (lines.Next(line)) {
-      if (line.size() > kMaxInpLineLength) continue;
       SplitInpLine(line, w);
       if (w.count == 0) continue;
       const std::string_view first = w.word[0];
@@ -170,11 +169,11 @@ class Reader {
           lineComment_ = words_.comment.starts_with(';') ? std::string_view() : words_.comment;
         continue;
       }
-      if (line.size() > kMaxInpLineLength) {
-        Error(LineTooLong, -1, " (" + std::to_string(line.size()) + "; EPANET reads at most " +
-                                   std::to_string(kMaxInpLineLength) + ")");
-        continue;
-      }
+      // Refused, and read all the same so that the lines after it are judged on their own.
+      if (line.size() > kMaxInpLineLength)
+        Error(LineTooLong, -1,
+              " (" + std::to_string(line.size()) + "; EPANET reads at most " +
+                  std::to_string(kMaxInpLineLength) + ")");
       if (words_.word[0].starts_with('[')) {
         section_ = InpSectionOfHeader(words_.word[0]);
         if (section_ == InpSection::End) return;
@@ -251,9 +250,7 @@ class Reader {
 
   bool Number(int i, double& v) { return i < N() && InpNumberOf(W(i), v); }
 
-  void Keep(std::vector<KeptLine>& lines) {
-    lines.push_back({line_, std::string(words_.data)});
-  }
+  void Keep(std::vector<KeptLine>& lines) { lines.push_back({line_, std::string(words_.data)}); }
 
   std::string Comment() const { return std::string(words_.comment); }
 
@@ -266,7 +263,7 @@ class Reader {
                ? NodeRef{false, id}
                : NodeRef{true, static_cast<ElementId>(id - kFixedGradeBase)};
   }
-  Node* NodeOf(NodeRef ref) {
+  NetworkNode* NodeOf(NodeRef ref) {
     if (ref.index == kNone) return nullptr;
     return ref.fixedGrade ? &fixedGrade_[static_cast<std::size_t>(ref.index)]
                           : &junctions_[static_cast<std::size_t>(ref.index)];
@@ -312,7 +309,8 @@ class Reader {
     // The line as written (a comment included), cut to EPANET's 79 characters.
     std::string line(raw_.substr(0, 79));
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
-    if (line.find_first_not_of(" \t") == std::string::npos || line[line.find_first_not_of(" \t")] == ';')
+    if (line.find_first_not_of(" \t") == std::string::npos ||
+        line[line.find_first_not_of(" \t")] == ';')
       return;
     if (titleLines_ > 0) net_.title += '\n';
     net_.title += line;
@@ -322,7 +320,7 @@ class Reader {
   // [JUNCTIONS] id elevation (demand) (pattern)
   void Junction() {
     if (!NewNodeId(false)) return;
-    Node node;
+    NetworkNode node;
     node.name = std::string(W(0));
     node.kind = NodeKind::Junction;
     node.comment = Comment();
@@ -362,7 +360,7 @@ class Reader {
   // and so is a tank of diameter 0, whichever section it stands in (EPANET's tankdata).
   void Tank() {
     if (!NewNodeId(true)) return;
-    Node node;
+    NetworkNode node;
     node.name = std::string(W(0));
     node.comment = Comment();
     int fault = 0, word = -1;
@@ -638,11 +636,10 @@ class Reader {
     curve.x.push_back(x);
     curve.y.push_back(y);
     if (N() > 3) {
-      static constexpr CurveKind kinds[] = {CurveKind::Volume,   CurveKind::Pump,
+      static constexpr CurveKind kinds[] = {CurveKind::Volume,     CurveKind::Pump,
                                             CurveKind::Efficiency, CurveKind::Headloss,
-                                            CurveKind::Generic,  CurveKind::Valve};
-      const int k =
-          InpFindMatch(W(3), {"VOLUME", "PUMP", "EFFIC", "HEADLOSS", "GENERIC", "VALVE"});
+                                            CurveKind::Generic,    CurveKind::Valve};
+      const int k = InpFindMatch(W(3), {"VOLUME", "PUMP", "EFFIC", "HEADLOSS", "GENERIC", "VALVE"});
       if (k >= 0) curve.kind = kinds[k];
     }
   }
@@ -661,7 +658,7 @@ class Reader {
       p = FindPatternId(W(2));
       if (p == kNone) return Error(UndefinedPattern, 2);
     }
-    Node& node = junctions_[static_cast<std::size_t>(ref.index)];
+    NetworkNode& node = junctions_[static_cast<std::size_t>(ref.index)];
     std::string category(words_.comment.substr(0, static_cast<std::size_t>(kMaxElementName)));
     const auto i = static_cast<std::size_t>(ref.index);
     if (!demandsReplaced_[i] && !node.demands.empty()) {
@@ -713,8 +710,8 @@ class Reader {
     enum State { None, RuleLine, If, Then, Else, Priority, Failed };
     if (ruleState_ == Failed && !InpMatch(W(0), "RULE")) return;
     int fault = 0;
-    switch (InpFindMatch(W(0), {"RULE", "IF", "AND", "OR", "THEN", "ELSE", "PRIORITY",
-                                "DISABLED"})) {
+    switch (
+        InpFindMatch(W(0), {"RULE", "IF", "AND", "OR", "THEN", "ELSE", "PRIORITY", "DISABLED"})) {
       case 0:
         if (N() != 2) {
           fault = Syntax;
@@ -774,7 +771,7 @@ class Reader {
     // A rule with a fault is reported once; EPANET passes over the rest of it.
     if (fault) {
       ruleState_ = Failed;
-      Error(fault, -1, " in a rule clause");
+      Error(fault, -1);
     }
     Keep(net_.rules);
   }
@@ -782,11 +779,10 @@ class Reader {
   // IF/AND/OR object id variable operator value, or SYSTEM variable operator value.
   int RulePremise() {
     if (N() != 5 && N() != 6) return Syntax;
-    const int object =
-        InpFindMatch(W(1), {"Junc", "Reser", "Tank", "Pipe", "Pump", "Valve", "NODE", "LINK",
-                            "SYSTEM"});
+    const int object = InpFindMatch(
+        W(1), {"Junc", "Reser", "Tank", "Pipe", "Pump", "Valve", "NODE", "LINK", "SYSTEM"});
     static const std::initializer_list<std::string_view> variables = {
-        "DEMAND", "HEAD",  "GRADE", "LEVEL",     "PRESSURE",  "FLOW",     "STATUS",
+        "DEMAND",  "HEAD",  "GRADE", "LEVEL",     "PRESSURE", "FLOW",     "STATUS",
         "SETTING", "POWER", "TIME",  "CLOCKTIME", "FILLTIME", "DRAINTIME"};
     int v;
     int opWord;
@@ -840,7 +836,7 @@ class Reader {
     return 0;
   }
 
-  // ---- Node and link properties --------------------------------------------------------------
+  // ---- NetworkNode and link properties --------------------------------------------------------------
 
   // [SOURCES] node (type) quality (pattern)
   void Source() {
@@ -900,10 +896,10 @@ class Reader {
       }
     }
   }
-  std::vector<Node*> AllNodes() {
-    std::vector<Node*> all;
-    for (Node& n : junctions_) all.push_back(&n);
-    for (Node& n : fixedGrade_) all.push_back(&n);
+  std::vector<NetworkNode*> AllNodes() {
+    std::vector<NetworkNode*> all;
+    for (NetworkNode& n : junctions_) all.push_back(&n);
+    for (NetworkNode& n : fixedGrade_) all.push_back(&n);
     return all;
   }
   std::vector<Link*> AllLinks() {
@@ -927,8 +923,8 @@ class Reader {
     }
     if (!Number(2, c0)) return Error(IllegalNumber, 2);
     if (c0 < 0) return Error(IllegalNodeValue, 2);
-    std::vector<Node*> all = AllNodes();
-    ForRange(all, W(0), W(1), [c0](Node& n) { n.initialQuality = c0; });
+    std::vector<NetworkNode*> all = AllNodes();
+    ForRange(all, W(0), W(1), [c0](NetworkNode& n) { n.initialQuality = c0; });
   }
 
   // EPANET's changestatus.
@@ -1093,7 +1089,7 @@ class Reader {
     if (m < 0) return Error(IllegalOption, 1);
     double v = 1;
     if (m == 1 && N() == 3 && !Number(2, v)) return Error(IllegalNumber, 2);
-    Node* tank = NodeOf(ref);
+    NetworkNode* tank = NodeOf(ref);
     if (tank->kind != NodeKind::Tank) return;
     tank->mixingLine = Joined(words_, 1);
   }
@@ -1114,7 +1110,7 @@ class Reader {
     if (N() < 3) return;
     const NodeRef ref = FindNodeRef(W(0));
     if (ref.index == kNone || !Number(1, x) || !Number(2, y)) return;
-    Node* node = NodeOf(ref);
+    NetworkNode* node = NodeOf(ref);
     node->hasCoordinates = true;
     node->x = x;
     node->y = y;
@@ -1151,11 +1147,11 @@ class Reader {
       }
     } else {
       const bool headloss = W(0).size() == 8 && InpMatch(W(0), "HEADLOSS");
-      const int field = headloss ? 9
-                                 : InpFindMatch(W(0), {"Elevation", "Demand", "Head", "Pressure",
-                                                       "Quality", "Length", "Diameter", "Flow",
-                                                       "Velocity", "Headloss", "Quality", "State",
-                                                       "Setting", "Reaction", "F-Factor"});
+      const int field =
+          headloss ? 9
+                   : InpFindMatch(W(0), {"Elevation", "Demand", "Head", "Pressure", "Quality",
+                                         "Length", "Diameter", "Flow", "Velocity", "Headloss",
+                                         "Quality", "State", "Setting", "Reaction", "F-Factor"});
       if (field < 0) return Error(Syntax, 0, ": not a report setting");
       if (N() > 1 && !InpMatch(W(1), "YES") && !InpMatch(W(1), "NO")) {
         if (N() < 3) return Error(Syntax, -1, ": BELOW, ABOVE or PRECISION with a value");
@@ -1172,8 +1168,8 @@ class Reader {
     if (n < 1) return Error(Syntax, -1, ": a time setting needs a value");
     Times& t = net_.times;
     if (InpMatch(W(0), "STAT")) {
-      static constexpr const char* names[] = {"NONE", "NONE", "AVERAGE", "MINIMUM", "MAXIMUM",
-                                              "RANGE"};
+      static constexpr const char* names[] = {"NONE",    "NONE",    "AVERAGE",
+                                              "MINIMUM", "MAXIMUM", "RANGE"};
       const int k = InpFindMatch(W(n), {"NONE", "NO", "AVERAGE", "MINIMUM", "MAXIMUM", "RANGE"});
       if (k < 0) return Error(IllegalOption, n);
       t.statistic = names[k];
@@ -1237,12 +1233,12 @@ class Reader {
     Options& o = net_.options;
     if (InpMatch(W(0), "UNIT")) {
       if (n < 1) return 0;
-      static constexpr FlowUnits units[] = {FlowUnits::CFS, FlowUnits::GPM, FlowUnits::AFD,
+      static constexpr FlowUnits units[] = {FlowUnits::CFS, FlowUnits::GPM,  FlowUnits::AFD,
                                             FlowUnits::MGD, FlowUnits::IMGD, FlowUnits::LPS,
-                                            FlowUnits::LPM, FlowUnits::CMH, FlowUnits::CMD,
-                                            FlowUnits::MLD, FlowUnits::CMS, FlowUnits::LPS};
-      const int k = InpFindMatch(
-          W(1), {"CFS", "GPM", "AFD", "MGD", "IMGD", "LPS", "LPM", "CMH", "CMD", "MLD", "CMS", "SI"});
+                                            FlowUnits::LPM, FlowUnits::CMH,  FlowUnits::CMD,
+                                            FlowUnits::MLD, FlowUnits::CMS,  FlowUnits::LPS};
+      const int k = InpFindMatch(W(1), {"CFS", "GPM", "AFD", "MGD", "IMGD", "LPS", "LPM", "CMH",
+                                        "CMD", "MLD", "CMS", "SI"});
       if (k < 0) {
         Error(IllegalOption, 1, " (CFS, GPM, MGD, IMGD, AFD, LPS, LPM, MLD, CMH, CMD, CMS or SI)");
         return 0;
@@ -1411,8 +1407,8 @@ class Reader {
     // Junctions first, then reservoirs and tanks, each in file order.
     net_.nodes.clear();
     net_.nodes.reserve(junctions_.size() + fixedGrade_.size());
-    for (Node& n : junctions_) net_.nodes.push_back(std::move(n));
-    for (Node& n : fixedGrade_) net_.nodes.push_back(std::move(n));
+    for (NetworkNode& n : junctions_) net_.nodes.push_back(std::move(n));
+    for (NetworkNode& n : fixedGrade_) net_.nodes.push_back(std::move(n));
     const auto base = static_cast<ElementId>(junctions_.size());
     auto id = [base](NodeRef r) { return r.fixedGrade ? base + r.index : r.index; };
     for (std::size_t k = 0; k < net_.links.size(); ++k) {
@@ -1469,7 +1465,7 @@ class Reader {
                   std::string(InpErrorMessage(NoFixedGrade)) +
                       " (a network needs at least one, to fix its heads)"});
     for (std::size_t i = 0; i < net.nodes.size(); ++i) {
-      const Node& n = net.nodes[i];
+      const NetworkNode& n = net.nodes[i];
       if (n.kind != NodeKind::Tank) continue;
       bool wrong = n.initialLevel > n.maximumLevel || n.minimumLevel > n.maximumLevel ||
                    n.initialLevel < n.minimumLevel;
@@ -1548,7 +1544,7 @@ class Reader {
   long line_ = 0;
 
   NameMap nodeIds_, linkIds_, patternIds_, curveIds_;
-  std::vector<Node> junctions_, fixedGrade_;
+  std::vector<NetworkNode> junctions_, fixedGrade_;
   std::vector<long> junctionLine_, fixedGradeLine_, nodeLine_, linkLine_, curveLine_;
   std::vector<bool> demandsReplaced_;
   std::vector<NodeRef> linkFrom_, linkTo_;

@@ -32,8 +32,8 @@ enum class InpFileProblem : unsigned char {
 };
 
 struct InpReadResult {
-  Network network;              // what was read; a valid network only when ok()
-  std::vector<InpError> errors;  // every fault of the content, in file order (up to kMaxInpErrors)
+  Network network;                // what was read; a valid network only when ok()
+  std::vector<InpError> errors;   // every fault of the content, in file order (up to kMaxInpErrors)
   std::size_t errorsLeftOut = 0;  // further faults beyond kMaxInpErrors
   InpFileProblem problem = InpFileProblem::None;
   std::string problemText;  // for a file problem: what is wrong ("a NUL byte on line 3")

@@ -6,11 +6,11 @@ namespace vorta {
 namespace {
 
 constexpr std::string_view kSectionNames[] = {
-    "TITLE",   "JUNCTIONS", "RESERVOIRS", "TANKS",    "PIPES",     "PUMPS",       "VALVES",
-    "CONTROLS", "RULES",    "DEMANDS",    "SOURCES",  "EMITTERS",  "PATTERNS",    "CURVES",
-    "QUALITY", "STATUS",    "ROUGHNESS",  "ENERGY",   "REACTIONS", "MIXING",      "REPORT",
-    "TIMES",   "OPTIONS",   "COORDINATES", "VERTICES", "LABELS",   "BACKDROP",    "TAGS",
-    "LEAKAGE", "END"};
+    "TITLE",     "JUNCTIONS", "RESERVOIRS", "TANKS",   "PIPES",     "PUMPS",
+    "VALVES",    "CONTROLS",  "RULES",      "DEMANDS", "SOURCES",   "EMITTERS",
+    "PATTERNS",  "CURVES",    "QUALITY",    "STATUS",  "ROUGHNESS", "ENERGY",
+    "REACTIONS", "MIXING",    "REPORT",     "TIMES",   "OPTIONS",   "COORDINATES",
+    "VERTICES",  "LABELS",    "BACKDROP",   "TAGS",    "LEAKAGE",   "END"};
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 

@@ -13,9 +13,36 @@ namespace vorta {
 
 // The sections of EPANET 2.2 and 2.3, in EPANET's own order.
 enum class InpSection : std::uint8_t {
-  Title, Junctions, Reservoirs, Tanks, Pipes, Pumps, Valves, Controls, Rules, Demands,
-  Sources, Emitters, Patterns, Curves, Quality, Status, Roughness, Energy, Reactions, Mixing,
-  Report, Times, Options, Coordinates, Vertices, Labels, Backdrop, Tags, Leakage, End,
+  Title,
+  Junctions,
+  Reservoirs,
+  Tanks,
+  Pipes,
+  Pumps,
+  Valves,
+  Controls,
+  Rules,
+  Demands,
+  Sources,
+  Emitters,
+  Patterns,
+  Curves,
+  Quality,
+  Status,
+  Roughness,
+  Energy,
+  Reactions,
+  Mixing,
+  Report,
+  Times,
+  Options,
+  Coordinates,
+  Vertices,
+  Labels,
+  Backdrop,
+  Tags,
+  Leakage,
+  End,
   None  // before the first header, or after a header EPANET does not know
 };
 
@@ -51,7 +78,7 @@ class InpLineCursor {
   explicit InpLineCursor(std::string_view text);
   // The next line without its line end; false at the end of the text.
   bool Next(std::string_view& line);
-  long Number() const { return number_; }  // 1-based number of the line last given
+  long Number() const { return number_; }      // 1-based number of the line last given
   std::size_t Offset() const { return pos_; }  // where the next line starts
 
  private:

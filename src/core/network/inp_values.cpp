@@ -14,7 +14,8 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + '
 bool Unsigned(const char* first, const char* last, double& value) {
   if (first == last) return false;
   if (last - first > 2 && first[0] == '0' && (first[1] == 'x' || first[1] == 'X')) {
-    const std::from_chars_result r = std::from_chars(first + 2, last, value, std::chars_format::hex);
+    const std::from_chars_result r =
+        std::from_chars(first + 2, last, value, std::chars_format::hex);
     return r.ec == std::errc() && r.ptr == last;
   }
   const std::from_chars_result r = std::from_chars(first, last, value);

@@ -152,9 +152,9 @@ class Writer {
 
   void Nodes() {
     bool junctions = false;
-    for (const Node& n : net_.nodes) junctions = junctions || n.kind == NodeKind::Junction;
+    for (const NetworkNode& n : net_.nodes) junctions = junctions || n.kind == NodeKind::Junction;
     if (Header(InpSection::Junctions, junctions, Heading({"ID", "Elev", "Demand"})))
-      for (const Node& n : net_.nodes) {
+      for (const NetworkNode& n : net_.nodes) {
         if (n.kind != NodeKind::Junction) continue;
         std::vector<std::string> f = {n.name, N(n.elevation)};
         const Demand d = n.demands.empty() ? Demand{} : n.demands.front();
@@ -177,14 +177,18 @@ class Writer {
                   : Heading({"ID", "Head"}));
       any = true;
       for (; i < net_.nodes.size() && net_.nodes[i].kind == kind; ++i) {
-        const Node& n = net_.nodes[i];
+        const NetworkNode& n = net_.nodes[i];
         if (!tank) {
           std::vector<std::string> f = {n.name, N(n.elevation)};
           if (n.headPattern != kNone) f.push_back(PatternName(n.headPattern));
           Line(f, n.comment);
         } else {
-          std::vector<std::string> f = {n.name,          N(n.elevation),    N(n.initialLevel),
-                                        N(n.minimumLevel), N(n.maximumLevel), N(n.diameter),
+          std::vector<std::string> f = {n.name,
+                                        N(n.elevation),
+                                        N(n.initialLevel),
+                                        N(n.minimumLevel),
+                                        N(n.maximumLevel),
+                                        N(n.diameter),
                                         N(n.minimumVolume)};
           if (n.volumeCurve != kNone || n.canOverflow)
             f.push_back(n.volumeCurve != kNone ? CurveName(n.volumeCurve) : "*");
@@ -213,20 +217,18 @@ class Writer {
           pumps = true;
           break;
         case LinkKind::Valve:
-          Header(InpSection::Valves, true,
-                 ValveHeading());
+          Header(InpSection::Valves, true, ValveHeading());
           valves = true;
           break;
       }
       for (; i < net_.links.size() && net_.links[i].kind == kind; ++i) LinkLine(net_.links[i]);
     }
     if (!pipes)
-      Header(InpSection::Pipes, false,
-             Heading({"ID", "Node1", "Node2", "Length", "Diameter", "Roughness",
-                      "MinorLoss Status"}));
+      Header(
+          InpSection::Pipes, false,
+          Heading({"ID", "Node1", "Node2", "Length", "Diameter", "Roughness", "MinorLoss Status"}));
     if (!pumps) Header(InpSection::Pumps, false, Heading({"ID", "Node1", "Node2", "Parameters"}));
-    if (!valves)
-      Header(InpSection::Valves, false, ValveHeading());
+    if (!valves) Header(InpSection::Valves, false, ValveHeading());
   }
 
   void LinkLine(const Link& k) {
@@ -235,9 +237,9 @@ class Writer {
     if (k.kind == LinkKind::Pipe || k.kind == LinkKind::ModelItem) {
       const char* status =
           k.checkValve ? "CV" : (k.status == LinkStatus::Closed ? "Closed" : "Open");
-      Line({k.name, a, b, N(k.length), N(k.diameter), N(k.roughness),
-            N(k.minorLoss) + " " + status},
-           k.comment);
+      Line(
+          {k.name, a, b, N(k.length), N(k.diameter), N(k.roughness), N(k.minorLoss) + " " + status},
+          k.comment);
     } else if (k.kind == LinkKind::Pump) {
       std::string p;
       if (k.headCurve != kNone) p += "HEAD " + CurveName(k.headCurve);
@@ -270,15 +272,15 @@ class Writer {
   void Tags() { Kept(InpSection::Tags, net_.tags); }
 
   void Demands() {
-    auto listed = [](const Node& n) {
+    auto listed = [](const NetworkNode& n) {
       return n.kind == NodeKind::Junction &&
              (n.demands.size() > 1 || (n.demands.size() == 1 && !n.demands[0].category.empty()));
     };
     bool any = false;
-    for (const Node& n : net_.nodes) any = any || listed(n);
+    for (const NetworkNode& n : net_.nodes) any = any || listed(n);
     if (!Header(InpSection::Demands, any, Heading({"Junction", "Demand", "Pattern", "Category"})))
       return;
-    for (const Node& n : net_.nodes) {
+    for (const NetworkNode& n : net_.nodes) {
       if (!listed(n)) continue;
       for (const Demand& d : n.demands) {
         std::vector<std::string> f = {n.name, N(d.base)};
@@ -292,7 +294,7 @@ class Writer {
   static LinkStatus DefaultStatus(const Link& k) {
     if (k.kind == LinkKind::Valve)
       return k.valveKind == ValveKind::GPV && k.valveCurve != kNone ? LinkStatus::Open
-                                                                     : LinkStatus::Active;
+                                                                    : LinkStatus::Active;
     return LinkStatus::Open;
   }
 
@@ -354,7 +356,7 @@ class Writer {
       kind[static_cast<std::size_t>(c)] = k;
       used[static_cast<std::size_t>(c)] = true;
     };
-    for (const Node& n : net_.nodes)
+    for (const NetworkNode& n : net_.nodes)
       if (n.kind == NodeKind::Tank) use(n.volumeCurve, CurveKind::Volume);
     for (const Link& k : net_.links)
       if (k.kind == LinkKind::Valve && k.valveKind == ValveKind::GPV)
@@ -390,9 +392,10 @@ class Writer {
 
   void Emitters() {
     bool any = false;
-    for (const Node& n : net_.nodes) any = any || (n.kind == NodeKind::Junction && n.emitterCoefficient != 0);
+    for (const NetworkNode& n : net_.nodes)
+      any = any || (n.kind == NodeKind::Junction && n.emitterCoefficient != 0);
     if (!Header(InpSection::Emitters, any, Heading({"Junction", "Coefficient"}))) return;
-    for (const Node& n : net_.nodes)
+    for (const NetworkNode& n : net_.nodes)
       if (n.kind == NodeKind::Junction && n.emitterCoefficient != 0)
         Line({n.name, N(n.emitterCoefficient)});
   }
@@ -410,17 +413,18 @@ class Writer {
 
   void Quality() {
     bool any = false;
-    for (const Node& n : net_.nodes) any = any || n.initialQuality != 0;
-    if (!Header(InpSection::Quality, any, Heading({"Node", "InitQual"}))) return;
-    for (const Node& n : net_.nodes)
+    for (const NetworkNode& n : net_.nodes) any = any || n.initialQuality != 0;
+    if (!Header(InpSection::Quality, any, Heading({"NetworkNode", "InitQual"}))) return;
+    for (const NetworkNode& n : net_.nodes)
       if (n.initialQuality != 0) Line({n.name, N(n.initialQuality)});
   }
 
   void Sources() {
     bool any = false;
-    for (const Node& n : net_.nodes) any = any || !n.sourceLine.empty();
-    if (!Header(InpSection::Sources, any, Heading({"Node", "Type", "Quality", "Pattern"}))) return;
-    for (const Node& n : net_.nodes)
+    for (const NetworkNode& n : net_.nodes) any = any || !n.sourceLine.empty();
+    if (!Header(InpSection::Sources, any, Heading({"NetworkNode", "Type", "Quality", "Pattern"})))
+      return;
+    for (const NetworkNode& n : net_.nodes)
       if (!n.sourceLine.empty()) out_ += Pad(n.name) + n.sourceLine + eol_;
   }
 
@@ -437,9 +441,10 @@ class Writer {
 
   void Mixing() {
     bool any = false;
-    for (const Node& n : net_.nodes) any = any || (n.kind == NodeKind::Tank && !n.mixingLine.empty());
+    for (const NetworkNode& n : net_.nodes)
+      any = any || (n.kind == NodeKind::Tank && !n.mixingLine.empty());
     if (!Header(InpSection::Mixing, any, Heading({"Tank", "Model"}))) return;
-    for (const Node& n : net_.nodes)
+    for (const NetworkNode& n : net_.nodes)
       if (n.kind == NodeKind::Tank && !n.mixingLine.empty())
         out_ += Pad(n.name) + n.mixingLine + eol_;
   }
@@ -494,16 +499,18 @@ class Writer {
     if (o.minimumPressure != d.minimumPressure) Option("MINIMUM PRESSURE", N(o.minimumPressure));
     if (o.requiredPressure != d.requiredPressure || o.minimumPressure != d.minimumPressure)
       Option("REQUIRED PRESSURE", N(o.requiredPressure));
-    if (o.pressureExponent != d.pressureExponent) Option("PRESSURE EXPONENT", N(o.pressureExponent));
+    if (o.pressureExponent != d.pressureExponent)
+      Option("PRESSURE EXPONENT", N(o.pressureExponent));
     if (o.emitterBackflow != d.emitterBackflow) Option("BACKFLOW ALLOWED", "NO");
     for (const std::string& l : o.otherLines) out_ += l + eol_;
   }
 
   void Coordinates() {
     bool any = false;
-    for (const Node& n : net_.nodes) any = any || n.hasCoordinates;
-    if (!Header(InpSection::Coordinates, any, Heading({"Node", "X-Coord", "Y-Coord"}))) return;
-    for (const Node& n : net_.nodes)
+    for (const NetworkNode& n : net_.nodes) any = any || n.hasCoordinates;
+    if (!Header(InpSection::Coordinates, any, Heading({"NetworkNode", "X-Coord", "Y-Coord"})))
+      return;
+    for (const NetworkNode& n : net_.nodes)
       if (n.hasCoordinates) Line({n.name, N(n.x), N(n.y)});
   }
 

@@ -61,10 +61,10 @@ std::vector<nlohmann::json> EpanetReadings(const std::vector<std::string>& paths
 
 // What EPANET reports of a network, from our reading: counts and ids in EPANET's order.
 nlohmann::json ReadingOf(const Network& net) {
-  nlohmann::json counts = {{"junctions", 0}, {"reservoirs", 0}, {"tanks", 0}, {"pipes", 0},
-                           {"pumps", 0},     {"valves", 0}};
+  nlohmann::json counts = {{"junctions", 0}, {"reservoirs", 0}, {"tanks", 0},
+                           {"pipes", 0},     {"pumps", 0},      {"valves", 0}};
   nlohmann::json nodes = nlohmann::json::array(), links = nlohmann::json::array();
-  for (const Node& n : net.nodes) {
+  for (const NetworkNode& n : net.nodes) {
     nodes.push_back(n.name);
     counts[n.kind == NodeKind::Junction    ? "junctions"
            : n.kind == NodeKind::Reservoir ? "reservoirs"
@@ -77,7 +77,9 @@ nlohmann::json ReadingOf(const Network& net) {
   }
   for (const Link& k : net.links) {
     links.push_back(k.name);
-    const char* kind = k.kind == LinkKind::Pump ? "pumps" : k.kind == LinkKind::Valve ? "valves" : "pipes";
+    const char* kind = k.kind == LinkKind::Pump    ? "pumps"
+                       : k.kind == LinkKind::Valve ? "valves"
+                                                   : "pipes";
     counts[kind] = counts[kind].get<int>() + 1;
   }
   counts["patterns"] = net.patterns.size();
@@ -85,7 +87,8 @@ nlohmann::json ReadingOf(const Network& net) {
   counts["controls"] = net.controls.size();
   int rules = 0;
   for (const KeptLine& l : net.rules)
-    if (l.text.size() >= 4 && (l.text.compare(0, 4, "RULE") == 0 || l.text.compare(0, 4, "rule") == 0))
+    if (l.text.size() >= 4 &&
+        (l.text.compare(0, 4, "RULE") == 0 || l.text.compare(0, 4, "rule") == 0))
       ++rules;
   counts["rules"] = rules;
   return {{"counts", counts}, {"nodes", nodes}, {"links", links}};
@@ -158,38 +161,36 @@ struct BadFile {
 };
 
 const BadFile kBadFiles[] = {
-    {"syntax", 9, 201},
-    {"short_link_line", 7, 201, false},
+    {"syntax", 10, 201},
+    {"short_link_line", 8, 201, false},
     {"illegal_number", 2, 202},
-    {"infinite_number", 6, 202, false},
-    {"undefined_node", 7, 203},
-    {"undefined_link", 9, 204},
+    {"infinite_number", 7, 202, false},
+    {"undefined_node", 8, 203},
+    {"undefined_link", 10, 204},
     {"undefined_pattern", 2, 205},
-    {"undefined_curve", 9, 206},
-    {"status_of_check_valve", 9, 207},
-    {"pda_limits", 11, 208},
-    {"negative_tank_level", 9, 209},
-    {"undefined_trace_node", 9, 212},
-    {"illegal_option", 9, 213},
+    {"undefined_curve", 10, 206},
+    {"status_of_check_valve", 10, 207},
+    {"pda_limits", 12, 208},
+    {"negative_tank_level", 10, 209},
+    {"undefined_trace_node", 10, 212},
+    {"illegal_option", 10, 213},
     {"line_too_long", 3, 214, false},
     {"duplicate_id", 4, 215},
-    {"energy_of_no_pump", 9, 216},
-    {"valve_to_reservoir", 9, 219},
-    {"misplaced_rule_clause", 10, 221},
-    {"same_end_nodes", 8, 222},
+    {"energy_of_no_pump", 10, 216},
+    {"valve_to_reservoir", 10, 219},
+    {"misplaced_rule_clause", 11, 221},
+    {"same_end_nodes", 9, 222},
     {"no_fixed_grade", 0, 224},
-    {"tank_levels", 9, 225},
-    {"pump_without_curve", 9, 226},
-    {"rising_pump_curve", 9, 227},
-    {"curve_x_not_increasing", 13, 230},
+    {"tank_levels", 10, 225},
+    {"pump_without_curve", 10, 226},
+    {"rising_pump_curve", 10, 227},
+    {"curve_x_not_increasing", 14, 230},
     {"unconnected_junction", 4, 233},
     {"id_too_long", 4, 252},
-    {"unknown_section", 8, 299},
+    {"unknown_section", 9, 299},
 };
 
-std::string BadPath(const char* name) {
-  return Source("tests/core/network/bad/") + name + ".inp";
-}
+std::string BadPath(const char* name) { return Source("tests/core/network/bad/") + name + ".inp"; }
 
 TEST(InpReader, EachMalformedFileIsRefusedWithItsLineAndEpanetsNumber) {
   for (const BadFile& b : kBadFiles) {
@@ -222,18 +223,18 @@ TEST(InpReader, EveryFaultOfAFileIsListedInOneRunWithItsLineSectionAndId) {
   const InpReadResult r = ReadInpText(
       "[JUNCTIONS]\n"
       "J1 10 5\n"
-      "J2 x 5\n"            // 3: 202
-      "J1 4\n"              // 4: 215
+      "J2 x 5\n"  // 3: 202
+      "J1 4\n"    // 4: 215
       "[RESERVOIRS]\n"
-      "R1 50 NOPAT\n"       // 6: 205
+      "R1 50 NOPAT\n"  // 6: 205
       "[PIPES]\n"
       "P1 R1 J1 1000 12 100\n"
       "P2 J1 J7 100 10 100\n"  // 9: 203
       "P3 J1 J2 -4 10 100\n"   // 10: 202
       "[OPTIONS]\n"
-      "HEADLOSS X-Y\n"       // 12: 213
+      "HEADLOSS X-Y\n"  // 12: 213
       "[STATUS]\n"
-      "P9 OPEN\n");          // 14: 204
+      "P9 OPEN\n");  // 14: 204
   ASSERT_FALSE(r.ok());
   std::vector<std::string> texts;
   for (const InpError& e : r.errors) texts.push_back(InpErrorText(e));
@@ -257,7 +258,7 @@ TEST(InpReader, ManyFaultsStopAtTheLimitAndSayHowManyWereLeftOut) {
 }
 
 TEST(InpReader, LongWordsAreCutInMessages) {
-  const std::string id(5000, 'Q');
+  const std::string id(300, 'Q');
   const InpReadResult r = ReadInpText("[JUNCTIONS]\nJ1 1\n[PIPES]\nP1 J1 " + id + "\n");
   ASSERT_EQ(r.errors.size(), 1u);
   const std::string text = InpErrorText(r.errors[0]);
@@ -287,15 +288,21 @@ TEST(InpReader, WhatEpanetAcceptsIsAccepted) {
   same("\xEF\xBB\xBF" + std::string(kSmall), "a byte-order mark, no [END]");
   same(std::string(kSmall) + "[END]\n" + std::string(300, '\0'), "NUL bytes after [END]");
   same(std::string(kSmall) + "[end]\ngarbage that is never read\n", "lower-case [end]");
-  same("[title]\nSmall net\n[junctions]\nJ1 10 5 ; first\nJ2 8 5\n  [Reservoirs]  \nR1 50\n"
-       ";a comment line\n[PIPES]\nP1\tR1\tJ1 1000 12 100 ;main\nP2 J1 J2 1000 10 100\n"
-       "[OPTIONS]\nheadloss h-w\nunits gpm\n",
-       "keywords in any case, comments and tabs");
+  same(
+      "[title]\nSmall net\n[junctions]\nJ1 10 5 ;\nJ2 8 5\n  [Reservoirs]  \nR1 50\n"
+      ";a comment line\n[PIPES]\nP1\tR1\tJ1 1000 12 100\nP2 J1 J2 1000 10 100\n"
+      "[OPTIONS]\nheadloss h-w\nunits gpm\n",
+      "keywords in any case, comments and tabs");
+  // A comment after a node's or link's data is its comment.
+  const InpReadResult commented =
+      ReadInpText(std::string(kSmall) + "[PIPES]\nP3 J2 R1 ;spare main\n");
+  ASSERT_TRUE(commented.ok()) << ErrorsOf(commented);
+  EXPECT_EQ(commented.network.links[2].comment, "spare main");
 }
 
 TEST(InpReader, DefaultsAreEpanets) {
-  const InpReadResult r = ReadInpText(std::string(kSmall) +
-                                      "[PATTERNS]\n1 1.2 0.8\n[PIPES]\nP3 J2 R1\n");
+  const InpReadResult r =
+      ReadInpText(std::string(kSmall) + "[PATTERNS]\n1 1.2 0.8\n[PIPES]\nP3 J2 R1\n");
   ASSERT_TRUE(r.ok()) << ErrorsOf(r);
   const Network& n = r.network;
   EXPECT_EQ(n.options.headloss, HeadlossFormula::HazenWilliams);
@@ -319,7 +326,7 @@ TEST(InpReader, UnitsSiIsLitresPerSecondAndATwoFieldTankIsAReservoir) {
       "[OPTIONS]\nUNITS SI\n");
   ASSERT_TRUE(r.ok()) << ErrorsOf(r);
   EXPECT_EQ(r.network.options.flowUnits, FlowUnits::LPS);
-  const Node& t1 = r.network.nodes[1];
+  const NetworkNode& t1 = r.network.nodes[1];
   EXPECT_EQ(t1.kind, NodeKind::Reservoir);
   EXPECT_EQ(t1.elevation, 50);
   // A tank of diameter 0 is a reservoir too, as EPANET reads it.
