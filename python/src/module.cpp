@@ -4,9 +4,11 @@
 
 #include "binding_error.h"
 #include "network_binding.h"
+#include "read_binding.h"
 
 PYBIND11_MODULE(_vorta, m) {
   m.doc() = "VORTA's network engine (the compiled part of the vorta package).";
   vorta::python::RegisterErrorTranslator();
   vorta::python::BindNetwork(m);
+  vorta::python::BindReadModel(m);
 }

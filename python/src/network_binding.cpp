@@ -51,11 +51,31 @@ py::list Texts(const std::vector<Element>& elements, Text text) {
 }
 
 std::shared_ptr<NetworkHandle> Copy(NetworkHandle& self) {
-  auto copy = std::make_shared<NetworkHandle>();
   py::gil_scoped_release release;
   std::lock_guard lock(self.mutex);
-  copy->net = self.net;
-  return copy;
+  return std::make_shared<NetworkHandle>(self);
+}
+
+// A pickle: the network's bytes, and the model's when it came from a model file.
+py::tuple State(NetworkHandle& self) {
+  std::string net, model;
+  {
+    py::gil_scoped_release release;
+    std::lock_guard lock(self.mutex);
+    net = NetworkToBytes(self.net);
+    if (self.model) model = ModelToBytes(*self.model);
+  }
+  return py::make_tuple(py::bytes(net), self.model ? py::object(py::bytes(model)) : py::none());
+}
+
+std::shared_ptr<NetworkHandle> FromState(const py::tuple& state) {
+  if (state.size() != 2 || !py::isinstance<py::bytes>(state[0]) ||
+      !(state[1].is_none() || py::isinstance<py::bytes>(state[1])))
+    throw BindingError(ErrorKind::Data, "the bytes are not a network this module wrote");
+  auto h = std::make_shared<NetworkHandle>();
+  h->net = NetworkFromBytes(std::string_view(state[0].cast<py::bytes>()));
+  if (!state[1].is_none()) h->model = ModelFromBytes(std::string_view(state[1].cast<py::bytes>()));
+  return h;
 }
 
 }  // namespace
@@ -101,6 +121,10 @@ cluster workers) with every value to the last bit.
           "title", [](const NetworkHandle& h) { return h.net.title; },
           "The [TITLE] text of the file, its lines joined by newlines.")
       .def_property_readonly(
+          "source", [](const NetworkHandle& h) { return h.model ? "model" : "inp"; },
+          "Where the network came from: 'inp' (an EPANET input file) or 'model' (a VORTA model "
+          "file), which decides the fields net.set takes.")
+      .def_property_readonly(
           "node_count", [](const NetworkHandle& h) { return h.net.nodes.size(); },
           "Number of nodes.")
       .def_property_readonly(
@@ -117,7 +141,7 @@ cluster workers) with every value to the last bit.
             if (&self == &other) return true;
             py::gil_scoped_release release;
             std::scoped_lock lock(self.mutex, other.mutex);
-            return self.net == other.net;
+            return self.net == other.net && self.model == other.model;
           },
           "True when both networks hold the same elements with the same values.")
       .def("__repr__",
@@ -125,21 +149,7 @@ cluster workers) with every value to the last bit.
              return "<vorta.Network: " + std::to_string(h.net.nodes.size()) + " nodes, " +
                     std::to_string(h.net.links.size()) + " links>";
            })
-      .def(py::pickle(
-          [](NetworkHandle& self) {
-            std::string bytes;
-            {
-              py::gil_scoped_release release;
-              std::lock_guard lock(self.mutex);
-              bytes = NetworkToBytes(self.net);
-            }
-            return py::bytes(bytes);
-          },
-          [](const py::bytes& state) {
-            auto h = std::make_shared<NetworkHandle>();
-            h->net = NetworkFromBytes(std::string_view(state));
-            return h;
-          }));
+      .def(py::pickle(&State, &FromState));
 }
 
 }  // namespace vorta::python

@@ -431,4 +431,68 @@ Network NetworkFromBytes(std::string_view bytes) {
   return net;
 }
 
+namespace {
+
+constexpr std::uint32_t kModelMagic = 0x564D4201;  // "VMB" and the format's version
+
+}  // namespace
+
+std::string ModelToBytes(const NetworkModel& m) {
+  Writer w;
+  w.U64(kModelMagic);
+  for (const Equipment& e : m.EquipmentTable) {
+    w.Str(e.EName);
+    w.I64(e.EType);
+    w.Str(e.UpNode);
+    w.Str(e.DnNode);
+    for (double d : {e.D1, e.D2, e.D3, e.D4, e.D5}) w.F64(d);
+  }
+  for (const Node& n : m.NodeTable) {
+    w.Str(n.NodeName);
+    w.F64(n.NodeElev);
+    w.F64(n.NetFlow);
+  }
+  w.Str(m.LiquidName);
+  w.F64(m.LiquidDensity);
+  w.F64(m.LiquidViscosity);
+  for (const std::string* t : {&m.EngineerTitle, &m.ProjectTitle, &m.NetworkTitle, &m.OtherTitle})
+    w.Str(*t);
+  for (int v : {m.EquipmentCount, m.NodeCount, m.PipeCount, m.ValveCount, m.PumpCount, m.InOutCount,
+                m.NotCompiled, m.LiquidEntered})
+    w.I64(v);
+  return w.Take();
+}
+
+NetworkModel ModelFromBytes(std::string_view bytes) {
+  Reader r(bytes);
+  if (r.U64() != kModelMagic) Reader::Fail();
+  NetworkModel m;
+  for (Equipment& e : m.EquipmentTable) {
+    e.EName = r.Str();
+    e.EType = r.Int();
+    e.UpNode = r.Str();
+    e.DnNode = r.Str();
+    for (double* d : {&e.D1, &e.D2, &e.D3, &e.D4, &e.D5}) *d = r.F64();
+  }
+  for (Node& n : m.NodeTable) {
+    n.NodeName = r.Str();
+    n.NodeElev = r.F64();
+    n.NetFlow = r.F64();
+  }
+  m.LiquidName = r.Str();
+  m.LiquidDensity = r.F64();
+  m.LiquidViscosity = r.F64();
+  for (std::string* t : {&m.EngineerTitle, &m.ProjectTitle, &m.NetworkTitle, &m.OtherTitle})
+    *t = r.Str();
+  for (int* v : {&m.EquipmentCount, &m.NodeCount, &m.PipeCount, &m.ValveCount, &m.PumpCount,
+                 &m.InOutCount, &m.NotCompiled, &m.LiquidEntered})
+    *v = r.Int();
+  if (!r.AtEnd()) Reader::Fail();
+  // The tables' bounds: the model's code indexes by these counters.
+  for (int v : {m.EquipmentCount, m.PipeCount, m.ValveCount, m.PumpCount, m.InOutCount})
+    if (v < 0 || v > MaxEquipment) Reader::Fail();
+  if (m.NodeCount < 0 || m.NodeCount > MaxNodes) Reader::Fail();
+  return m;
+}
+
 }  // namespace vorta::python

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/model/network_model.h"
 #include "core/network/network.h"
 
 namespace vorta::python {
@@ -20,5 +21,9 @@ std::string NetworkToBytes(const Network& net);
 // The network `bytes` holds, its name lookups rebuilt. Bytes that are not a whole network of this
 // format (cut short, another version, counts past the end) raise BindingError, never a crash.
 Network NetworkFromBytes(std::string_view bytes);
+
+// The same for the tables of a model file (a network read from one keeps its model for edits).
+std::string ModelToBytes(const NetworkModel& model);
+NetworkModel ModelFromBytes(std::string_view bytes);
 
 }  // namespace vorta::python

@@ -29,19 +29,21 @@ def test_public_names_are_documented():
 
 
 def test_damaged_pickle_bytes_raise_data_error_not_a_crash():
-    state = vorta.Network().__getstate__()
-    assert isinstance(state, bytes)
-    net = vorta.Network.__new__(vorta.Network)
-    with pytest.raises(vorta.DataError):
-        net.__setstate__(b"")
-    for cut in range(0, len(state) - 1, 7):
+    net_bytes, model_bytes = vorta.Network().__getstate__()
+    assert isinstance(net_bytes, bytes) and model_bytes is None
+
+    def load(state):
+        vorta.Network.__new__(vorta.Network).__setstate__(state)
+
+    for state in [(b"", None), (net_bytes,), (net_bytes, 5), (net_bytes + b"\0", None),
+                  # a count far past the end of the bytes
+                  (net_bytes[:16] + b"\xff" * 8 + net_bytes[24:], None),
+                  (net_bytes, net_bytes)]:
         with pytest.raises(vorta.DataError):
-            vorta.Network.__new__(vorta.Network).__setstate__(state[:cut])
-    with pytest.raises(vorta.DataError):
-        vorta.Network.__new__(vorta.Network).__setstate__(state + b"\0")
-    # A count far past the end of the bytes.
-    with pytest.raises(vorta.DataError):
-        vorta.Network.__new__(vorta.Network).__setstate__(state[:16] + b"\xff" * 8 + state[24:])
+            load(state)
+    for cut in range(0, len(net_bytes) - 1, 7):
+        with pytest.raises(vorta.DataError):
+            load((net_bytes[:cut], None))
 
 
 def test_empty_network():

@@ -20,10 +20,11 @@ from vorta._errors import (
     SolveError,
     VortaError,
 )
-from vorta._vorta import Network
+from vorta._vorta import Network, read_model
 
 __all__ = [
     "Network",
+    "read_model",
     "VortaError",
     "FileError",
     "InputError",
