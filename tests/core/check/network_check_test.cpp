@@ -71,7 +71,7 @@ const DataCase kDataCases[] = {
      1},
     {"unused-pattern", N,
      [](Network& n) {
-       n.patterns.push_back({.name = "DAY", .multipliers = {1, 2}});
+       n.patterns.push_back({.name = "DAY", .multipliers = {1, 2}, .comment = {}});
        IndexNames(n);
      },
      "DAY", nullptr, 1},
@@ -309,6 +309,31 @@ TEST(NetworkSolutionCheck, EveryJunctionBelowZeroIsNamedInTheFilesUnits) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(findings[i].code, "negative-pressure");
   EXPECT_NE(findings[3].text.find("-1.22 m"), std::string::npos) << findings[3].text;
   EXPECT_EQ(DefaultMaxVelocity(net), 3);
+}
+
+}  // namespace
+}  // namespace vorta
+
+namespace vorta {
+namespace {
+
+TEST(NetworkCheckSolve, TheEnginesSolutionIsReviewedWhenTheDataHaveNoError) {
+  using namespace testing_networks;
+  Network net = GridNetwork(4, 4);
+  net.nodes[FindNode(net, "J3_3")].elevation = 400;  // above the reservoir's 300 ft
+  net.links[FindLink(net, "S")].diameter = 3;        // 160 gpm through 3 in: 7.3 ft/s
+  std::vector<Finding> findings =
+      CheckNetwork(net, {.solve = true, .minPressure = 0, .maxVelocity = 5});
+  std::set<std::string> codes;
+  for (const Finding& f : findings) codes.insert(f.code + " " + (f.hasNode ? f.node : f.item));
+  EXPECT_TRUE(codes.count("negative-pressure J3_3"));
+  EXPECT_TRUE(codes.count("high-velocity S"));
+  EXPECT_EQ(CountFindings(findings, Severity::Error), 0);
+
+  // Data with an error are not solved.
+  net.links[FindLink(net, "S")].diameter = 0;
+  findings = CheckNetwork(net, {.solve = true, .minPressure = 0, .maxVelocity = {}});
+  for (const Finding& f : findings) EXPECT_NE(f.code, "negative-pressure");
 }
 
 }  // namespace
