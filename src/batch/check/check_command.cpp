@@ -18,16 +18,12 @@
 namespace vorta {
 namespace {
 
-constexpr int StatusClean = 0;
-constexpr int StatusErrors = 1;
-constexpr int StatusUsage = 2;
-
-int Refuse(const CheckCommandOptions& options, const std::string& text, std::ostream& out,
-           std::ostream& err) {
+ExitStatus Refuse(const CheckCommandOptions& options, const std::string& text, std::ostream& out,
+                  std::ostream& err) {
   err << "vorta: " << MessageText(text) << "\n";
-  if (!options.batch.json) return StatusUsage;
+  if (!options.batch.json) return ExitUsage;
   WriteSolveJsonError(text, {}, {}, out);
-  return FinishOutput(out, err, StatusUsage);
+  return FinishOutput(out, err, ExitUsage);
 }
 
 }  // namespace
@@ -53,7 +49,8 @@ CLI::App* AddCheckCommand(CLI::App& cli, CheckCommandOptions& options) {
   return check;
 }
 
-int RunCheckCommand(const CheckCommandOptions& options, std::ostream& out, std::ostream& err) {
+ExitStatus RunCheckCommand(const CheckCommandOptions& options, std::ostream& out,
+                           std::ostream& err) {
   if (options.limitsGiven && !options.solve)
     return Refuse(options, "--min-pressure and --max-velocity need --solve", out, err);
   if (!std::isfinite(options.minPressure) || !std::isfinite(options.maxVelocity))
@@ -62,9 +59,9 @@ int RunCheckCommand(const CheckCommandOptions& options, std::ostream& out, std::
   auto model = std::make_unique<NetworkModel>();
   if (std::optional<std::string> reason = LoadBatchModel(options.batch, *model)) {
     err << "vorta: " << ArgumentText(options.batch.model) << ": " << MessageText(*reason) << "\n";
-    if (!options.batch.json) return StatusUsage;
+    if (!options.batch.json) return ExitUsage;
     WriteSolveJsonError(*reason, {}, {}, out);
-    return FinishOutput(out, err, StatusUsage);
+    return FinishOutput(out, err, ExitUsage);
   }
   if (std::optional<std::string> problem = ApplyBatchSettings(options.batch, *model))
     return Refuse(options, *problem, out, err);
@@ -79,8 +76,7 @@ int RunCheckCommand(const CheckCommandOptions& options, std::ostream& out, std::
     WriteFindingsJson(findings, out);
   else
     WriteFindingLines(findings, out);  // UTF-8 already, names' control bytes as their glyphs
-  return FinishOutput(out, err,
-                      CountFindings(findings, Severity::Error) > 0 ? StatusErrors : StatusClean);
+  return FinishOutput(out, err, CountFindings(findings, Severity::Error) > 0 ? ExitFault : ExitOk);
 }
 
 }  // namespace vorta

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "batch/common/batch_commands.h"
+#include "batch/common/exit_status.h"
 
 namespace CLI {
 class App;
@@ -26,6 +27,7 @@ CLI::App* AddCheckCommand(CLI::App& cli, CheckCommandOptions& options);
 
 // Exit status: 0 no errors (warnings and notes allowed), 1 errors found, 2 usage error or a
 // file that cannot be read.
-int RunCheckCommand(const CheckCommandOptions& options, std::ostream& out, std::ostream& err);
+ExitStatus RunCheckCommand(const CheckCommandOptions& options, std::ostream& out,
+                           std::ostream& err);
 
 }  // namespace vorta

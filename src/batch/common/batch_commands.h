@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/common/exit_status.h"
 #include "core/solver/run_solve.h"
 
 namespace vorta {
@@ -31,7 +32,7 @@ struct BatchOptions {
 
 // Exit status: 0 converged; 1 the model cannot be compiled or solved; 2 usage error or a file
 // that cannot be read; 3 not converged within the iteration limit.
-int RunSolveCommand(const BatchOptions& options, std::ostream& out, std::ostream& err);
-int RunListCommand(const BatchOptions& options, std::ostream& out, std::ostream& err);
+ExitStatus RunSolveCommand(const BatchOptions& options, std::ostream& out, std::ostream& err);
+ExitStatus RunListCommand(const BatchOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace vorta

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "batch/common/exit_status.h"
 #include "core/model/visible_text.h"
 #include "platform/terminal_text.h"
 
@@ -15,13 +16,13 @@ std::string MessageText(std::string_view cp437) { return Cp437ForTerminal(Visibl
 
 std::string ArgumentText(std::string_view utf8) { return Utf8ForTerminal(utf8); }
 
-int FinishOutput(std::ostream& out, std::ostream& err, int status) {
+ExitStatus FinishOutput(std::ostream& out, std::ostream& err, ExitStatus status) {
   out.flush();
   if (out) return status;
   const int cause = errno;
   err << "vorta: cannot write the output: "
       << (cause != 0 ? std::string(std::strerror(cause)) : std::string("the write failed")) << "\n";
-  return 2;
+  return ExitUsage;
 }
 
 }  // namespace vorta

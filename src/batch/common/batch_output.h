@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "batch/common/exit_status.h"
+
 namespace vorta {
 
 // A printed report (PC character set, page layout of CR LF and form feeds) as UTF-8 on `out`.
@@ -20,7 +22,7 @@ std::string MessageText(std::string_view cp437);
 std::string ArgumentText(std::string_view utf8);
 
 // Flushes `out`. When anything written to it was lost (a full disk, a closed pipe), says
-// "vorta: cannot write the output: CAUSE" on `err` and gives 2; otherwise gives `status`.
-int FinishOutput(std::ostream& out, std::ostream& err, int status);
+// "vorta: cannot write the output: CAUSE" on `err` and gives ExitUsage; otherwise gives `status`.
+ExitStatus FinishOutput(std::ostream& out, std::ostream& err, ExitStatus status);
 
 }  // namespace vorta

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "batch/common/batch_model.h"
+#include "batch/common/exit_status.h"
 #include "batch/interop/interop_commands.h"
 #include "batch/common/model_settings.h"
 #include "batch/interop/pc_text.h"
@@ -16,10 +17,6 @@
 namespace vorta {
 namespace {
 
-constexpr int StatusWritten = 0;
-constexpr int StatusNotExportable = 1;
-constexpr int StatusUsage = 2;
-
 // The tables of one export.
 struct ExportRun {
   NetworkModel model;
@@ -28,16 +25,16 @@ struct ExportRun {
 
 }  // namespace
 
-int RunExportCommand(const BatchOptions& options, const std::string& output, std::ostream& out,
-                     std::ostream& err) {
+ExitStatus RunExportCommand(const BatchOptions& options, const std::string& output,
+                            std::ostream& out, std::ostream& err) {
   auto run = std::make_unique<ExportRun>();
   if (std::optional<std::string> reason = LoadBatchModel(options, run->model)) {
     err << "vorta: " << options.model << ": " << *reason << "\n";
-    return StatusUsage;
+    return ExitUsage;
   }
   if (std::optional<std::string> message = ApplyBatchSettings(options, run->model)) {
     err << "vorta: " << *message << "\n";
-    return StatusUsage;
+    return ExitUsage;
   }
   std::vector<CompileNote> notes;
   const bool compiled = CompileNetwork(run->model, run->net, CollectNotes(notes));
@@ -46,21 +43,21 @@ int RunExportCommand(const BatchOptions& options, const std::string& output, std
   if (!compiled) {
     err << "vorta: " << (notes.empty() ? "MODEL NOT COMPILED" : CompileNoteText(notes.back()))
         << "\n";
-    return StatusNotExportable;
+    return ExitFault;
   }
   if (std::optional<SolveProblem> p = CheckSolveReady(run->model, run->net)) {
     err << "vorta: " << Utf8OfPcText(SolveProblemText(*p)) << "\n";
-    return StatusNotExportable;
+    return ExitFault;
   }
   if (std::string guard = UndefinedQuotient(run->model, run->net); !guard.empty()) {
     err << "vorta: " << guard << "\n";
-    return StatusNotExportable;
+    return ExitFault;
   }
 
   epanet::ExportedFile file;
   if (std::optional<std::string> reason = epanet::ExportEpanet(run->model, run->net, file)) {
     err << "vorta: " << Utf8OfPcText(*reason) << "\n";
-    return StatusNotExportable;
+    return ExitFault;
   }
   for (const std::string& warning : file.warnings)
     err << "vorta: warning: " << Utf8OfPcText(warning) << "\n";
@@ -71,16 +68,16 @@ int RunExportCommand(const BatchOptions& options, const std::string& output, std
     out.flush();
     if (!out) {
       err << "vorta: cannot write to standard output\n";
-      return StatusUsage;
+      return ExitUsage;
     }
-    return StatusWritten;
+    return ExitOk;
   }
   std::string error;
   if (!WriteTextFile(output, text, error)) {
     err << "vorta: " << error << "\n";
-    return StatusUsage;
+    return ExitUsage;
   }
-  return StatusWritten;
+  return ExitOk;
 }
 
 }  // namespace vorta

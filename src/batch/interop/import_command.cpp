@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "batch/interop/interop_commands.h"
+#include "batch/common/exit_status.h"
 #include "batch/interop/pc_text.h"
 #include "core/files/model_file.h"
 #include "core/files/text_file.h"
@@ -14,10 +15,6 @@
 
 namespace vorta {
 namespace {
-
-constexpr int StatusWritten = 0;
-constexpr int StatusNotRepresentable = 1;
-constexpr int StatusUsage = 2;
 
 // NAME.layout.csv beside a model NAME or NAME.EXT.
 std::string LayoutPath(const std::string& model) {
@@ -32,12 +29,12 @@ std::string CsvField(const std::string& text) {
 
 }  // namespace
 
-int RunImportCommand(const ImportOptions& options, std::ostream& out, std::ostream& err) {
+ExitStatus RunImportCommand(const ImportOptions& options, std::ostream& out, std::ostream& err) {
   std::error_code ec;
   std::ifstream in(options.input, std::ios::binary);
   if (!in || std::filesystem::is_directory(options.input, ec)) {
     err << "vorta: cannot read " << options.input << "\n";
-    return StatusUsage;
+    return ExitUsage;
   }
   std::stringstream buffer;
   buffer << in.rdbuf();
@@ -46,11 +43,11 @@ int RunImportCommand(const ImportOptions& options, std::ostream& out, std::ostre
     const long line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<long>(nul), '\n');
     err << "vorta: " << options.input << ": not a text file (a NUL byte on line " << line
         << "); an EPANET input file is text\n";
-    return StatusUsage;
+    return ExitUsage;
   }
   if (bytes.find_first_not_of(" \t\r\n\f\v") == std::string::npos) {
     err << "vorta: " << options.input << ": the file is empty\n";
-    return StatusUsage;
+    return ExitUsage;
   }
 
   epanet::ImportedNetwork network;
@@ -60,7 +57,7 @@ int RunImportCommand(const ImportOptions& options, std::ostream& out, std::ostre
           epanet::ImportEpanet(PcTextOfFile(bytes), settings, network)) {
     err << "vorta: " << (p->line > 0 ? "LINE " + std::to_string(p->line) + ": " : "")
         << Utf8OfPcText(p->text) << "\n";
-    return StatusNotRepresentable;
+    return ExitFault;
   }
   for (const std::string& warning : network.warnings)
     err << "vorta: warning: " << Utf8OfPcText(warning) << "\n";
@@ -72,14 +69,14 @@ int RunImportCommand(const ImportOptions& options, std::ostream& out, std::ostre
     out.flush();
     if (!out) {
       err << "vorta: cannot write to standard output\n";
-      return StatusUsage;
+      return ExitUsage;
     }
-    return StatusWritten;
+    return ExitOk;
   }
   ModelFileError error;
   if (!WriteModelFile(options.output, network.model, error)) {
     err << "vorta: " << options.output << ": " << error.reason << "\n";
-    return StatusUsage;
+    return ExitUsage;
   }
   if (!network.layout.empty()) {
     std::string csv = "name,x,y\n";
@@ -88,10 +85,10 @@ int RunImportCommand(const ImportOptions& options, std::ostream& out, std::ostre
     std::string problem;
     if (!WriteTextFile(LayoutPath(options.output), csv, problem)) {
       err << "vorta: " << problem << "\n";
-      return StatusUsage;
+      return ExitUsage;
     }
   }
-  return StatusWritten;
+  return ExitOk;
 }
 
 }  // namespace vorta

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "batch/common/batch_commands.h"
+#include "batch/common/exit_status.h"
 
 namespace vorta {
 
@@ -15,8 +16,8 @@ namespace vorta {
 //
 // Export: `options.model` and the report titles as for `vorta solve`; `output` empty writes to
 // `out`. Warnings and failures go to `err` as "vorta: TEXT".
-int RunExportCommand(const BatchOptions& options, const std::string& output, std::ostream& out,
-                     std::ostream& err);
+ExitStatus RunExportCommand(const BatchOptions& options, const std::string& output,
+                            std::ostream& out, std::ostream& err);
 
 struct ImportOptions {
   std::string input;              // the .inp file
@@ -27,6 +28,6 @@ struct ImportOptions {
 
 // Import: with `output` set and [COORDINATES] in the file, also writes the node positions as
 // CSV (`name,x,y`) beside the model: NAME.layout.csv for a model NAME or NAME.EXT.
-int RunImportCommand(const ImportOptions& options, std::ostream& out, std::ostream& err);
+ExitStatus RunImportCommand(const ImportOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace vorta

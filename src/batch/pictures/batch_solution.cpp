@@ -1,5 +1,6 @@
 #include "batch/pictures/batch_solution.h"
 
+#include "batch/common/exit_status.h"
 #include "core/check/model_check.h"
 #include "core/compiler/compile_model.h"
 #include "core/model/number_text.h"
@@ -16,15 +17,15 @@ std::vector<Finding> ModelErrors(const NetworkModel& model) {
 
 namespace {
 
-int Unsolved(BatchSolution& s, std::vector<Finding> faults, std::string problem) {
+ExitStatus Unsolved(BatchSolution& s, std::vector<Finding> faults, std::string problem) {
   s.faults = std::move(faults);
   s.problems.push_back(std::move(problem));
-  return 1;
+  return ExitFault;
 }
 
 }  // namespace
 
-int SolveBatchModel(BatchSolution& s, const BatchOptions& options) {
+ExitStatus SolveBatchModel(BatchSolution& s, const BatchOptions& options) {
   std::vector<Finding> faults = ModelErrors(s.model);
   std::vector<CompileNote> notes;
   s.compiled = CompileNetwork(s.model, s.net, CollectNotes(notes));
@@ -53,9 +54,9 @@ int SolveBatchModel(BatchSolution& s, const BatchOptions& options) {
     s.problems.push_back(message.text + " IN " + std::to_string(s.summary.iterations) +
                          " ITERATIONS, Maximum Flowrate Error = " +
                          PlainNumberText(s.solver.MaxImbalance) + " GPM at Node " + message.name);
-    return 3;
+    return ExitNotConverged;
   }
-  return 0;
+  return ExitOk;
 }
 
 }  // namespace vorta

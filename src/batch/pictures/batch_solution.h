@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/common/batch_commands.h"
+#include "batch/common/exit_status.h"
 #include "core/check/finding.h"
 #include "core/compiler/compiled_network.h"
 #include "core/model/network_model.h"
@@ -34,7 +35,7 @@ struct BatchSolution {
 // Compiles and solves `s.model` (already loaded) with the tolerance and iteration limit of
 // `options`. Returns the exit status of vorta solve: 0 converged, 1 not compiled or not solved
 // (the review's errors then in `faults`), 3 not converged.
-int SolveBatchModel(BatchSolution& s, const BatchOptions& options);
+ExitStatus SolveBatchModel(BatchSolution& s, const BatchOptions& options);
 
 // The errors the model review (core/check) finds in `model` without a solve.
 std::vector<Finding> ModelErrors(const NetworkModel& model);

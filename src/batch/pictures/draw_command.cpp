@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "batch/common/batch_model.h"
+#include "batch/common/exit_status.h"
 #include "batch/pictures/draw_network.h"
 #include "batch/common/model_settings.h"
 #include "batch/pictures/output_file.h"
@@ -12,11 +13,11 @@
 
 namespace vorta {
 
-int RunDrawCommand(const BatchOptions& batch, const PictureOptions& options, std::ostream& out,
-                   std::ostream& err) {
+ExitStatus RunDrawCommand(const BatchOptions& batch, const PictureOptions& options,
+                          std::ostream& out, std::ostream& err) {
   auto s = std::make_unique<BatchSolution>();
-  if (!LoadCommandModel(batch, s->model, err)) return 2;
-  int status = 0;
+  if (!LoadCommandModel(batch, s->model, err)) return ExitUsage;
+  ExitStatus status = ExitOk;
   if (options.noResults) {
     // The network alone, with the faults the review finds marked on it.
     s->faults = ModelErrors(s->model);
@@ -31,11 +32,11 @@ int RunDrawCommand(const BatchOptions& batch, const PictureOptions& options, std
   const std::optional<std::string> svg = DrawNetwork(picture, options.layout, error);
   if (!svg) {
     err << "vorta: " << error << "\n";
-    return 2;
+    return ExitUsage;
   }
   if (!WriteOutput(options.output, *svg, out, error)) {
     err << "vorta: " << error << "\n";
-    return 2;
+    return ExitUsage;
   }
   return status;
 }

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "batch/common/batch_model.h"
+#include "batch/common/exit_status.h"
 #include "batch/pictures/batch_solution.h"
 #include "batch/pictures/draw_network.h"
 #include "batch/common/model_settings.h"
@@ -61,20 +62,20 @@ void NamesToUtf8(DerivedFigures& f) {
 
 }  // namespace
 
-int RunReportCommand(const BatchOptions& batch, const PictureOptions& options, std::ostream& out,
-                     std::ostream& err) {
+ExitStatus RunReportCommand(const BatchOptions& batch, const PictureOptions& options,
+                            std::ostream& out, std::ostream& err) {
   UnitChoice units;
   if (std::optional<std::string> refused = ResolveUnits(batch, units)) {
     err << "vorta: " << *refused << "\n";
-    return 2;
+    return ExitUsage;
   }
   auto s = std::make_unique<BatchSolution>();
-  if (!LoadCommandModel(batch, s->model, err)) return 2;
+  if (!LoadCommandModel(batch, s->model, err)) return ExitUsage;
   // The review as vorta check --solve makes it, of the model as loaded.
   std::vector<Finding> findings = CheckModel(
       s->model,
       {.solve = true, .tolerance = batch.tolerance, .maxIterations = batch.maxIterations});
-  int status = SolveBatchModel(*s, batch);
+  ExitStatus status = SolveBatchModel(*s, batch);
   for (const std::string& w : s->warnings) err << "vorta: " << w << "\n";
   for (const std::string& p : s->problems) err << "vorta: " << p << "\n";
 
@@ -100,7 +101,7 @@ int RunReportCommand(const BatchOptions& batch, const PictureOptions& options, s
   } else {
     err << "vorta: " << error << "\n";
     c.networkProblem = "No picture: " + error;
-    status = 2;
+    status = ExitUsage;
   }
   for (int k = 1; k <= std::min(s->model.EquipmentCount, MaxEquipment); ++k) {
     if (s->model.EquipmentTable[static_cast<std::size_t>(k)].EType != TypePump) continue;
@@ -118,7 +119,7 @@ int RunReportCommand(const BatchOptions& batch, const PictureOptions& options, s
   c.findings = std::move(findings);
   if (!WriteOutput(options.output, ReportHtml(c), out, error)) {
     err << "vorta: " << error << "\n";
-    return 2;
+    return ExitUsage;
   }
   return status;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "batch/common/batch_commands.h"
+#include "batch/common/exit_status.h"
 
 namespace CLI {
 class App;
@@ -33,17 +34,17 @@ PictureCommands AddPictureCommands(CLI::App& cli, BatchOptions& batch, PictureOp
 // Exit status as for vorta solve: 0 drawn from a converged solve (or --no-results); 1 the model
 // cannot be compiled or solved (what can be drawn is still written, its faults marked); 2 usage
 // error or a file that cannot be read or written; 3 not converged (drawn with the last results).
-int RunDrawCommand(const BatchOptions& batch, const PictureOptions& options, std::ostream& out,
-                   std::ostream& err);
+ExitStatus RunDrawCommand(const BatchOptions& batch, const PictureOptions& options,
+                          std::ostream& out, std::ostream& err);
 
 // The pump `options.pump` of the model: statuses as for vorta draw; 2 also when the model has
 // no such pump.
-int RunPlotCommand(const BatchOptions& batch, const PictureOptions& options, std::ostream& out,
-                   std::ostream& err);
+ExitStatus RunPlotCommand(const BatchOptions& batch, const PictureOptions& options,
+                          std::ostream& out, std::ostream& err);
 
 // One self-contained HTML report of the model: statuses as for vorta draw (the report is
 // written whenever the model could be read; 2 also when its picture could not be laid out).
-int RunReportCommand(const BatchOptions& batch, const PictureOptions& options, std::ostream& out,
-                     std::ostream& err);
+ExitStatus RunReportCommand(const BatchOptions& batch, const PictureOptions& options,
+                            std::ostream& out, std::ostream& err);
 
 }  // namespace vorta

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "batch/common/batch_model.h"
+#include "batch/common/exit_status.h"
 #include "batch/pictures/batch_solution.h"
 #include "batch/common/model_settings.h"
 #include "batch/pictures/output_file.h"
@@ -14,21 +15,21 @@
 
 namespace vorta {
 
-int RunPlotCommand(const BatchOptions& batch, const PictureOptions& options, std::ostream& out,
-                   std::ostream& err) {
+ExitStatus RunPlotCommand(const BatchOptions& batch, const PictureOptions& options,
+                          std::ostream& out, std::ostream& err) {
   auto s = std::make_unique<BatchSolution>();
-  if (!LoadCommandModel(batch, s->model, err)) return 2;
+  if (!LoadCommandModel(batch, s->model, err)) return ExitUsage;
   const std::string name = Utf8ToCp437(options.pump);
   if (FindEquipment(s->model, name) == 0) {
     err << "vorta: " << batch.model << " has no item " << options.pump << "\n";
-    return 2;
+    return ExitUsage;
   }
   if (s->model.EquipmentTable[static_cast<std::size_t>(FindEquipment(s->model, name))].EType !=
       TypePump) {
     err << "vorta: " << options.pump << " is not a pump\n";
-    return 2;
+    return ExitUsage;
   }
-  const int status = SolveBatchModel(*s, batch);
+  const ExitStatus status = SolveBatchModel(*s, batch);
   for (const std::string& w : s->warnings) err << "vorta: " << w << "\n";
   for (const std::string& p : s->problems) err << "vorta: " << p << "\n";
   // The compile reorders the table: the pump is looked up again.
@@ -37,7 +38,7 @@ int RunPlotCommand(const BatchOptions& batch, const PictureOptions& options, std
   std::string error;
   if (!WriteOutput(options.output, PumpPlotSvg(SolutionPumpPlot(*s, slot, title)), out, error)) {
     err << "vorta: " << error << "\n";
-    return 2;
+    return ExitUsage;
   }
   return status;
 }

@@ -15,10 +15,6 @@
 namespace vorta {
 namespace {
 
-constexpr int StatusDone = 0;
-constexpr int StatusNoFile = 1;
-constexpr int StatusUsage = 2;
-
 // "12 items, 8 nodes, liquid WATER" from the file's contents, or why they cannot be read.
 std::string Contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -34,10 +30,10 @@ std::string Contents(const std::string& path) {
   return contents;
 }
 
-int List(const std::vector<RecoveryFile>& files, std::ostream& out, std::ostream& err) {
+ExitStatus List(const std::vector<RecoveryFile>& files, std::ostream& out, std::ostream& err) {
   for (const RecoveryFile& f : files)
     out << f.stamp << "  " << f.name << "  " << Contents(f.path) << "\n";
-  return FinishOutput(out, err, StatusDone);
+  return FinishOutput(out, err, ExitOk);
 }
 
 }  // namespace
@@ -52,16 +48,16 @@ CLI::App* AddRecoverCommand(CLI::App& cli, RecoverOptions& options) {
   return recover;
 }
 
-int RunRecoverCommand(const RecoverOptions& options, std::ostream& out, std::ostream& err) {
+ExitStatus RunRecoverCommand(const RecoverOptions& options, std::ostream& out, std::ostream& err) {
   if (options.folder.empty()) {
     err << "vorta: " << options.folderProblem << "\n";
-    return StatusNoFile;
+    return ExitFault;
   }
   const std::vector<RecoveryFile> files = ListRecoveryFiles(options.folder);
   if (options.list) {
     if (files.empty()) {
       err << "vorta: no recovery file in " << options.folder << "\n";
-      return StatusNoFile;
+      return ExitFault;
     }
     return List(files, out, err);
   }
@@ -70,7 +66,7 @@ int RunRecoverCommand(const RecoverOptions& options, std::ostream& out, std::ost
   if (options.name.empty()) {
     if (files.empty()) {
       err << "vorta: no recovery file in " << options.folder << "\n";
-      return StatusNoFile;
+      return ExitFault;
     }
     from = files.front().path;
   } else {
@@ -80,16 +76,16 @@ int RunRecoverCommand(const RecoverOptions& options, std::ostream& out, std::ost
     struct stat st;
     if (::stat(from.c_str(), &st) != 0) {
       err << "vorta: no recovery file " << ArgumentText(from) << "\n";
-      return StatusNoFile;
+      return ExitFault;
     }
   }
   std::string error;
   if (!CopyFileAtomically(from, options.output, options.force, error)) {
     err << "vorta: " << ArgumentText(error) << "\n";
-    return StatusUsage;
+    return ExitUsage;
   }
   out << ArgumentText(from) << " copied to " << ArgumentText(options.output) << "\n";
-  return FinishOutput(out, err, StatusDone);
+  return FinishOutput(out, err, ExitOk);
 }
 
 }  // namespace vorta

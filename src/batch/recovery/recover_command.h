@@ -6,6 +6,8 @@
 #include <iosfwd>
 #include <string>
 
+#include "batch/common/exit_status.h"
+
 namespace CLI {
 class App;
 }
@@ -26,6 +28,6 @@ CLI::App* AddRecoverCommand(CLI::App& cli, RecoverOptions& options);
 
 // Exit status: 0 copied or listed; 1 no recovery file; 2 usage error or a file that cannot be
 // read or written.
-int RunRecoverCommand(const RecoverOptions& options, std::ostream& out, std::ostream& err);
+ExitStatus RunRecoverCommand(const RecoverOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace vorta

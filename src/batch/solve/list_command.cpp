@@ -11,13 +11,13 @@ namespace vorta {
 
 // `vorta list MODEL`: the printed input data listing of a model file, on standard output in
 // UTF-8.
-int RunListCommand(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+ExitStatus RunListCommand(const BatchOptions& options, std::ostream& out, std::ostream& err) {
   NetworkModel model;
-  if (!LoadCommandModel(options, model, err)) return 2;
+  if (!LoadCommandModel(options, model, err)) return ExitUsage;
   std::ostringstream listing;
   WriteInputListing(model, listing);
   WriteReportText(out, listing.str());
-  return FinishOutput(out, err, 0);
+  return FinishOutput(out, err, ExitOk);
 }
 
 }  // namespace vorta

@@ -25,19 +25,14 @@
 namespace vorta {
 namespace {
 
-constexpr int StatusConverged = 0;
-constexpr int StatusUnsolvable = 1;
-constexpr int StatusUsage = 2;
-constexpr int StatusNotConverged = 3;
-
 // Where a failure goes: always to standard error as "vorta: TEXT"; with --json also as the
 // error document on standard output.
 struct Failure {
   const BatchOptions& options;
   std::ostream& out;
   std::ostream& err;
-  int Report(int status, const std::string& text, const std::string& key = {},
-             const std::string& name = {}, const std::string& detail = {}) {
+  ExitStatus Report(ExitStatus status, const std::string& text, const std::string& key = {},
+                    const std::string& name = {}, const std::string& detail = {}) {
     err << "vorta: " << MessageText(text + detail) << "\n";
     if (!options.json) return status;
     WriteSolveJsonError(text, key, name, out);
@@ -72,13 +67,13 @@ const char* MethodNamed(const BatchOptions& options) {
 }
 
 // The solve itself, on the model the command has loaded and compiled.
-int SolveLoaded(BatchSolve& solve, const BatchOptions& options, const Outputs& outputs,
-                Failure& fail) {
+ExitStatus SolveLoaded(BatchSolve& solve, const BatchOptions& options, const Outputs& outputs,
+                       Failure& fail) {
   SolverState& s = solve.solver;
   if (std::optional<SolveProblem> p = CheckSolveReady(solve.model, solve.net))
-    return fail.Report(StatusUnsolvable, SolveProblemText(*p));
+    return fail.Report(ExitFault, SolveProblemText(*p));
   if (std::optional<SolveProblem> p = InitialiseSolve(solve.model, solve.net, s))
-    return fail.Report(StatusUnsolvable, SolveProblemText(*p));
+    return fail.Report(ExitFault, SolveProblemText(*p));
   s.IterationCount = 0;
   const SolveSummary summary = RunSolve(solve.model, solve.net, s,
                                         {.tolerance = options.tolerance,
@@ -87,8 +82,7 @@ int SolveLoaded(BatchSolve& solve, const BatchOptions& options, const Outputs& o
   const SolveMessage message = SolveOutcomeMessage(summary, solve.model, solve.net);
   const bool converged = summary.outcome == SolveOutcome::Converged;
   if (summary.outcome == SolveOutcome::Singular || summary.outcome == SolveOutcome::Invalid)
-    return fail.Report(StatusUnsolvable, message.text, message.kind, message.name,
-                       " " + message.where);
+    return fail.Report(ExitFault, message.text, message.kind, message.name, " " + message.where);
   if (!converged)
     fail.err << "vorta: "
              << MessageText(message.text + " IN " + std::to_string(options.maxIterations) +
@@ -104,7 +98,7 @@ int SolveLoaded(BatchSolve& solve, const BatchOptions& options, const Outputs& o
     std::string error;
     if (!WriteSolveCsv(options.csvPrefix, figures, outputs.units.units, outputs.csvSeparator,
                        error))
-      return fail.Report(StatusUsage, error);
+      return fail.Report(ExitUsage, error);
   }
   if (options.json && outputs.units.asked) {
     WriteSolveJsonInUnits(figures, outputs.units.units, fail.out, MethodNamed(options));
@@ -115,34 +109,34 @@ int SolveLoaded(BatchSolve& solve, const BatchOptions& options, const Outputs& o
     WriteResultsReport(solve.model, solve.net, s, report);
     WriteReportText(fail.out, report.str());
   }
-  return FinishOutput(fail.out, fail.err, converged ? StatusConverged : StatusNotConverged);
+  return FinishOutput(fail.out, fail.err, converged ? ExitOk : ExitNotConverged);
 }
 
 }  // namespace
 
-int RunSolveCommand(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+ExitStatus RunSolveCommand(const BatchOptions& options, std::ostream& out, std::ostream& err) {
   Failure fail{options, out, err};
   if (!ToleranceUsable(options.tolerance))
-    return fail.Report(StatusUsage, "THE TOLERANCE MUST BE A POSITIVE NUMBER");
+    return fail.Report(ExitUsage, "THE TOLERANCE MUST BE A POSITIVE NUMBER");
   if (options.maxIterations < 1 || options.maxIterations > MaxIterationLimit)
-    return fail.Report(StatusUsage, "THE ITERATION LIMIT MUST BE 1 TO 2147483647");
+    return fail.Report(ExitUsage, "THE ITERATION LIMIT MUST BE 1 TO 2147483647");
   Outputs outputs;
   if (std::optional<std::string> refused = ResolveUnits(options, outputs.units))
-    return fail.Report(StatusUsage, *refused);
+    return fail.Report(ExitUsage, *refused);
   if (std::optional<char> separator = CsvSeparatorNamed(options.csvSeparator))
     outputs.csvSeparator = *separator;
   else
-    return fail.Report(StatusUsage, "--csv-separator must be ',', ';' or tab");
+    return fail.Report(ExitUsage, "--csv-separator must be ',', ';' or tab");
 
   auto solve = std::make_unique<BatchSolve>();
   if (std::optional<std::string> reason = LoadBatchModel(options, solve->model)) {
     err << "vorta: " << ArgumentText(options.model) << ": " << MessageText(*reason) << "\n";
-    if (!options.json) return StatusUsage;
+    if (!options.json) return ExitUsage;
     WriteSolveJsonError(*reason, {}, {}, out);
-    return FinishOutput(out, err, StatusUsage);
+    return FinishOutput(out, err, ExitUsage);
   }
   if (std::optional<std::string> message = ApplyBatchSettings(options, solve->model))
-    return fail.Report(StatusUsage, *message);
+    return fail.Report(ExitUsage, *message);
 
   std::vector<CompileNote> notes;
   const bool compiled = CompileNetwork(solve->model, solve->net, CollectNotes(notes));
@@ -151,7 +145,7 @@ int RunSolveCommand(const BatchOptions& options, std::ostream& out, std::ostream
       err << "vorta: " << MessageText(CompileNoteText(note)) << "\n";
   if (!compiled) {
     const std::string text = notes.empty() ? "MODEL NOT COMPILED" : CompileNoteText(notes.back());
-    return fail.Report(StatusUnsolvable, text);
+    return fail.Report(ExitFault, text);
   }
   return SolveLoaded(*solve, options, outputs, fail);
 }

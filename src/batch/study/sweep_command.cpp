@@ -33,16 +33,11 @@
 namespace vorta {
 namespace {
 
-constexpr int StatusConverged = 0;
-constexpr int StatusUnsolvable = 1;
-constexpr int StatusUsage = 2;
-constexpr int StatusNotConverged = 3;
-
 struct Usage {
   std::ostream& err;
-  int operator()(const std::string& text) const {
+  ExitStatus operator()(const std::string& text) const {
     err << "vorta: " << text << "\n";
-    return StatusUsage;
+    return ExitUsage;
   }
 };
 
@@ -234,7 +229,7 @@ CLI::App* AddSweepCommand(CLI::App& cli, SweepOptions& options) {
   return sweep;
 }
 
-int RunSweepCommand(const SweepOptions& options, std::ostream& out, std::ostream& err) {
+ExitStatus RunSweepCommand(const SweepOptions& options, std::ostream& out, std::ostream& err) {
   const Usage usage{err};
   const BatchOptions& batch = options.batch;
   if (!ToleranceUsable(batch.tolerance)) return usage("THE TOLERANCE MUST BE A POSITIVE NUMBER");
@@ -268,7 +263,7 @@ int RunSweepCommand(const SweepOptions& options, std::ostream& out, std::ostream
   if (!compiles) {
     err << "vorta: " << (notes.empty() ? "MODEL NOT COMPILED" : CompileNoteText(notes.back()))
         << "\n";
-    return StatusUnsolvable;
+    return ExitFault;
   }
 
   SweepPlan plan;
@@ -354,7 +349,7 @@ int RunSweepCommand(const SweepOptions& options, std::ostream& out, std::ostream
   if (!counts.sourceError.empty()) return usage(counts.sourceError);
   if (counts.stopped || !output.Finish())
     return usage("cannot write " + (options.output.empty() ? "standard output" : options.output));
-  return counts.notConverged + counts.failed > 0 ? StatusNotConverged : StatusConverged;
+  return counts.notConverged + counts.failed > 0 ? ExitNotConverged : ExitOk;
 }
 
 }  // namespace vorta

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/common/batch_commands.h"
+#include "batch/common/exit_status.h"
 
 namespace CLI {
 class App;
@@ -31,6 +32,6 @@ CLI::App* AddSweepCommand(CLI::App& cli, SweepOptions& options);
 // Exit status: 0 every case converged; 3 some did not converge or could not be solved (their
 // rows say why); 1 the model cannot be compiled; 2 usage error, a file that cannot be read or
 // written.
-int RunSweepCommand(const SweepOptions& options, std::ostream& out, std::ostream& err);
+ExitStatus RunSweepCommand(const SweepOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace vorta

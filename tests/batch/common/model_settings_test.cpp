@@ -33,7 +33,7 @@ struct CommandRun {
   std::string out, err;
 };
 
-using Command = int (*)(const BatchOptions&, std::ostream&, std::ostream&);
+using Command = ExitStatus (*)(const BatchOptions&, std::ostream&, std::ostream&);
 
 CommandRun RunCommand(Command command, const std::string& model, std::vector<std::string> settings,
                       bool json = false) {
