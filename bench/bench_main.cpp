@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "bench_goals.h"
+
 namespace {
 
 // The console report, remembering each benchmark's real time per iteration [s]: the least over
@@ -28,16 +30,9 @@ class RecordingReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> seconds;
 };
 
-struct Goal {
-  const char* what;
-  const char* measured;
-  const char* against;  // nullptr: an absolute limit in microseconds
-  double limit;
-};
-
-const Goal kGoals[] = {
+const BenchGoal kGoals[] = {
     {"whole process, vorta solve BENCH100.DAT --json / runepanet", "VortaJson", "Epanet", 0.35},
-    {"compile of 100 items on 57 nodes [us]", "Compile", nullptr, 30},
+    {"compile of 100 items on 57 nodes [us]", "Compile", "", 30},
     {"one iteration / plain dense elimination of 48", "OneIteration", "DenseElimination", 1.0},
     {"printed report / JSON, whole process", "VortaReport", "VortaJson", 1.1},
     {"--method newton on GRID78 / runepanet, whole process", "VortaNewtonGrid", "EpanetGrid", 0.5},
@@ -52,16 +47,19 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  std::printf("\n%-56s %10s %8s  %s\n", "goal", "measured", "limit", "");
-  for (const Goal& g : kGoals) {
+  std::vector<BenchGoal> goals(std::begin(kGoals), std::end(kGoals));
+  goals.insert(goals.end(), BenchGoals().begin(), BenchGoals().end());
+  std::printf("\n%-64s %12s %10s  %s\n", "goal", "measured", "limit", "");
+  for (const BenchGoal& g : goals) {
+    const bool ratio = !g.against.empty();
     const auto m = reporter.seconds.find(g.measured);
-    const auto a = g.against ? reporter.seconds.find(g.against) : reporter.seconds.end();
-    if (m == reporter.seconds.end() || (g.against && a == reporter.seconds.end())) {
-      std::printf("%-56s %10s %8.2f  not measured\n", g.what, "-", g.limit);
+    const auto a = ratio ? reporter.seconds.find(g.against) : reporter.seconds.end();
+    if (m == reporter.seconds.end() || (ratio && a == reporter.seconds.end())) {
+      std::printf("%-64s %12s %10.2f  not measured\n", g.what.c_str(), "-", g.limit);
       continue;
     }
-    const double value = g.against ? m->second / a->second : m->second * 1e6;
-    std::printf("%-56s %10.3f %8.2f  %s\n", g.what, value, g.limit,
+    const double value = ratio ? m->second / a->second : m->second * 1e6;
+    std::printf("%-64s %12.3f %10.2f  %s\n", g.what.c_str(), value, g.limit,
                 value <= g.limit ? "met" : "NOT MET");
   }
   return 0;

@@ -198,6 +198,8 @@ int main(int argc, char** argv) {
     }
   }
 
+  batch.toleranceGiven = solve->count("--tolerance") > 0;
+  batch.maxIterationsGiven = solve->count("--max-iterations") > 0;
   if (*solve) return vorta::RunSolveCommand(batch, std::cout, std::cerr);
   if (*list) return vorta::RunListCommand(batch, std::cout, std::cerr);
   if (*exportCmd) return vorta::RunExportCommand(batch, exportOutput, std::cout, std::cerr);

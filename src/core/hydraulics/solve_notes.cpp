@@ -1,6 +1,8 @@
 #include "core/hydraulics/solve_notes.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 namespace vorta::hydraulics {
 namespace {
