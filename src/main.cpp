@@ -28,6 +28,7 @@
 
 #include "batch/common/batch_commands.h"
 #include "batch/common/method_option.h"
+#include "batch/common/quiet_option.h"
 #include "batch/common/batch_options.h"
 #include "batch/interop/interop_commands.h"
 #include "batch/check/check_command.h"
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
   solve->add_option("--csv", batch.csvPrefix, "Write PREFIX-items.csv and PREFIX-nodes.csv");
   solve->add_option("--csv-separator", batch.csvSeparator,
                     "CSV field separator: , (default), ; or tab");
+  vorta::AddQuietOption(*solve, batch);
   CLI::App* list = cli.add_subcommand("list", "Print the input data listing of a model file");
   list->add_option("MODEL", batch.model, "Model file")->required();
   addTitles(list);
@@ -139,6 +141,7 @@ int main(int argc, char** argv) {
   exportCmd->add_option("-o,--output", exportOutput, "The .inp file to write (default stdout)");
   addTitles(exportCmd);
   vorta::AddSetOption(*exportCmd, batch);
+  vorta::AddQuietOption(*exportCmd, batch);
   vorta::ImportOptions import;
   CLI::App* importCmd = cli.add_subcommand("import", "Read an EPANET input file into a model file");
   importCmd->add_option("FILE", import.input, "EPANET input file (.inp)")->required();

@@ -35,6 +35,19 @@ constexpr HelpLine kTypeHelp[] = {
 };
 constexpr HelpPage kFieldHelp[] = {kNameHelp, kTypeHelp, {}, {}};
 
+// Shown in the help window when a new name is typed while the table is full.
+constexpr HelpLine kTableFullNotice[] = {
+    {1, 2, "* The equipment table is full:"},    {2, 2, "  it holds 100 items."},
+    {4, 2, "* Delete an item first (enter its"}, {5, 2, "  name and hit [HOME]), or enter"},
+    {6, 2, "  the name of an existing item"},    {7, 2, "  to edit it."},
+};
+
+// The type field's text of a stored type: "1" to "4", or empty.
+std::string TypeText(int type) {
+  return type >= TypePipe && type <= TypeInOut ? std::string(1, static_cast<char>('0' + type))
+                                               : std::string();
+}
+
 // Runs the element data form of a type 1..4 for slot CurrentEquipment.
 void RunElementForm(App& app, int type) {
   switch (type) {
@@ -66,28 +79,62 @@ void ShowEquipmentListing(App& app) {
   });
 }
 
-bool EquipmentForm(App& app, EquipmentFormTexts& texts) {
+bool EquipmentForm(App& app, EquipmentFormTexts& texts, HelpPage notice) {
   WindowKit& w = app.windows;
+  const NetworkModel& m = app.model;
   if (!OpenListingFormWindows(
           app, FrameStyle::Double, color::PaneTitle, " Equipment Data ", "Press [ESC] to Continue",
           {"Equipment Name", "Equipment Type", "Upstream Node", "Downstream Node"}))
     return false;
 
+  // The texts the other fields were filled with from the record named, while they still show
+  // them: a typed character replaces such a text, ENTER keeps it.
+  EquipmentFormTexts filled;
+  const auto proposed = [&](const std::string& text, const std::string& filledText) {
+    return !filled.name.empty() && text == filledText;
+  };
+  const auto nameLeft = [&](char) -> HelpPage {
+    const int j = FindEquipment(m, texts.name);
+    if (j == 0) {
+      const bool full = !texts.name.empty() && m.EquipmentCount >= MaxEquipment;
+      return full ? HelpPage(kTableFullNotice) : HelpPage();
+    }
+    if (texts.name != filled.name) {
+      const Equipment& e = m.EquipmentTable[static_cast<std::size_t>(j)];
+      filled = {e.EName, TypeText(e.EType), e.UpNode, e.DnNode};
+      texts.type = filled.type;
+      texts.upNode = filled.upNode;
+      texts.downNode = filled.downNode;
+      DrawTextFieldPlain(app, 1, 28, 7, texts.type);
+      DrawTextFieldPlain(app, 10, 28, 8, texts.upNode);
+      DrawTextFieldPlain(app, 10, 28, 9, texts.downNode);
+    }
+    return {};
+  };
+  const auto editNode = [&](std::string_view exitKeys, int row, std::string& text,
+                            const std::string& filledText, char& key) {
+    if (proposed(text, filledText))
+      EditProposedTextField(app, exitKeys, 10, 28, row, text, key, ModelTextRefused);
+    else
+      EditTextField(app, exitKeys, 10, 28, row, "#", text, key, ModelTextRefused);
+  };
+
   const char lastKey = RunListingFormFields(
-      app, kFieldHelp, ShowEquipmentListing, [&](int field, std::string_view exitKeys, char& key) {
+      app, kFieldHelp, ShowEquipmentListing,
+      [&](int field, std::string_view exitKeys, char& key) {
         switch (field) {
           case 1:
             EditTextField(app, exitKeys, 10, 28, 6, "#", texts.name, key, ModelTextRefused);
             break;
-          case 2: EditChoiceField(app, exitKeys, 28, 7, texts.type, key, "1234"); break;
-          case 3:
-            EditTextField(app, exitKeys, 10, 28, 8, "#", texts.upNode, key, ModelTextRefused);
+          case 2:
+            EditChoiceField(app, exitKeys, 28, 7, texts.type, key, "1234", {},
+                            proposed(texts.type, filled.type));
             break;
-          default:
-            EditTextField(app, exitKeys, 10, 28, 9, "#", texts.downNode, key, ModelTextRefused);
-            break;
+          case 3: editNode(exitKeys, 8, texts.upNode, filled.upNode, key); break;
+          default: editNode(exitKeys, 9, texts.downNode, filled.downNode, key); break;
         }
-      });
+      },
+      nameLeft, notice);
   // HOME closes the help window and then the data window. ESC closes only the help window and
   // leaves the data window for the element form.
   if (lastKey == KeyHome) w.CloseWindow();
@@ -111,10 +158,12 @@ void EquipmentListing(App& app) {
 
   EquipmentFormTexts texts;
   bool dataWindowOpen = false;
-  RunListingPasses(ui, ui.CurrentEquipment, m.EquipmentCount, MaxEquipment, [&] {
+  HelpPage notice;
+  RunListingPasses(ui, ui.CurrentEquipment, m.EquipmentCount, [&] {
     texts = {};
     ShowEquipmentListing(app);
-    dataWindowOpen = EquipmentForm(app, texts);
+    dataWindowOpen = EquipmentForm(app, texts, notice);
+    notice = {};
     if (texts.name.empty()) return false;
 
     const int type = static_cast<int>(NumericValue(texts.type));
@@ -136,9 +185,9 @@ void EquipmentListing(App& app) {
         ui.CurrentEquipment = slot;
         stored = true;
       } else {
-        // The listing opened on a full table (its one pass allows a replacement or a
-        // deletion): a new record has no slot.
+        // A full table: the new record has no slot. The next form says so.
         app.keyboard.Beep();
+        notice = kTableFullNotice;
       }
     }
 

@@ -30,15 +30,23 @@ bool OpenListingFormWindows(App& app, FrameStyle frame, std::uint8_t titleAttr, 
 }
 
 char RunListingFormFields(App& app, std::span<const HelpPage> help, void (*showListing)(App&),
-                          const ListingFieldEditor& edit) {
+                          const ListingFieldEditor& edit, const ListingNameLeft& nameLeft,
+                          HelpPage notice) {
   UiState& ui = app.ui;
   const int fieldCount = static_cast<int>(help.size());
   ui.DeleteRequested = 0;
   int field = 1;
   char lastKey = 0;
   do {
-    ShowHelpPage(app.windows, help[static_cast<std::size_t>(field - 1)]);
+    ShowHelpPage(app.windows, notice.empty() ? help[static_cast<std::size_t>(field - 1)] : notice);
+    notice = {};
     edit(field, ListingFormExitKeys, lastKey);
+    if (field == 1 &&
+        (lastKey == KeyUp || lastKey == KeyDown || lastKey == KeyEnter || lastKey == KeyEsc)) {
+      notice = nameLeft(lastKey);
+      if (!notice.empty() && lastKey != KeyEsc) continue;  // the name field again
+      notice = {};
+    }
     field = FieldAfterKey(lastKey, field, fieldCount);
     if (lastKey == KeyPgUp) {
       ui.ListTop = std::max(ui.ListTop - ListingRows, 1);

@@ -30,16 +30,14 @@ inline constexpr int LastListTop = MaxEquipment - ListingRows + 1;
 // The passes of a listing screen. Each pass sets `current` to the slot a new record would take
 // (`count` + 1) and ListTop six slots back, so that this slot is the last row shown, then runs
 // `pass`, which draws the listing, runs the form and acts on it; `pass` returns false when the
-// form was left with an empty name, which ends the loop. The loop also ends when the table holds
-// `capacity` records after a pass. The first pass always runs, so that a record of a full table
-// can still be replaced or deleted.
+// form was left with an empty name, which ends the loop. A full table does not end it: its
+// records can still be replaced or deleted, and a new name is answered by a notice.
 template <class Pass>
-void RunListingPasses(UiState& ui, int& current, const int& count, int capacity, Pass pass) {
+void RunListingPasses(UiState& ui, int& current, const int& count, Pass pass) {
   do {
     current = count + 1;
     ui.ListTop = current - ListingRows;
-    if (!pass()) return;
-  } while (count < capacity);
+  } while (pass());
 }
 
 // Opens a listing's form: the data window in the upper left (screen rows 5 to 15, columns 1 to
@@ -53,12 +51,20 @@ void RunListingPasses(UiState& ui, int& current, const int& count, int capacity,
 // Edits field `field` of a listing's form, ending on one of `exitKeys`.
 using ListingFieldEditor = std::function<void(int field, std::string_view exitKeys, char& lastKey)>;
 
+// Called when the name field (field 1) is left by UP, DOWN, ENTER or ESC: fills the other
+// fields from the record of that name, if there is one. A non-empty page it returns is a notice
+// (the table is full): it is shown in the help window and the name field is edited again, unless
+// the key was ESC, which ends the form.
+using ListingNameLeft = std::function<HelpPage(char lastKey)>;
+
 // The field cycle of a listing's form, whose help window is the top window. From field 1, the
 // field's page of `help` (one page per field) is shown and the field edited, until a field ends
-// on ESC or HOME; that key is returned. DeleteRequested is set to 0 at the start and to 1 by
-// HOME. UP, DOWN and ENTER move between the fields; PGUP and PGDN move ListTop by six slots,
-// within 1..LastListTop, and redraw the listing with `showListing`.
+// on ESC or HOME; that key is returned. `notice`, when not empty, is shown in place of the
+// name field's help the first time. DeleteRequested is set to 0 at the start and to 1 by HOME.
+// UP, DOWN and ENTER move between the fields; PGUP and PGDN move ListTop by six slots, within
+// 1..LastListTop, and redraw the listing with `showListing`.
 char RunListingFormFields(App& app, std::span<const HelpPage> help, void (*showListing)(App&),
-                          const ListingFieldEditor& edit);
+                          const ListingFieldEditor& edit, const ListingNameLeft& nameLeft,
+                          HelpPage notice = {});
 
 }  // namespace vorta

@@ -1,5 +1,7 @@
 #include "screens/node_listing.h"
 
+#include <cstring>
+
 #include "screens/listing_form.h"
 #include "screens/listing_text.h"
 #include "core/model/number_text.h"
@@ -31,6 +33,13 @@ constexpr HelpLine kNetFlowHelp[] = {
 };
 constexpr HelpPage kFieldHelp[] = {kNameHelp, kElevationHelp, kNetFlowHelp};
 
+// Shown in the help window when a new name is typed while the table is full.
+constexpr HelpLine kTableFullNotice[] = {
+    {1, 2, "* The node table is full: it"},     {2, 2, "  holds 100 nodes."},
+    {4, 2, "* Delete a node first (enter its"}, {5, 2, "  name and hit [HOME]), or enter"},
+    {6, 2, "  the name of an existing node"},   {7, 2, "  to edit it."},
+};
+
 }  // namespace
 
 void ShowNodeListing(App& app) {
@@ -47,22 +56,54 @@ void ShowNodeListing(App& app) {
   });
 }
 
-void NodeForm(App& app, std::string& name) {
+void NodeForm(App& app, std::string& name, HelpPage notice) {
   WindowKit& w = app.windows;
   UiState& ui = app.ui;
+  const NetworkModel& m = app.model;
   if (!OpenListingFormWindows(app, FrameStyle::SingleTopDoubleSide, color::PlainTitle,
                               " Node Data ", " Press [ESC] to Continue ",
                               {"Node Name", "Elevation [ft]", "Net Flow [gpm]"}))
     return;
 
+  // The node whose values the two fields were filled with, while they still show them: a typed
+  // digit replaces such a value, ENTER keeps it.
+  std::string filledFor;
+  double filledElev = 0, filledFlow = 0;
+  const auto nameLeft = [&](char) -> HelpPage {
+    const int k = FindNode(m, name);
+    if (k == 0) {
+      const bool full = !name.empty() && m.NodeCount >= MaxNodes;
+      return full ? HelpPage(kTableFullNotice) : HelpPage();
+    }
+    if (name != filledFor) {
+      const Node& n = m.NodeTable[static_cast<std::size_t>(k)];
+      filledFor = name;
+      ui.NodeElevValue = filledElev = n.NodeElev;
+      ui.NetFlowValue = filledFlow = n.NetFlow;
+      DrawRealFieldPlain(app, 10, 28, 7, ui.NodeElevValue);
+      DrawRealFieldPlain(app, 10, 28, 8, ui.NetFlowValue);
+    }
+    return {};
+  };
+  const auto editValue = [&](std::string_view exitKeys, int row, double& value, double filled,
+                             char& key) {
+    // Bitwise equality: a value still as filled, -0 and NaN included.
+    if (!filledFor.empty() && std::memcmp(&value, &filled, sizeof value) == 0)
+      EditProposedRealField(app, exitKeys, 10, 28, row, value, key);
+    else
+      EditRealField(app, exitKeys, 10, 28, row, value, key);
+  };
+
   RunListingFormFields(
-      app, kFieldHelp, ShowNodeListing, [&](int field, std::string_view exitKeys, char& key) {
+      app, kFieldHelp, ShowNodeListing,
+      [&](int field, std::string_view exitKeys, char& key) {
         switch (field) {
           case 1: EditTextField(app, exitKeys, 10, 28, 6, "#", name, key, ModelTextRefused); break;
-          case 2: EditRealField(app, exitKeys, 10, 28, 7, ui.NodeElevValue, key); break;
-          default: EditRealField(app, exitKeys, 10, 28, 8, ui.NetFlowValue, key); break;
+          case 2: editValue(exitKeys, 7, ui.NodeElevValue, filledElev, key); break;
+          default: editValue(exitKeys, 8, ui.NetFlowValue, filledFlow, key); break;
         }
-      });
+      },
+      nameLeft, notice);
   w.CloseWindow();
   w.CloseWindow();
 }
@@ -80,10 +121,12 @@ void NodeListing(App& app) {
   ui.CurrentNode = m.NodeCount;
 
   std::string name;
-  RunListingPasses(ui, ui.CurrentNode, m.NodeCount, MaxNodes, [&] {
+  HelpPage notice;
+  RunListingPasses(ui, ui.CurrentNode, m.NodeCount, [&] {
     name.clear();
     ShowNodeListing(app);
-    NodeForm(app, name);
+    NodeForm(app, name, notice);
+    notice = {};
     if (name.empty()) return false;
 
     const Node typed{name, ui.NodeElevValue, ui.NetFlowValue};
@@ -96,7 +139,10 @@ void NodeListing(App& app) {
     } else if (ui.DeleteRequested != 1) {
       // The new node takes slot CurrentNode (NodeCount + 1). CurrentNode stays there after a
       // replacement too: no form follows that would edit the replaced slot.
-      if (AppendNode(m, typed) == 0) app.keyboard.Beep();  // opened on a full table: no slot
+      if (AppendNode(m, typed) == 0) {  // a full table: no slot; the next form says so
+        app.keyboard.Beep();
+        notice = kTableFullNotice;
+      }
     }
     return true;
   });

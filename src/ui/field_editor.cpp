@@ -66,7 +66,7 @@ void SplitReal(double value, std::string& intText, std::string& decText) {
 }
 
 void EditReal(UiContext& ui, std::string_view exitKeys, int width, int col, int row, double& value,
-              char& lastKey) {
+              char& lastKey, bool proposed) {
   Screen& s = ui.screen;
   const int intCells = width - 3;
   const int pointCol = col + width - 3;
@@ -100,6 +100,15 @@ void EditReal(UiContext& ui, std::string_view exitKeys, int width, int col, int 
   for (;;) {
     ReadFieldKey(ui, exitKey, key, isExit, exitKeys, 'R', 0);
     if (isExit) break;
+    if (proposed && !typed && (IsDigit(key.code) || key.code == '.')) {
+      // A proposed value goes as a digit or the point is typed: the field starts empty.
+      intText.clear();
+      decText.clear();
+      n = 0;
+      p = pointCol;
+      s.PutText(row, col, Blanks(intCells), color::FieldEditing);
+      s.PutText(row, pointCol, ".00", color::FieldEditing);
+    }
     typed = true;
     if (IsDigit(key.code)) {
       if (n < intCells) {
@@ -163,7 +172,7 @@ void EditReal(UiContext& ui, std::string_view exitKeys, int width, int col, int 
 }
 
 void EditText(UiContext& ui, std::string_view exitKeys, int width, int col, int row,
-              std::string& text, char& lastKey, std::string_view refused) {
+              std::string& text, char& lastKey, std::string_view refused, bool proposed) {
   Screen& s = ui.screen;
   // Draw for editing: the text (as far as the width allows), then blanks.
   s.PutText(row, col, Padded(text, width), color::FieldEditing);
@@ -176,6 +185,14 @@ void EditText(UiContext& ui, std::string_view exitKeys, int width, int col, int 
   for (;;) {
     ReadFieldKey(ui, exitKey, key, isExit, exitKeys, 'C', 0);
     if (isExit) break;
+    if (proposed && key.code != KeyBackspace && !CharInSet(key.code, refused)) {
+      // A proposed text goes as the first character is typed.
+      text.clear();
+      t = 0;
+      s.PutText(row, col, Padded(text, width), color::FieldEditing);
+      Locate(ui, row, col);
+    }
+    proposed = false;
     if (key.code == KeyBackspace) {
       if (t > 0) {
         --t;
@@ -238,15 +255,39 @@ void ReadFieldKey(UiContext& ui, char& exitKey, Key& key, int& isExit, std::stri
   }
 }
 
-void EditField(UiContext& ui, std::string_view exitKeys, int width, int col, int row,
-               std::string_view mask, char type, std::string& text, double& value, char& lastKey,
-               std::string_view refused) {
+namespace {
+
+// EditField, with `proposed` as for EditProposedTextField.
+void EditFieldProposed(UiContext& ui, std::string_view exitKeys, int width, int col, int row,
+                       std::string_view mask, char type, std::string& text, double& value,
+                       char& lastKey, std::string_view refused, bool proposed) {
   (void)mask;  // every field is "#": one typed character per cell
   ui.screen.textAttr = color::FieldEditing;
   if (type == 'R')
-    EditReal(ui, exitKeys, width, col, row, value, lastKey);
+    EditReal(ui, exitKeys, width, col, row, value, lastKey, proposed);
   else
-    EditText(ui, exitKeys, width, col, row, text, lastKey, refused);
+    EditText(ui, exitKeys, width, col, row, text, lastKey, refused, proposed);
+}
+
+}  // namespace
+
+void EditField(UiContext& ui, std::string_view exitKeys, int width, int col, int row,
+               std::string_view mask, char type, std::string& text, double& value, char& lastKey,
+               std::string_view refused) {
+  EditFieldProposed(ui, exitKeys, width, col, row, mask, type, text, value, lastKey, refused,
+                    false);
+}
+
+void EditProposedRealField(UiContext& ui, std::string_view exitKeys, int width, int col, int row,
+                           double& value, char& lastKey) {
+  std::string unused;
+  EditFieldProposed(ui, exitKeys, width, col, row, "#", 'R', unused, value, lastKey, {}, true);
+}
+
+void EditProposedTextField(UiContext& ui, std::string_view exitKeys, int width, int col, int row,
+                           std::string& text, char& lastKey, std::string_view refused) {
+  double unused = 0;
+  EditFieldProposed(ui, exitKeys, width, col, row, "#", 'C', text, unused, lastKey, refused, true);
 }
 
 void EditRealField(UiContext& ui, std::string_view exitKeys, int width, int col, int row,
@@ -263,9 +304,13 @@ void EditTextField(UiContext& ui, std::string_view exitKeys, int width, int col,
 }
 
 void EditChoiceField(UiContext& ui, std::string_view exitKeys, int col, int row, std::string& text,
-                     char& lastKey, std::string_view allowed, std::string_view refused) {
+                     char& lastKey, std::string_view allowed, std::string_view refused,
+                     bool proposed) {
   for (;;) {
-    EditTextField(ui, exitKeys, 1, col, row, "#", text, lastKey, refused);
+    double unused = 0;
+    EditFieldProposed(ui, exitKeys, 1, col, row, "#", 'C', text, unused, lastKey, refused,
+                      proposed);
+    proposed = false;
     if (text.empty() || CharInSet(text, allowed)) return;
     text.clear();
     ui.keyboard.Beep();

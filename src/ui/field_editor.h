@@ -45,8 +45,18 @@ void EditTextField(UiContext& ui, std::string_view exitKeys, int width, int col,
                    std::string_view mask, std::string& text, char& lastKey,
                    std::string_view refused = {});
 // A one-cell text field whose result is one of the characters of `allowed`, or empty.
+// `proposed` as for EditProposedTextField.
 void EditChoiceField(UiContext& ui, std::string_view exitKeys, int col, int row, std::string& text,
-                     char& lastKey, std::string_view allowed, std::string_view refused = {});
+                     char& lastKey, std::string_view allowed, std::string_view refused = {},
+                     bool proposed = false);
+
+// Fields that show a proposed value (a stored record's, to be kept or replaced): an exit key
+// keeps it, BACKSPACE edits it, and the first character (for a real field the first digit or
+// point) typed replaces it.
+void EditProposedRealField(UiContext& ui, std::string_view exitKeys, int width, int col, int row,
+                           double& value, char& lastKey);
+void EditProposedTextField(UiContext& ui, std::string_view exitKeys, int width, int col, int row,
+                           std::string& text, char& lastKey, std::string_view refused = {});
 
 // The texts of a model file cannot hold a double quote, nor character 26 (Ctrl-Z), which ends
 // the file for its reader: fields whose text goes into the file pass this as `refused`.

@@ -107,8 +107,10 @@ TEST(EquipmentListing, TypeCountersFollowEachReplacementAndDeletion) {
   const Case cases[] = {
       {"delete the only record", TypePump, KeyList().Type("X").Home().Esc(), 0, 0, 0, 0, 0,
        TypeNone},
-      {"replace without a type", TypePump, KeyList().Type("X").Esc().Esc(), 0, 0, 0, 0, 1,
-       TypeNone},
+      {"type field emptied", TypePump, KeyList().Type("X").Enter().Backspace().Esc().Esc(), 0, 0, 0,
+       0, 1, TypeNone},
+      {"name and ESC keep the type", TypeValve, KeyList().Type("X").Esc().Enter().Esc(), 0, 1, 0, 0,
+       1, TypeValve},
       {"typeless record given type 4", TypeNone,
        KeyList().Type("X").Enter().Type("4").Esc().Type("9").Enter().Esc(), 0, 0, 0, 1, 1,
        TypeInOut},
@@ -128,12 +130,47 @@ TEST(EquipmentListing, TypeCountersFollowEachReplacementAndDeletion) {
     EXPECT_EQ(got.EquipmentCount, c.count) << c.what;
     EXPECT_EQ(got.EquipmentTable[1].EType, c.newType) << c.what;
   }
-  // Replaced without a type, the record keeps its D1..D5: no element form ran.
+  // Its type emptied, the record keeps its nodes and D1..D5: no element form ran.
   NetworkModel m;
   AppendEquipment(m, Equipment{"X", TypePump, "A", "B", 1, 2, 3, 4, 5});
   m.PumpCount = 1;
-  ListingRun r(m, KeyList().Type("X").Esc().Esc());
-  EXPECT_EQ(r.model().EquipmentTable[1], (Equipment{"X", TypeNone, "", "", 1, 2, 3, 4, 5}));
+  ListingRun r(m, KeyList().Type("X").Enter().Backspace().Esc().Esc());
+  EXPECT_EQ(r.model().EquipmentTable[1], (Equipment{"X", TypeNone, "A", "B", 1, 2, 3, 4, 5}));
+}
+
+// Typing a stored item's name fills the type and node fields with its values: ENTER through
+// them and ESC keeps the record's type and nodes (it used to store it with no type and no
+// nodes), and the element form of its type follows; a typed character replaces a filled text,
+// BACKSPACE edits it.
+TEST(EquipmentListing, AStoredNameFillsTheTypeAndNodeFields) {
+  NetworkModel m;
+  AppendEquipment(m, Equipment{"V1", TypeValve, "UP", "DOWN", 75, 0, 0, 0, 0});
+  m.ValveCount = 1;
+  ListingRun kept(m, KeyList().Type("V1").Enter(3).Esc().Type("75").Enter().Esc());
+  EXPECT_EQ(ModelDifference(kept.model(), m), "");
+  // The fields as the type field is edited: the record's type and nodes.
+  const Screen& filled = kept.run.console.seen[3];
+  EXPECT_EQ(RowText(filled, 7, 28, 1), "2");
+  EXPECT_EQ(RowText(filled, 8, 28, 10), "UP        ");
+  EXPECT_EQ(RowText(filled, 9, 28, 10), "DOWN      ");
+
+  ListingRun changed(m, KeyList()
+                            .Type("V1")
+                            .Enter(2)
+                            .Type("X")
+                            .Enter()
+                            .Backspace(2)
+                            .Type("X")
+                            .Esc()
+                            .Type("75")
+                            .Enter()
+                            .Esc());
+  EXPECT_EQ(changed.model().EquipmentTable[1],
+            (Equipment{"V1", TypeValve, "X", "DOX", 75, 0, 0, 0, 0}));
+
+  // A new name fills nothing: the fields stay empty.
+  ListingRun fresh(m, KeyList().Type("V2").Enter(3).Esc().Esc());
+  EXPECT_EQ(fresh.model().EquipmentTable[2], (Equipment{"V2", TypeNone, "", "", 0, 0, 0, 0, 0}));
 }
 
 TEST(EquipmentListing, HomeWithAnUnknownNameDoesNothing) {
@@ -152,22 +189,41 @@ TEST(EquipmentListing, NameWithoutTypeIsStoredWithTypeZero) {
             " 1   X1            U       D" + std::string(50, ' '));
 }
 
-TEST(EquipmentListing, TheListingClosesWhenTheTableIsFull) {
-  ListingRun r(Pipes(99), KeyList().Type("LAST").Enter().Type("4").Esc().Enter());
+// A full table used to close the listing after the hundredth item, and a new name typed on it
+// vanished without a word: now the help window says the table is full, the name field is
+// edited again, and the listing stays open for edits and deletions.
+TEST(EquipmentListing, AFullTableSaysSoAndStaysOpen) {
+  ListingRun r(Pipes(99), KeyList()
+                              .Type("LAST")
+                              .Enter()
+                              .Type("4")
+                              .Esc()
+                              .Enter()  // the 100th item
+                              .Type("NEW")
+                              .Enter()  // refused: the notice, the name field again
+                              .Esc()    // nothing stored; the next form shows the notice
+                              .Type("E5")
+                              .Home()  // deleted
+                              .Type("NEW")
+                              .Enter(4)
+                              .Esc()  // now it has a slot
+                              .Esc());
   EXPECT_EQ(r.model().EquipmentCount, 100);
+  EXPECT_EQ(r.model().EquipmentTable[99].EName, "LAST");
+  EXPECT_EQ(r.model().EquipmentTable[100].EName, "NEW");
   EXPECT_EQ(r.model().InOutCount, 1);
-  EXPECT_EQ(r.model().EquipmentTable[100].EName, "LAST");
-}
-
-TEST(EquipmentListing, OnAFullTableOnePassCanDeleteButNotAdd) {
-  ListingRun full(Pipes(100), KeyList().Type("NEW").Enter().Type("1").Esc());
-  EXPECT_EQ(ModelDifference(full.model(), Pipes(100)), "");
-  EXPECT_EQ(full.run.console.beeps, 1);
-
-  ListingRun freed(Pipes(100), KeyList().Type("E5").Home().Esc());
-  EXPECT_EQ(freed.model().EquipmentCount, 99);
-  EXPECT_EQ(freed.model().PipeCount, 99);
-  EXPECT_EQ(freed.model().EquipmentTable[5].EName, "E6");
+  EXPECT_EQ(r.model().PipeCount, 98);
+  EXPECT_EQ(r.run.console.beeps, 1);
+  const auto& seen = r.run.console.seen;
+  // Keys: LAST(4) Enter 4 Esc Enter, then NEW's N(9) E W Enter; the key after Enter is read with
+  // the notice in the help window and the cursor in the name field.
+  const Screen& notice = seen[12];
+  EXPECT_EQ(RowText(notice, 6, 42, 30), " * The equipment table is full");
+  EXPECT_EQ(RowText(notice, 7, 42, 22), "   it holds 100 items.");
+  EXPECT_EQ(notice.cursorRow, 6);
+  // The next form (after ESC) opens with the notice.
+  EXPECT_EQ(RowText(seen[13], 6, 42, 30), " * The equipment table is full");
+  EXPECT_EQ(RowText(seen[13], 23, 2, 9), " 100 LAST");
 }
 
 TEST(EquipmentListing, PageKeysMoveTheListingBySixWithinItsLimits) {

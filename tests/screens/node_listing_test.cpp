@@ -39,15 +39,27 @@ TEST(NodeListing, NewNodesTakeTheTypedValuesWhichCarryOver) {
   EXPECT_EQ(r.model().NodeCount, 2);
 }
 
-TEST(NodeListing, ReplacingANodeAlsoTakesTheNetFlowTheFormShowed) {
-  RecordedApp run(KeyList().Type("N2").Enter().Backspace(2).Type("7").Esc().Esc().keys);
+// Typing a stored node's name fills the elevation and net flow with its values, in place of
+// what the previous form left: changing the elevation alone used to store the previous form's
+// net flow over the node's own.
+TEST(NodeListing, AStoredNameFillsTheValuesAndTypingReplacesThem) {
+  RecordedApp run(KeyList().Type("N2").Enter().Type("7").Esc().Esc().keys);
   run.app.model = Nodes(3);
   run.app.model.NodeTable[2].NetFlow = 55;
   run.app.ui.NodeElevValue = 12;
   run.app.ui.NetFlowValue = -3;  // what the previous form left
   NodeListing(run.app);
-  EXPECT_EQ(run.app.model.NodeTable[2], (Node{"N2", 7, -3}));
+  EXPECT_EQ(run.app.model.NodeTable[2], (Node{"N2", 7, 55}));
   EXPECT_EQ(run.app.model.NodeCount, 3);
+  // The elevation field as it is edited: the node's 20, not the previous form's 12.
+  EXPECT_EQ(RowText(run.console.seen[3], 7, 28, 10), "     20.00");
+  EXPECT_EQ(RowText(run.console.seen[3], 8, 28, 10), "     55.00");
+
+  // BACKSPACE edits a filled value; a new name keeps the carried-over values.
+  NodeRun edited(Nodes(3),
+                 KeyList().Type("N3").Enter().Backspace().Type("5").Esc().Type("N4").Esc().Esc());
+  EXPECT_EQ(edited.model().NodeTable[3], (Node{"N3", 35, 0}));
+  EXPECT_EQ(edited.model().NodeTable[4], (Node{"N4", 35, 0}));
 }
 
 TEST(NodeListing, HomeDeletesAndTheNextFormShowsTheShorterList) {
@@ -64,24 +76,34 @@ TEST(NodeListing, HomeWithAnUnknownNameDoesNothing) {
   EXPECT_EQ(ModelDifference(r.model(), Nodes(3)), "");
 }
 
-TEST(NodeListing, TheListingClosesAfterTheHundredthNode) {
-  NodeRun r(Nodes(99), KeyList().Type("LAST").Esc());
-  EXPECT_EQ(r.model().NodeCount, 100);
-}
+// A full table used to close the listing after the hundredth node, and a new name typed on it
+// vanished without a word: now the help window says so and the listing stays open.
+TEST(NodeListing, AFullTableSaysSoAndStaysOpen) {
+  NodeRun r(Nodes(99), KeyList()
+                           .Type("LAST")
+                           .Esc()  // the 100th node
+                           .Type("NEW")
+                           .Enter()  // refused: the notice, the name field again
+                           .Esc()    // nothing stored; the next form shows the notice
+                           .Type("N99")
+                           .Home()
+                           .Esc());
+  EXPECT_EQ(r.model().NodeCount, 99);
+  EXPECT_EQ(r.model().NodeTable[99].NodeName, "LAST");
+  EXPECT_EQ(r.run.console.beeps, 1);
+  const auto& seen = r.run.console.seen;
+  EXPECT_EQ(RowText(seen[9], 6, 42, 29), " * The node table is full: it");
+  EXPECT_EQ(seen[9].cursorRow, 6);
+  EXPECT_EQ(RowText(seen[10], 6, 42, 29), " * The node table is full: it");
 
-TEST(NodeListing, OnAFullTableOnePassCanDeleteButNotAdd) {
-  NodeRun full(Nodes(100), KeyList().Type("NEW").Esc());
-  EXPECT_EQ(ModelDifference(full.model(), Nodes(100)), "");
-  EXPECT_EQ(full.run.console.beeps, 1);
-
-  NodeRun freed(Nodes(100), KeyList().Type("N100").Home().Esc());
-  EXPECT_EQ(freed.model().NodeCount, 99);
-  EXPECT_EQ(freed.model().NodeTable[100], Node{});
+  NodeRun freed(Nodes(100), KeyList().Type("N100").Home().Type("NEW").Esc().Esc());
+  EXPECT_EQ(freed.model().NodeCount, 100);
+  EXPECT_EQ(freed.model().NodeTable[100].NodeName, "NEW");
 }
 
 TEST(NodeListing, AReplacementLeavesCurrentNodeAtTheSlotANewNodeWouldTake) {
-  // Opened on a full table, the one pass replaces N5; CurrentNode stays at NodeCount + 1.
-  NodeRun full(Nodes(100), KeyList().Type("N5").Enter().Type("3").Esc());
+  // On a full table a pass replaces N5; CurrentNode stays at NodeCount + 1.
+  NodeRun full(Nodes(100), KeyList().Type("N5").Enter().Type("3").Esc().Esc());
   EXPECT_EQ(full.model().NodeTable[5], (Node{"N5", 3, 0}));
   EXPECT_EQ(full.run.app.ui.CurrentNode, 101);
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <ostream>
 
+#include "batch/common/quiet_option.h"
 #include "batch/common/batch_model.h"
 #include "batch/common/batch_output.h"
 #include "batch/check/check_output.h"
@@ -46,6 +47,7 @@ CLI::App* AddCheckCommand(CLI::App& cli, CheckCommandOptions& options) {
                                      "With --solve: highest pipe velocity [ft/s] (default 10)");
   AddSetOption(*check, options.batch);
   AddMethodOption(*check, options.batch);
+  AddQuietOption(*check, options.batch);
   return check;
 }
 
@@ -75,7 +77,8 @@ ExitStatus RunCheckCommand(const CheckCommandOptions& options, std::ostream& out
   if (options.batch.json)
     WriteFindingsJson(findings, out);
   else
-    WriteFindingLines(findings, out);  // UTF-8 already, names' control bytes as their glyphs
+    WriteFindingLines(findings, out,
+                      options.batch.quiet);  // UTF-8 already, names' control bytes as their glyphs
   return FinishOutput(out, err, CountFindings(findings, Severity::Error) > 0 ? ExitFault : ExitOk);
 }
 

@@ -25,10 +25,11 @@ std::string FindingWhere(const Finding& f) {
   return "model";
 }
 
-void WriteFindingLines(const std::vector<Finding>& findings, std::ostream& out) {
+void WriteFindingLines(const std::vector<Finding>& findings, std::ostream& out, bool errorsOnly) {
   for (const Finding& f : findings)
-    out << SeverityName(f.severity) << ' ' << f.code << ' ' << FindingWhere(f) << ": "
-        << Cp437StringToUtf8(f.text) << "\n";
+    if (!errorsOnly || f.severity == Severity::Error)
+      out << SeverityName(f.severity) << ' ' << f.code << ' ' << FindingWhere(f) << ": "
+          << Cp437StringToUtf8(f.text) << "\n";
   out << Counted(CountFindings(findings, Severity::Error), "error", "errors") << ", "
       << Counted(CountFindings(findings, Severity::Warning), "warning", "warnings") << ", "
       << Counted(CountFindings(findings, Severity::Note), "note", "notes") << "\n";

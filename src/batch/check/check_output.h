@@ -14,8 +14,10 @@ namespace vorta {
 // name is written "".
 std::string FindingWhere(const Finding& finding);
 
-// One line per finding, then a line counting them ("1 error, 2 warnings, 0 notes").
-void WriteFindingLines(const std::vector<Finding>& findings, std::ostream& out);
+// One line per finding (per error only with `errorsOnly`), then a line counting them all ("1
+// error, 2 warnings, 0 notes").
+void WriteFindingLines(const std::vector<Finding>& findings, std::ostream& out,
+                       bool errorsOnly = false);
 
 // {"findings": [{"severity", "code", "item", "node", "text"}], "errors": N, "warnings": N,
 // "notes": N}; item and node are null where the finding is not about one.

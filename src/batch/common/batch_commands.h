@@ -30,6 +30,8 @@ struct BatchOptions {
   // --csv PREFIX: PREFIX-items.csv and PREFIX-nodes.csv; empty for none.
   std::string csvPrefix;
   std::string csvSeparator = ",";  // ',', ';' or a tab ("tab")
+  // --quiet: the compile's warnings (dead ends and the like) are not printed.
+  bool quiet = false;
 };
 
 // Exit status: 0 converged; 1 the model cannot be compiled or solved; 2 usage error or a file

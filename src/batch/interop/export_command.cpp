@@ -38,8 +38,9 @@ ExitStatus RunExportCommand(const BatchOptions& options, const std::string& outp
   }
   std::vector<CompileNote> notes;
   const bool compiled = CompileNetwork(run->model, run->net, CollectNotes(notes));
-  for (const CompileNote& note : notes)
-    if (note.kind == CompileNoteKind::Warning) err << "vorta: " << CompileNoteText(note) << "\n";
+  if (!options.quiet)
+    for (const std::string& warning : CompileWarningTexts(notes))
+      err << "vorta: " << warning << "\n";
   if (!compiled) {
     err << "vorta: " << (notes.empty() ? "MODEL NOT COMPILED" : CompileNoteText(notes.back()))
         << "\n";

@@ -29,8 +29,7 @@ ExitStatus SolveBatchModel(BatchSolution& s, const BatchOptions& options) {
   std::vector<Finding> faults = ModelErrors(s.model);
   std::vector<CompileNote> notes;
   s.compiled = CompileNetwork(s.model, s.net, CollectNotes(notes));
-  for (const CompileNote& note : notes)
-    if (note.kind == CompileNoteKind::Warning) s.warnings.push_back(CompileNoteText(note));
+  if (!options.quiet) s.warnings = CompileWarningTexts(notes);
   if (!s.compiled)
     return Unsolved(s, std::move(faults),
                     "NOT COMPILED: " + (notes.empty() ? std::string("MODEL NOT COMPILED")

@@ -4,6 +4,7 @@
 
 #include "batch/common/method_option.h"
 #include "batch/common/model_settings.h"
+#include "batch/common/quiet_option.h"
 #include "batch/common/unit_options.h"
 
 namespace vorta {
@@ -17,12 +18,14 @@ PictureCommands AddPictureCommands(CLI::App& cli, BatchOptions& batch, PictureOp
   c.draw->add_option("--layout", options.layout, "Node positions: CSV name,x,y with that header");
   AddSetOption(*c.draw, batch);
   AddMethodOption(*c.draw, batch);
+  AddQuietOption(*c.draw, batch);
   c.plot = cli.add_subcommand("plot", "Plot a pump's curve with its operating point as SVG");
   c.plot->add_option("MODEL", batch.model, "Model file")->required();
   c.plot->add_option("PUMP", options.pump, "The pump's name")->required();
   c.plot->add_option("-o", options.output, "Write the plot to this file (default stdout)");
   AddSetOption(*c.plot, batch);
   AddMethodOption(*c.plot, batch);
+  AddQuietOption(*c.plot, batch);
   c.report = cli.add_subcommand("report", "Write the results as one self-contained HTML report");
   c.report->add_option("MODEL", batch.model, "Model file")->required();
   c.report->add_option("-o", options.output, "Write the report to this file (default stdout)");
@@ -34,6 +37,7 @@ PictureCommands AddPictureCommands(CLI::App& cli, BatchOptions& batch, PictureOp
   AddUnitOptions(*c.report, batch);
   AddSetOption(*c.report, batch);
   AddMethodOption(*c.report, batch);
+  AddQuietOption(*c.report, batch);
   return c;
 }
 

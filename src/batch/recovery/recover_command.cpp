@@ -3,12 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <sys/stat.h>
 
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <vector>
 
 #include "batch/common/batch_output.h"
+#include "core/files/input_file.h"
 #include "core/files/model_file.h"
 #include "core/files/recovery_files.h"
 
@@ -17,13 +16,15 @@ namespace {
 
 // "12 items, 8 nodes, liquid WATER" from the file's contents, or why they cannot be read.
 std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
+  // Only a regular file is read, without waiting and no more than a model file can hold: a FIFO
+  // or a link to a device in the folder cannot stop or swamp the listing.
+  std::string text;
+  InputFailure failure;
+  if (!ReadInputFile(path, MaxModelFileBytes, text, failure))
+    return "cannot be read: " + InputFailureText(failure);
   NetworkModel model;
   ModelFileError error;
-  if (!in || !ParseModelText(text.str(), model, error))
-    return "cannot be read: " + (error.reason.empty() ? std::string("read error") : error.reason);
+  if (!ParseModelText(text, model, error)) return "cannot be read: " + error.reason;
   std::string contents = std::to_string(model.EquipmentCount) + " items, " +
                          std::to_string(model.NodeCount) + " nodes";
   if (model.LiquidEntered == 1) contents += ", liquid " + MessageText(model.LiquidName);
@@ -52,6 +53,14 @@ ExitStatus RunRecoverCommand(const RecoverOptions& options, std::ostream& out, s
   if (options.folder.empty()) {
     err << "vorta: " << options.folderProblem << "\n";
     return ExitFault;
+  }
+  // A folder that another user owns or may write could hold planted models.
+  struct stat folder;
+  std::string problem;
+  if (::stat(options.folder.c_str(), &folder) == 0 &&
+      !CheckRecoveryFolder(options.folder, problem)) {
+    err << "vorta: " << ArgumentText(problem) << "\n";
+    return ExitUsage;
   }
   const std::vector<RecoveryFile> files = ListRecoveryFiles(options.folder);
   if (options.list) {

@@ -16,6 +16,7 @@
 #include "batch/solve/solve_csv.h"
 #include "batch/solve/solve_json.h"
 #include "batch/common/unit_options.h"
+#include "core/check/solve_review.h"
 #include "core/compiler/compile_model.h"
 #include "core/model/number_text.h"
 #include "core/printed_reports/results_report.h"
@@ -90,6 +91,14 @@ ExitStatus SolveLoaded(BatchSolve& solve, const BatchOptions& options, const Out
                             " ITERATIONS, Maximum Flowrate Error = " +
                             MessageFlow(s.MaxImbalance, outputs.units) + " at Node " + message.name)
              << "\n";
+  if (!converged && options.method == SolveMethod::Linear) {
+    // The remedy, said only when it works: Newton's method on the same model and stop rule.
+    if (const long newton =
+            NewtonIterationsToConverge(solve.model, options.tolerance, options.maxIterations);
+        newton > 0)
+      fail.err << "vorta: --method newton converges on this model in " << newton
+               << (newton == 1 ? " iteration\n" : " iterations\n");
+  }
   const bool figuresNeeded = !options.csvPrefix.empty() || (options.json && outputs.units.asked);
   const DerivedFigures figures =
       figuresNeeded ? FiguresInUnits(ComputeDerivedFigures(solve.model, solve.net, s, summary),
@@ -142,9 +151,9 @@ ExitStatus RunSolveCommand(const BatchOptions& options, std::ostream& out, std::
 
   std::vector<CompileNote> notes;
   const bool compiled = CompileNetwork(solve->model, solve->net, CollectNotes(notes));
-  for (const CompileNote& note : notes)
-    if (note.kind == CompileNoteKind::Warning)
-      err << "vorta: " << MessageText(CompileNoteText(note)) << "\n";
+  if (!options.quiet)
+    for (const std::string& warning : CompileWarningTexts(notes))
+      err << "vorta: " << MessageText(warning) << "\n";
   if (!compiled) {
     const std::string text = notes.empty() ? "MODEL NOT COMPILED" : CompileNoteText(notes.back());
     return fail.Report(ExitFault, text);

@@ -3,6 +3,7 @@
 #include "batch/common/batch_options.h"
 
 #include "batch/common/method_option.h"
+#include "batch/common/quiet_option.h"
 
 #include <CLI/CLI.hpp>
 #include <sys/stat.h>
@@ -226,6 +227,7 @@ CLI::App* AddSweepCommand(CLI::App& cli, SweepOptions& options) {
       ->check(CLI::Validator(CheckIterationLimitText, "1..2147483647"));
   AddSetOption(*sweep, options.batch);
   AddMethodOption(*sweep, options.batch);
+  AddQuietOption(*sweep, options.batch);
   return sweep;
 }
 
@@ -258,8 +260,9 @@ ExitStatus RunSweepCommand(const SweepOptions& options, std::ostream& out, std::
   auto net = std::make_unique<CompiledNetwork>();
   std::vector<CompileNote> notes;
   const bool compiles = CompileNetwork(*compiled, *net, CollectNotes(notes));
-  for (const CompileNote& note : notes)
-    if (note.kind == CompileNoteKind::Warning) err << "vorta: " << CompileNoteText(note) << "\n";
+  if (!batch.quiet)
+    for (const std::string& warning : CompileWarningTexts(notes))
+      err << "vorta: " << warning << "\n";
   if (!compiles) {
     err << "vorta: " << (notes.empty() ? "MODEL NOT COMPILED" : CompileNoteText(notes.back()))
         << "\n";

@@ -15,7 +15,7 @@ std::string FigureText(double value) {
   if (magnitude > 0 && magnitude < 0.01)
     decimals = 2 - static_cast<int>(std::floor(std::log10(magnitude)));
   char buf[64];
-  if (magnitude >= 1e7) {
+  if (magnitude >= 1e7 || (magnitude > 0 && magnitude < 1e-6)) {
     std::snprintf(buf, sizeof buf, "%.3g", value);
     return buf;
   }

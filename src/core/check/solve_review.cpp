@@ -35,8 +35,16 @@ Finding NotSolved(const std::string& message) {
 constexpr const char* kRank[NotConvergedNodes] = {"the", "the 2nd", "the 3rd", "the 4th",
                                                   "the 5th"};
 
-void NotConverged(const SolvedCopy& s, const SolveSummary& summary, const CheckOptions& options,
-                  std::vector<Finding>& out) {
+void NotConverged(const NetworkModel& model, const SolvedCopy& s, const SolveSummary& summary,
+                  const CheckOptions& options, std::vector<Finding>& out) {
+  // When the method tried was the linear one and Newton's method converges, that is the remedy.
+  long newton = 0;
+  if (options.method == SolveMethod::Linear)
+    newton = NewtonIterationsToConverge(model, options.tolerance, options.maxIterations);
+  const std::string remedy = newton > 0 ? "; --method newton converges on this model in " +
+                                              std::to_string(newton) +
+                                              (newton == 1 ? " iteration" : " iterations")
+                                        : "";
   std::vector<int> nodes(std::max(0, s.net.InteriorNodeCount));
   std::iota(nodes.begin(), nodes.end(), 1);
   std::stable_sort(nodes.begin(), nodes.end(), [&s](int a, int b) {
@@ -53,11 +61,27 @@ void NotConverged(const SolvedCopy& s, const SolveSummary& summary, const CheckO
             " iterations (tolerance " + FigureText(options.tolerance) + " gpm; " + kRank[i] +
             " largest imbalance); look at the items here for a pump far off its curve or a valve "
             "or pipe "
-            "far smaller than its neighbours, or solve with more iterations"));
+            "far smaller than its neighbours, or solve with more iterations" +
+            remedy));
   }
 }
 
 }  // namespace
+
+long NewtonIterationsToConverge(const NetworkModel& model, double tolerance, long maxIterations) {
+  auto s = std::make_unique<SolvedCopy>();
+  s->model = model;
+  std::vector<CompileNote> notes;
+  if (!CompileNetwork(s->model, s->net, CollectNotes(notes))) return 0;
+  if (CheckSolveReady(s->model, s->net) || InitialiseSolve(s->model, s->net, s->solver)) return 0;
+  s->solver.IterationCount = 0;
+  const SolveSummary summary = RunSolve(
+      s->model, s->net, s->solver,
+      {.tolerance = tolerance, .maxIterations = maxIterations, .method = SolveMethod::Newton});
+  return summary.outcome == SolveOutcome::Converged
+             ? std::max(1L, static_cast<long>(summary.iterations))
+             : 0;
+}
 
 void ReviewSolve(const NetworkModel& model, const CheckOptions& options,
                  std::vector<Finding>& out) {
@@ -87,7 +111,7 @@ void ReviewSolve(const NetworkModel& model, const CheckOptions& options,
       CheckSolution(ComputeDerivedFigures(s->model, s->net, s->solver, summary), options, out);
       return;
     case SolveOutcome::Halted:  // no observer halts this run
-    case SolveOutcome::NotConverged: NotConverged(*s, summary, options, out); return;
+    case SolveOutcome::NotConverged: NotConverged(model, *s, summary, options, out); return;
     case SolveOutcome::Singular:
       out.push_back(NodeFinding(Severity::Error, "singular", message.name,
                                 "the solve met a singular system at node " + message.name + " (" +

@@ -15,6 +15,11 @@ namespace vorta {
 // How many of the nodes of largest imbalance a run that does not converge names.
 inline constexpr int NotConvergedNodes = 5;
 
+// Input: a model as loaded (compiled or not), the solve's stop rule. Output: the number of
+// iterations in which Newton's method (--method newton) converges on a copy of it, or 0 when it
+// does not converge within `maxIterations` or the model cannot be solved.
+long NewtonIterationsToConverge(const NetworkModel& model, double tolerance, long maxIterations);
+
 // Input: a model the review found no error in. Output: the solve's findings appended.
 void ReviewSolve(const NetworkModel& model, const CheckOptions& options,
                  std::vector<Finding>& findings);

@@ -17,25 +17,26 @@ std::string Lower(std::string text) {
 }  // namespace
 
 void CheckValueRanges(const NetworkModel& model, std::vector<Finding>& out) {
-  const std::optional<OutOfRangeValue> v = FindValueOutOfRange(model);
-  if (!v) return;
-  const std::string value = FigureText(v->value) + (v->unit.empty() ? "" : " " + Lower(v->unit));
-  const std::string what = Lower(v->quantity) + " of " + value;
-  const std::string advice =
-      " is outside any physical range and the solve refuses it; enter the "
-      "real value";
-  switch (v->where) {
-    case OutOfRangeValue::Liquid:
-      out.push_back(ModelFinding(Severity::Error, "out-of-range", "the liquid's " + what + advice));
-      break;
-    case OutOfRangeValue::Item:
-      out.push_back(ItemFinding(Severity::Error, "out-of-range", v->name,
-                                Lower(v->kind) + " " + v->name + ": a " + what + advice));
-      break;
-    case OutOfRangeValue::Node:
-      out.push_back(NodeFinding(Severity::Error, "out-of-range", v->name,
-                                "node " + v->name + ": a " + what + advice));
-      break;
+  for (const OutOfRangeValue& v : ValuesOutOfRange(model)) {
+    const std::string unit = v.unit.empty() ? "" : " " + Lower(v.unit);
+    const std::string what = Lower(v.quantity) + " of " + FigureText(v.value) + unit;
+    const std::string advice = " is outside any physical range (" + FigureText(v.low) + " to " +
+                               FigureText(v.high) + unit +
+                               ") and the solve refuses it; enter the real value";
+    switch (v.where) {
+      case OutOfRangeValue::Liquid:
+        out.push_back(
+            ModelFinding(Severity::Error, "out-of-range", "the liquid's " + what + advice));
+        break;
+      case OutOfRangeValue::Item:
+        out.push_back(ItemFinding(Severity::Error, "out-of-range", v.name,
+                                  Lower(v.kind) + " " + v.name + ": a " + what + advice));
+        break;
+      case OutOfRangeValue::Node:
+        out.push_back(NodeFinding(Severity::Error, "out-of-range", v.name,
+                                  "node " + v.name + ": a " + what + advice));
+        break;
+    }
   }
 }
 

@@ -294,4 +294,30 @@ std::string CompileNoteText(const CompileNote& note) {
   return {};
 }
 
+std::vector<std::string> CompileWarningTexts(const std::vector<CompileNote>& notes) {
+  std::vector<std::string> texts;
+  std::vector<std::string> deadEnds;
+  std::size_t deadEndLine = 0;
+  for (const CompileNote& note : notes) {
+    if (note.kind != CompileNoteKind::Warning) continue;
+    if (note.message == CompileMessage::NodeWithOneItem) {
+      if (deadEnds.empty()) {
+        deadEndLine = texts.size();
+        texts.emplace_back();
+      }
+      deadEnds.push_back(note.node);
+      continue;
+    }
+    texts.push_back(CompileNoteText(note));
+  }
+  if (deadEnds.size() == 1) {
+    texts[deadEndLine] = "NODE " + deadEnds.front() + " HAS ONLY ONE ITEM";
+  } else if (!deadEnds.empty()) {
+    std::string names;
+    for (const std::string& n : deadEnds) names += (names.empty() ? "" : ", ") + n;
+    texts[deadEndLine] = "NODES " + names + " HAVE ONLY ONE ITEM";
+  }
+  return texts;
+}
+
 }  // namespace vorta

@@ -78,4 +78,9 @@ CompileSink CollectNotes(std::vector<CompileNote>& notes);
 // data and try to Compile.". The compile window shows the same words.
 std::string CompileNoteText(const CompileNote& note);
 
+// The warnings among `notes` as a batch command prints them, one text a line: the nodes with
+// only one item gathered into one line at the first one's place ("NODE D HAS ONLY ONE ITEM",
+// "NODES D, E, F HAVE ONLY ONE ITEM"), the other warnings as CompileNoteText words them.
+std::vector<std::string> CompileWarningTexts(const std::vector<CompileNote>& notes);
+
 }  // namespace vorta

@@ -4,6 +4,8 @@
 // through here.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
@@ -13,6 +15,44 @@ struct FileWriteFailure {
   int number = 0;      // an ErrorNumber of core/error_numbers.h
   std::string reason;  // upper-case text, e.g. "NOT A REGULAR FILE"
   int cause = 0;       // errno of the system call that failed; 0 when the target was refused
+};
+
+// One file written in pieces under these rules, for a writer that streams its text (a sweep's
+// rows) or writes several files together (WriteFilesAtomically):
+//   Begin    checks the target and makes the temporary file beside it; a target that would be
+//            refused is refused here, before any work is done for it.
+//   Write    appends to the temporary file.
+//   Finish   gives it the target's owner and mode and flushes it to the disk.
+//   Place    renames it over the target.
+// Until Place, the target is as it was; a writer given up (Abandon, or the destructor) leaves no
+// temporary file behind.
+class AtomicFile {
+ public:
+  AtomicFile() = default;
+  ~AtomicFile() { Abandon(); }
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+  AtomicFile(AtomicFile&& other) noexcept;
+  AtomicFile& operator=(AtomicFile&&) = delete;
+
+  bool Begin(const std::string& path, FileWriteFailure& failure);
+  bool Write(std::string_view text, FileWriteFailure& failure);
+  bool Finish(FileWriteFailure& failure);
+  bool Place(FileWriteFailure& failure);
+  // The temporary file is removed; the target stays as it was.
+  void Abandon();
+
+  // The temporary file's path while there is one (empty before Begin and after Place).
+  const std::string& TemporaryPath() const { return temp_; }
+
+ private:
+  std::string path_;  // the target, links resolved
+  std::string temp_;
+  int fd_ = -1;
+  bool existing_ = false;
+  mode_t mode_ = 0;
+  uid_t uid_ = 0;
+  gid_t gid_ = 0;
 };
 
 // Replaces the file `path` by `text`. Symbolic links are followed, so a link keeps pointing at

@@ -9,11 +9,13 @@
 
 namespace vorta {
 
-// Input: (path, text) pairs. Output: true when every file now holds its text. When a text cannot
-// be written, no target is touched and no temporary file is left; `error` names the file and
-// the reason ("cannot write out/r-items.csv: No such file or directory"). Should a rename fail
-// (a directory of the target's name), the files before it have their new texts already. An
-// existing target that may not be written is refused before anything is written.
+// Input: (path, text) pairs. Output: true when every file now holds its text. Each target is
+// written by AtomicFile's rules (core/files/atomic_file.h): links are written through, an
+// existing file keeps its mode, and a target that is not a regular file or may not be written
+// is refused before anything is written. When a text cannot be written, no target is touched
+// and no temporary file is left; `error` names the file and the reason ("cannot write
+// out/r-items.csv: No such file or directory"). Should a rename fail, the files before it have
+// their new texts already.
 bool WriteFilesAtomically(const std::vector<std::pair<std::string, std::string>>& files,
                           std::string& error);
 

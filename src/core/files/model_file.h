@@ -21,12 +21,17 @@
 // as it was.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 #include "core/model/network_model.h"
 
 namespace vorta {
+
+// No model file comes near this size (100 records); the limit keeps a stray huge file from
+// filling memory.
+inline constexpr std::size_t MaxModelFileBytes = 4u << 20;
 
 // What is wrong with the contents of a model file that the reader refuses.
 enum class FileProblem {

@@ -1,14 +1,11 @@
 // Reading the model file: items by the comma-separated rules, then the whole model checked
 // before the one in memory is replaced.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cmath>
 #include <optional>
 
 #include "core/files/file_names.h"
+#include "core/files/input_file.h"
 #include "core/files/model_file.h"
 #include "core/model/number_text.h"
 #include "core/error_numbers.h"
@@ -17,8 +14,6 @@ namespace vorta {
 namespace {
 
 constexpr char EndOfFileMark = 26;
-// No model file comes near this size; it keeps a stray huge file from filling memory.
-constexpr std::size_t MaxFileBytes = 4u << 20;
 
 // A failure about line `line` of the file, e.g. "LINE 4: NUMBER EXPECTED".
 void SetLineError(ModelFileError& err, int number, int line, FileProblem problem,
@@ -300,36 +295,23 @@ bool ReadModelFile(const std::string& typed, NetworkModel& model, ModelFileError
   if (!TypedNamePath(typed, path)) return fail(ErrBadFileName);
   path = MatchFileIgnoringCase(path);
 
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return fail(FileErrorNumber(errno));
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return fail(ErrBadFileName);
-  }
   std::string text;
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int e = errno;
-      ::close(fd);
-      return fail(FileErrorNumber(e) == ErrFileNotFound ? ErrDeviceIO : FileErrorNumber(e));
-    }
-    if (n == 0) break;
-    text.append(buf, static_cast<std::size_t>(n));
-    if (text.find(EndOfFileMark, text.size() - static_cast<std::size_t>(n)) != std::string::npos)
-      break;
-    if (text.size() > MaxFileBytes) {
-      ::close(fd);
-      err.number = ErrBadFileData;
-      err.problem = FileProblem::FileTooLarge;
-      err.reason = FileProblemText(FileProblem::FileTooLarge);
-      return false;
+  InputFailure failure;
+  if (!ReadInputFile(path, MaxModelFileBytes, text, failure, EndOfFileMark)) {
+    switch (failure.refusal) {
+      case InputRefusal::TooLarge:
+        err.number = ErrBadFileData;
+        err.problem = FileProblem::FileTooLarge;
+        err.reason = FileProblemText(FileProblem::FileTooLarge);
+        return false;
+      case InputRefusal::ReadFailed:
+        return fail(FileErrorNumber(failure.cause) == ErrFileNotFound
+                        ? ErrDeviceIO
+                        : FileErrorNumber(failure.cause));
+      case InputRefusal::CannotOpen: return fail(FileErrorNumber(failure.cause));
+      default: return fail(ErrBadFileName);  // a folder, a FIFO, a device
     }
   }
-  ::close(fd);
   if (loadedPath) *loadedPath = path;
   return ParseModelText(text, model, err);
 }

@@ -10,9 +10,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/files/text_file.h"
 #include "core/files/file_descriptor_io.h"
+#include "core/files/input_file.h"
 #include "core/files/model_file.h"
+#include "core/files/text_file.h"
 
 namespace vorta {
 namespace {
@@ -126,7 +127,54 @@ std::optional<RecoveryFile> ParseName(const std::string& folder, const std::stri
   return file;
 }
 
+// The recovery files of `folder` other than `keep` that are regular files, newest first by their
+// own modification times (the name breaks a tie).
+std::vector<std::pair<struct timespec, std::string>> OtherFilesByTime(const std::string& folder,
+                                                                      const std::string& keep) {
+  std::vector<std::pair<struct timespec, std::string>> files;
+  for (const RecoveryFile& f : ListRecoveryFiles(folder)) {
+    struct stat st;
+    if (f.path == keep || ::lstat(f.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    files.push_back({st.st_mtim, f.path});
+  }
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
+    if (a.first.tv_sec != b.first.tv_sec) return a.first.tv_sec > b.first.tv_sec;
+    if (a.first.tv_nsec != b.first.tv_nsec) return a.first.tv_nsec > b.first.tv_nsec;
+    return a.second > b.second;
+  });
+  return files;
+}
+
 }  // namespace
+
+bool CheckRecoveryFolder(const std::string& folder, std::string& error) {
+  struct stat st;
+  if (::stat(folder.c_str(), &st) != 0) {
+    error = SystemError("cannot use the recovery folder " + folder, errno);
+    return false;
+  }
+  if (!S_ISDIR(st.st_mode)) {
+    error = "the recovery folder " + folder + " is not a folder; remove or rename it";
+    return false;
+  }
+  const std::string elsewhere = ", or set XDG_STATE_HOME to a folder of your own";
+  if (st.st_uid != ::geteuid()) {
+    error = "the recovery folder " + folder + " belongs to another user (uid " +
+            std::to_string(st.st_uid) +
+            "), who could change the models kept in it; remove it so that VORTA makes its own" +
+            elsewhere;
+    return false;
+  }
+  if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    error = "the recovery folder " + folder + " can be written by other users (mode " + mode +
+            "), who could change the models kept in it; make it private with chmod 700 " + folder +
+            elsewhere;
+    return false;
+  }
+  return true;
+}
 
 std::string RecoveryFolder(const char* xdgStateHome, const char* home, std::string& error) {
   if (xdgStateHome != nullptr && xdgStateHome[0] == '/')
@@ -138,7 +186,7 @@ std::string RecoveryFolder(const char* xdgStateHome, const char* home, std::stri
 
 std::optional<std::string> KeepRecoveryFile(const NetworkModel& model, const std::string& folder,
                                             std::time_t now, std::string& error) {
-  if (!MakeFolders(folder, 0700, error)) return std::nullopt;
+  if (!MakeFolders(folder, 0700, error) || !CheckRecoveryFolder(folder, error)) return std::nullopt;
   std::optional<std::string> temp = WriteTemporary(folder, ModelFileText(model), 0600, error);
   if (!temp) return std::nullopt;
   for (int sequence = 1; sequence < 10000; ++sequence) {
@@ -150,8 +198,11 @@ std::optional<std::string> KeepRecoveryFile(const NetworkModel& model, const std
       ::unlink(temp->c_str());
       return std::nullopt;
     }
-    const std::vector<RecoveryFile> files = ListRecoveryFiles(folder);
-    for (std::size_t i = RecoveryFilesKept; i < files.size(); ++i) ::unlink(files[i].path.c_str());
+    // The file just written is always kept; of the others, the newest by their own times (not
+    // by their names, which a change of time zone or a planted file could put first).
+    const auto others = OtherFilesByTime(folder, path);
+    for (std::size_t i = RecoveryFilesKept - 1; i < others.size(); ++i)
+      ::unlink(others[i].second.c_str());
     return path;
   }
   ::unlink(temp->c_str());
@@ -176,28 +227,14 @@ std::vector<RecoveryFile> ListRecoveryFiles(const std::string& folder) {
 
 bool CopyFileAtomically(const std::string& from, const std::string& to, bool overwrite,
                         std::string& error) {
-  // The source is opened without waiting (a FIFO would block) and must be a regular file.
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  struct stat st;
-  if (in < 0 || ::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = in < 0 ? SystemError("cannot read " + from, errno) : from + " is not a regular file";
-    if (in >= 0) ::close(in);
+  // Only a regular file of at most a model file's size is read, and it is opened without waiting
+  // (a FIFO would block).
+  std::string text;
+  InputFailure failure;
+  if (!ReadInputFile(from, MaxModelFileBytes, text, failure)) {
+    error = "cannot read " + from + ": " + InputFailureText(failure);
     return false;
   }
-  std::string text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(in, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = SystemError("cannot read " + from, errno);
-      ::close(in);
-      return false;
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(in);
   if (overwrite) {
     // Refuses a target that is not a regular file and keeps a replaced file's mode.
     return WriteTextFile(to, text, error);

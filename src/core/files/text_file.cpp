@@ -3,13 +3,9 @@
 #include <cctype>
 #include <cstring>
 
-#include "core/files/atomic_file.h"
-
 namespace vorta {
 
-bool WriteTextFile(const std::string& path, std::string_view text, std::string& error) {
-  FileWriteFailure failure;
-  if (WriteFileAtomically(path, text, failure)) return true;
+std::string WriteFailureText(const std::string& path, const FileWriteFailure& failure) {
   std::string why;
   if (failure.cause != 0) {
     why = std::strerror(failure.cause);
@@ -17,7 +13,13 @@ bool WriteTextFile(const std::string& path, std::string_view text, std::string& 
     for (char c : failure.reason)
       why += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   }
-  error = "cannot write " + path + ": " + why;
+  return "cannot write " + path + ": " + why;
+}
+
+bool WriteTextFile(const std::string& path, std::string_view text, std::string& error) {
+  FileWriteFailure failure;
+  if (WriteFileAtomically(path, text, failure)) return true;
+  error = WriteFailureText(path, failure);
   return false;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/files/atomic_file.h"
+
 namespace vorta {
 
 // Writes `text` to `path` by WriteFileAtomically (core/files/atomic_file.h). Returns false with
@@ -14,5 +16,9 @@ namespace vorta {
 // file (a FIFO, a device) is refused at once ("cannot write FILE: not a regular file"), never
 // waited for.
 bool WriteTextFile(const std::string& path, std::string_view text, std::string& error);
+
+// "cannot write FILE: REASON" for the command line: the system's words for a failed call ("No
+// space left on device"), or the refusal in lower case ("not a regular file").
+std::string WriteFailureText(const std::string& path, const FileWriteFailure& failure);
 
 }  // namespace vorta

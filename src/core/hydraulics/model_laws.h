@@ -26,10 +26,9 @@
 
 #include <array>
 
-namespace vorta::hydraulics {
+#include "core/hydraulics/unit_constants.h"  // kGpmPerCfs: gpm per ft^3/s, as EPANET converts
 
-// gpm per ft^3/s, as EPANET converts them.
-inline constexpr double kGpmPerCfs = 448.831;
+namespace vorta::hydraulics {
 
 // The constants of one model item's law, computed once from its data and the liquid.
 struct ModelLawTerms {

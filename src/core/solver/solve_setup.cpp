@@ -113,48 +113,52 @@ bool Within(double value, const Limit& limit) {
 
 }  // namespace
 
-std::optional<OutOfRangeValue> FindValueOutOfRange(const NetworkModel& model) {
-  auto outside = [](double value, const Limit& limit, OutOfRangeValue::Where where,
-                    const std::string& name, const char* kind) -> std::optional<OutOfRangeValue> {
-    if (Within(value, limit)) return std::nullopt;
-    return OutOfRangeValue{where, name, kind, limit.name, limit.unit, value};
+std::vector<OutOfRangeValue> ValuesOutOfRange(const NetworkModel& model) {
+  std::vector<OutOfRangeValue> found;
+  auto check = [&](double value, const Limit& limit, OutOfRangeValue::Where where,
+                   const std::string& name, const char* kind) {
+    if (Within(value, limit)) return;
+    const double low = limit.positive ? limit.low : -limit.high;
+    found.push_back({where, name, kind, limit.name, limit.unit, value, low, limit.high});
   };
-  std::optional<OutOfRangeValue> v;
   const auto liquid = OutOfRangeValue::Liquid;
-  if ((v = outside(model.LiquidDensity, kDensity, liquid, "", "")) ||
-      (v = outside(model.LiquidViscosity, kViscosity, liquid, "", "")))
-    return v;
+  check(model.LiquidDensity, kDensity, liquid, "", "");
+  check(model.LiquidViscosity, kViscosity, liquid, "", "");
   const auto item = OutOfRangeValue::Item;
   for (int s = 1; s <= model.EquipmentCount && s <= MaxEquipment; ++s) {
     const Equipment& e = model.EquipmentTable[s];
     switch (e.EType) {
       case TypePipe:
-        if ((v = outside(e.D1, kDiameter, item, e.EName, "PIPE")) ||
-            (v = outside(e.D2, kLength, item, e.EName, "PIPE")) ||
-            (v = outside(e.D3, kRoughness, item, e.EName, "PIPE")))
-          return v;
+        check(e.D1, kDiameter, item, e.EName, "PIPE");
+        check(e.D2, kLength, item, e.EName, "PIPE");
+        check(e.D3, kRoughness, item, e.EName, "PIPE");
         break;
-      case TypeValve:
-        if ((v = outside(e.D1, kCv, item, e.EName, "VALVE"))) return v;
-        break;
+      case TypeValve: check(e.D1, kCv, item, e.EName, "VALVE"); break;
       case TypePump:
-        for (double pressure : {e.D1, e.D2, e.D3, e.D4})
-          if ((v = outside(pressure, kPressure, item, e.EName, "PUMP"))) return v;
-        if ((v = outside(e.D5, kRatedFlow, item, e.EName, "PUMP"))) return v;
+        // One finding for the curve's pressures, the first outside; then the rated flow.
+        for (double pressure : {e.D1, e.D2, e.D3, e.D4}) {
+          const std::size_t before = found.size();
+          check(pressure, kPressure, item, e.EName, "PUMP");
+          if (found.size() != before) break;
+        }
+        check(e.D5, kRatedFlow, item, e.EName, "PUMP");
         break;
-      case TypeInOut:
-        if ((v = outside(e.D1, kPressure, item, e.EName, "INLET/OUTLET"))) return v;
-        break;
+      case TypeInOut: check(e.D1, kPressure, item, e.EName, "INLET/OUTLET"); break;
       default: break;
     }
   }
   for (int n = 1; n <= model.NodeCount && n <= MaxNodes; ++n) {
     const Node& node = model.NodeTable[n];
-    if ((v = outside(node.NodeElev, kElevation, OutOfRangeValue::Node, node.NodeName, "")) ||
-        (v = outside(node.NetFlow, kNetFlow, OutOfRangeValue::Node, node.NodeName, "")))
-      return v;
+    check(node.NodeElev, kElevation, OutOfRangeValue::Node, node.NodeName, "");
+    check(node.NetFlow, kNetFlow, OutOfRangeValue::Node, node.NodeName, "");
   }
-  return std::nullopt;
+  return found;
+}
+
+std::optional<OutOfRangeValue> FindValueOutOfRange(const NetworkModel& model) {
+  std::vector<OutOfRangeValue> all = ValuesOutOfRange(model);
+  if (all.empty()) return std::nullopt;
+  return std::move(all.front());
 }
 
 SolveProblem OutOfRangeProblem(const OutOfRangeValue& v) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/compiler/compiled_network.h"
 #include "core/model/network_model.h"
@@ -30,6 +31,7 @@ struct OutOfRangeValue {
   std::string quantity;  // "DIAMETER", "NET FLOW", ...
   std::string unit;      // "IN", "GPM", ... ("" for a ratio)
   double value = 0;
+  double low = 0, high = 0;  // the range a value other than 0 must lie in
 };
 
 // Input: the liquid, the items and every node record. Output: the first value outside any
@@ -39,6 +41,9 @@ struct OutOfRangeValue {
 //   valve Cv 1E-6 to 1E9; pump rated flow 1E-6 to 1E9 gpm; pressures (pump curve points,
 //   inlet/outlet) within +-1E6 psi; node elevation within +-1E6 ft, net flow within +-1E9 gpm.
 std::optional<OutOfRangeValue> FindValueOutOfRange(const NetworkModel& model);
+// Every such value, in the same order: the liquid's, each item's (a pump's curve pressures give
+// one, the first outside), each node's; one per element and field.
+std::vector<OutOfRangeValue> ValuesOutOfRange(const NetworkModel& model);
 
 // The solve's refusal of such a value: "VALUE OUT OF RANGE IN ITEM P1" (or "AT NODE J1", "IN THE
 // LIQUID") with the detail "DIAMETER = 4.94066E-324 IN".

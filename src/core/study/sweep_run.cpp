@@ -33,9 +33,33 @@ struct SweepQueue {
   std::string sourceError;
 };
 
-void Work(const SweepPlan& plan, CaseSource& source, SweepQueue& q) {
-  auto ws = std::make_unique<CaseWorkspace>();
-  FigureReader figures;
+// The cases of a model: a copy of the model, compiled and solved, per case.
+class ModelCaseWorker : public CaseWorker {
+ public:
+  explicit ModelCaseWorker(const SweepPlan& plan)
+      : plan_(plan), ws_(std::make_unique<CaseWorkspace>()) {}
+  CaseStatus Solve(const std::vector<double>& values, long number, std::string& row) override {
+    const CaseOutcome outcome =
+        SolveCase(*plan_.base, plan_.targets, plan_.labels, values, plan_.solve, *ws_);
+    row.clear();
+    for (std::size_t j = 0; j < values.size(); ++j) {
+      if (j > 0) row += ',';
+      AppendCsvNumber(row, values[j]);
+    }
+    figures_.Append(row, plan_.figures, number, outcome, *ws_);
+    row += '\n';
+    return outcome.status;
+  }
+
+ private:
+  const SweepPlan& plan_;
+  std::unique_ptr<CaseWorkspace> ws_;
+  FigureReader figures_;
+};
+
+void Work(const std::function<std::unique_ptr<CaseWorker>()>& makeWorker, CaseSource& source,
+          SweepQueue& q) {
+  const std::unique_ptr<CaseWorker> worker = makeWorker();
   std::vector<double> values;
   std::string row;
   const long window = static_cast<long>(q.ring.size());
@@ -56,20 +80,12 @@ void Work(const SweepPlan& plan, CaseSource& source, SweepQueue& q) {
       }
       seq = q.taken++;
     }
-    const CaseOutcome outcome =
-        SolveCase(*plan.base, plan.targets, plan.labels, values, plan.solve, *ws);
-    row.clear();
-    for (std::size_t j = 0; j < values.size(); ++j) {
-      if (j > 0) row += ',';
-      AppendCsvNumber(row, values[j]);
-    }
-    figures.Append(row, plan.figures, number, outcome, *ws);
-    row += '\n';
+    const CaseStatus status = worker->Solve(values, number, row);
     {
       std::lock_guard<std::mutex> hold(q.lock);
       Slot& slot = q.ring[static_cast<std::size_t>(seq % window)];
       slot.row.swap(row);
-      slot.status = outcome.status;
+      slot.status = status;
       slot.ready = true;
     }
     q.rowReady.notify_one();
@@ -81,13 +97,21 @@ void Work(const SweepPlan& plan, CaseSource& source, SweepQueue& q) {
 SweepCounts RunSweep(const SweepPlan& plan, CaseSource& source,
                      const std::function<bool(const std::string&)>& row,
                      const std::function<void(long)>& done) {
-  const int threads = std::max(1, plan.threads);
+  return RunCaseSweep(
+      plan.threads, source, [&plan] { return std::make_unique<ModelCaseWorker>(plan); }, row, done);
+}
+
+SweepCounts RunCaseSweep(int threadCount, CaseSource& source,
+                         const std::function<std::unique_ptr<CaseWorker>()>& makeWorker,
+                         const std::function<bool(const std::string&)>& row,
+                         const std::function<void(long)>& done) {
+  const int threads = std::max(1, threadCount);
   SweepQueue q;
   q.ring.resize(static_cast<std::size_t>(kWindowPerThread * threads));
   std::vector<std::thread> workers;
   workers.reserve(static_cast<std::size_t>(threads));
   for (int t = 0; t < threads; ++t)
-    workers.emplace_back([&plan, &source, &q] { Work(plan, source, q); });
+    workers.emplace_back([&makeWorker, &source, &q] { Work(makeWorker, source, q); });
 
   SweepCounts counts;
   std::string text;

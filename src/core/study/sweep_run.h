@@ -8,12 +8,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/model/network_model.h"
 #include "core/solver/run_solve.h"
 #include "core/study/case_figures.h"
+#include "core/study/case_solve.h"
 #include "core/study/model_edit.h"
 
 namespace vorta {
@@ -43,6 +45,22 @@ struct SweepCounts {
   std::string sourceError;  // why the source stopped early, empty when it ran out of cases
   bool stopped = false;     // the row sink asked to stop
 };
+
+// What one worker thread of a sweep does with a case: solve it on its own workspace and write its
+// row. A worker is made on its thread and used by that thread alone.
+class CaseWorker {
+ public:
+  virtual ~CaseWorker() = default;
+  // The row of case `number` whose values are `values`: the values, the figures and "\n".
+  virtual CaseStatus Solve(const std::vector<double>& values, long number, std::string& row) = 0;
+};
+
+// Solves every case of `source` on `threads` workers, each made by `makeWorker`; `row` and
+// `done` as for RunSweep.
+SweepCounts RunCaseSweep(int threads, CaseSource& source,
+                         const std::function<std::unique_ptr<CaseWorker>()>& makeWorker,
+                         const std::function<bool(const std::string&)>& row,
+                         const std::function<void(long)>& done = {});
 
 // Solves every case of `source`. `row` receives each case's line (values, figures, "\n") in case
 // order on the calling thread and returns false to stop the sweep (a write failed); `done` is

@@ -202,5 +202,49 @@ TEST(CheckCommand, AsAProcess) {
   fs::remove_all(dir);
 }
 
+// The not-converged findings of the linear method say that --method newton converges, when it
+// does (the 7 x 8 grid: 10 iterations); a run of Newton's method itself says nothing of it.
+TEST(CheckCommand, NotConvergedNamesNewtonWhenItConverges) {
+  const std::string grid = std::string(VORTA_SOURCE_DIR) + "/tests/e2e/models/GRID78.DAT";
+  const CheckRun linear = Check(grid, false, true);
+  EXPECT_EQ(linear.status, 1);
+  EXPECT_NE(linear.out.find("error not-converged G24: "), std::string::npos) << linear.out;
+  EXPECT_NE(linear.out.find("; --method newton converges on this model in 10 iterations\n"),
+            std::string::npos)
+      << linear.out;
+
+  CheckCommandOptions o;
+  o.batch.model = grid;
+  o.solve = true;
+  o.batch.maxIterations = 3;
+  o.batch.method = SolveMethod::Newton;
+  std::ostringstream out, err;
+  RunCheckCommand(o, out, err);
+  EXPECT_EQ(out.str().find("--method newton converges"), std::string::npos) << out.str();
+}
+
+// Each out-of-range value is its own finding, with its range; --quiet lists the errors alone
+// and still counts everything.
+TEST(CheckCommand, EveryValueOutOfRangeAndQuiet) {
+  const CheckRun r = Check(CheckModelPath("out-of-range.dat"), false);
+  EXPECT_EQ(r.out,
+            "error out-of-range P1: pipe P1: a diameter of 1e-100 in is outside any physical range "
+            "(0.001 to 10000 in) and the solve refuses it; enter the real value\n"
+            "error out-of-range P1: pipe P1: a rel. roughness of 1.5e+96 is outside any physical "
+            "range (0 to 1) and the solve refuses it; enter the real value\n"
+            "error out-of-range P2: pipe P2: a diameter of 1e-100 in is outside any physical range "
+            "(0.001 to 10000 in) and the solve refuses it; enter the real value\n"
+            "error out-of-range P2: pipe P2: a rel. roughness of 1.5e+96 is outside any physical "
+            "range (0 to 1) and the solve refuses it; enter the real value\n"
+            "4 errors, 0 warnings, 0 notes\n");
+
+  CheckCommandOptions o;
+  o.batch.model = CheckModelPath("single-item-node.dat");
+  o.batch.quiet = true;
+  std::ostringstream out, err;
+  EXPECT_EQ(RunCheckCommand(o, out, err), 0);
+  EXPECT_EQ(out.str(), "0 errors, 1 warning, 0 notes\n");
+}
+
 }  // namespace
 }  // namespace vorta

@@ -102,6 +102,33 @@ TEST_F(RecoverCommand, AFifoIsNeitherReadNorWrittenAndAFullOutputIsSaid) {
   EXPECT_NE(Err().find("vorta: cannot write the output: "), std::string::npos) << Err();
 }
 
+// A FIFO named like a recovery file made --list wait for ever, a link to /dev/zero made it read
+// until memory ran out, and a folder another user may write was trusted.
+TEST_F(RecoverCommand, TheListReadsOnlyRegularFilesOfAFolderOfOurOwn) {
+  ASSERT_EQ(ChangeAndExit(), 0);
+  ASSERT_EQ(::mkfifo((Folder() / "recovered-20990101-000000.DAT").c_str(), 0600), 0);
+  fs::create_symlink("/dev/zero", Folder() / "recovered-20990101-000001.DAT");
+  const std::string cmd = "timeout 10 sh -c \"cd '" + dir.string() + "' && XDG_STATE_HOME='" +
+                          (dir / "state").string() +
+                          "' '" VORTA_BINARY "' recover --list >out.txt 2>err.txt\"";
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << Err();
+  EXPECT_NE(Out().find("recovered-20990101-000000.DAT  cannot be read: not a regular file"),
+            std::string::npos)
+      << Out();
+  EXPECT_NE(Out().find("recovered-20990101-000001.DAT  cannot be read: not a regular file"),
+            std::string::npos)
+      << Out();
+  EXPECT_NE(Out().find("3 items, 0 nodes"), std::string::npos) << Out();
+
+  ASSERT_EQ(::chmod(Folder().c_str(), 0777), 0);
+  EXPECT_EQ(Vorta("recover --list"), 2);
+  EXPECT_NE(Err().find("can be written by other users"), std::string::npos) << Err();
+  EXPECT_EQ(Vorta("recover"), 2);
+  EXPECT_FALSE(fs::exists(dir / "RECOVER.DAT"));
+}
+
 TEST_F(RecoverCommand, NoRecoveryFileIsStatusOne) {
   EXPECT_EQ(Vorta("recover"), 1);
   EXPECT_NE(Err().find("no recovery file"), std::string::npos) << Err();

@@ -144,7 +144,7 @@ TEST(SolveCommand, ExitStatusesAndMessages) {
   };
   const Case cases[] = {
       {"ISOLATED.DAT", 1000, 1, "vorta: SINGULAR SYSTEM AT NODE Y\n", "SINGULAR SYSTEM"},
-      {"ISOLATED.DAT", 1000, 1, "vorta: NODE X HAS ONLY ONE ITEM\n", "SINGULAR SYSTEM"},
+      {"ISOLATED.DAT", 1000, 1, "vorta: NODES X, Y HAVE ONLY ONE ITEM\n", "SINGULAR SYSTEM"},
       {"ZERODIAM.DAT", 1000, 1, "vorta: PIPE P2 HAS ZERO DIAMETER\n", "PIPE P2 HAS ZERO DIAMETER"},
       {"NOINOUT.DAT", 1000, 1, "vorta: NO IN/OUTLETS\n", "NO IN/OUTLETS"},
       {"NOSUCH.DAT", 1000, 2, "NOSUCH.DAT: FILE NOT FOUND\n", "FILE NOT FOUND"},
@@ -166,6 +166,52 @@ TEST(SolveCommand, ExitStatusesAndMessages) {
     }
   }
   EXPECT_EQ(json::parse(Solve("ISOLATED.DAT", true).out)["node"], "Y");
+}
+
+// A run that does not converge says that --method newton solves the model, only when it does:
+// on the 7 x 8 grid Newton converges in 10 iterations of the 1000 allowed; in 2 it does not.
+TEST(SolveCommand, NotConvergedSaysWhenNewtonSolvesIt) {
+  const std::string hint = "vorta: --method newton converges on this model in 10 iterations\n";
+  const SolveRun grid = Solve("GRID78.DAT", true);
+  EXPECT_EQ(grid.status, 3);
+  EXPECT_NE(grid.err.find("NOT CONVERGED IN 1000 ITERATIONS"), std::string::npos) << grid.err;
+  EXPECT_NE(grid.err.find(hint), std::string::npos) << grid.err;
+  const SolveRun twice = Solve("GRID78.DAT", true, 2);
+  EXPECT_EQ(twice.status, 3);
+  EXPECT_EQ(twice.err.find("--method newton"), std::string::npos) << twice.err;
+}
+
+// Dead ends: one line naming every such node (not a line each), and none with --quiet; the
+// error that stops the run is still said.
+TEST(SolveCommand, DeadEndsAreOneLineAndQuietLeavesThemOut) {
+  const std::string dir = testing::TempDir() + "/dead-ends";
+  std::filesystem::create_directories(dir);
+  const std::string model = dir + "/BRANCHES.DAT";
+  std::ofstream(model) << "4,4,1,3,0,0,1,62.37,1.1,\"WATER\"\n"
+                          "\"R1\",\"\",\"A\",40,0,0,0,0,4\n"
+                          "\"P1\",\"A\",\"B\",4,100,.0000375,0,0,1\n"
+                          "\"P2\",\"B\",\"C\",4,100,.0000375,0,0,1\n"
+                          "\"P3\",\"B\",\"D\",4,100,.0000375,0,0,1\n"
+                          "\"A\",0,0\n\"B\",0,0\n\"C\",0,5\n\"D\",0,5\n";
+  BatchOptions o;
+  o.model = model;
+  o.json = true;
+  std::ostringstream out, err;
+  const int status = RunSolveCommand(o, out, err);
+  EXPECT_EQ(status, 0) << err.str();
+  EXPECT_EQ(err.str(), "vorta: NODES C, D HAVE ONLY ONE ITEM\n");
+
+  o.quiet = true;
+  std::ostringstream quietOut, quietErr;
+  EXPECT_EQ(RunSolveCommand(o, quietOut, quietErr), 0);
+  EXPECT_EQ(quietErr.str(), "");
+  EXPECT_EQ(quietOut.str(), out.str());
+
+  // An error still comes out under --quiet.
+  o.model = ModelPath("ISOLATED.DAT");
+  std::ostringstream failOut, failErr;
+  EXPECT_EQ(RunSolveCommand(o, failOut, failErr), 1);
+  EXPECT_EQ(failErr.str(), "vorta: SINGULAR SYSTEM AT NODE Y\n");
 }
 
 TEST(SolveCommand, ExactBalanceStopsAtTheNinthIteration) {

@@ -80,8 +80,9 @@ const CodeCase kCodeCases[] = {
      {"missing-node-data", "island", "single-item-node"}},
     {"island", E, false, nullptr, "X", 1, {}},
     {"bad-liquid", E, false, nullptr, nullptr, 1, {}},
-    // Pipes of 1E-100 in (a singular system once): refused before any solve.
-    {"out-of-range", E, false, "P1", nullptr, 1, {}},
+    // Pipes of 1E-100 in (a singular system once): refused before any solve. One finding per
+    // element and field: two pipes, each with its diameter and its roughness.
+    {"out-of-range", E, false, "P1", nullptr, 4, {}},
     {"single-item-node", W, false, "P3", "D", 1, {}},
     {"unused-node", N, false, nullptr, "Z", 1, {}},
     {"inlet-node-upstream", W, false, "R1", "A", 1, {}},

@@ -1,5 +1,6 @@
 #include "core/files/recovery_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -114,6 +115,62 @@ TEST_F(RecoveryFilesTest, OnlyTheTwentyNewestAreKept) {
   ASSERT_TRUE(newest);
   EXPECT_EQ(ListRecoveryFiles(folder).front().path, *newest);
   EXPECT_EQ(Read(folder + "/notes.txt"), "mine");
+}
+
+// Names carry local time, so later names (a change of time zone, or files planted) pushed the
+// file just written out at once, while the message said it was kept. The new file is never
+// removed, and the others go by their own times, oldest first.
+TEST_F(RecoveryFilesTest, TheFileJustWrittenIsKeptAndTheOthersArePrunedByTheirTimes) {
+  const std::string folder = dir_ + "/vorta";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  std::vector<std::string> planted;
+  for (int i = 0; i < RecoveryFilesKept + 5; ++i) {
+    // Names in the year 2999, times in 2001 and on, one a minute: the first five are the oldest.
+    planted.push_back(folder + "/recovered-29991231-2359" + (i < 10 ? "0" : "") +
+                      std::to_string(i) + ".DAT");
+    std::ofstream(planted.back()) << ModelFileText(Small());
+    const struct timespec times[2] = {{1'000'000'000 + 60L * i, 0}, {1'000'000'000 + 60L * i, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, planted.back().c_str(), times, 0), 0);
+  }
+  std::string error;
+  std::optional<std::string> path = KeepRecoveryFile(Small(), folder, 1798106400, error);
+  ASSERT_TRUE(path) << error;
+  EXPECT_EQ(Read(*path), ModelFileText(Small()));
+  EXPECT_EQ(ListRecoveryFiles(folder).size(), static_cast<std::size_t>(RecoveryFilesKept));
+  for (std::size_t i = 0; i < planted.size(); ++i)
+    EXPECT_EQ(::access(planted[i].c_str(), F_OK) == 0, i >= 6) << planted[i];
+}
+
+// Another user could replace a kept model in a folder they own or may write: such a folder is
+// refused, with the reason and what to do, and nothing is written in it.
+TEST_F(RecoveryFilesTest, AFolderOthersOwnOrMayWriteIsRefused) {
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool otherOwner;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"everyone", 0777, false, "can be written by other users (mode 0777)"},
+      {"group", 0770, false, "chmod 700"},
+      {"theirs", 0700, true, "belongs to another user"},
+  };
+  for (const Case& c : cases) {
+    const std::string folder = dir_ + "/" + c.name;
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.mode), 0);
+    if (c.otherOwner && (::geteuid() != 0 || ::chown(folder.c_str(), 65534, 65534) != 0)) continue;
+    std::string error;
+    EXPECT_FALSE(KeepRecoveryFile(Small(), folder, 1798106400, error)) << c.name;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_NE(error.find("XDG_STATE_HOME"), std::string::npos) << error;
+    EXPECT_TRUE(ListRecoveryFiles(folder).empty());
+    error.clear();
+    EXPECT_FALSE(CheckRecoveryFolder(folder, error));
+  }
+  std::string error;
+  EXPECT_TRUE(KeepRecoveryFile(Small(), dir_ + "/new/vorta", 1798106400, error)) << error;
+  EXPECT_TRUE(CheckRecoveryFolder(dir_ + "/new/vorta", error)) << error;
 }
 
 TEST_F(RecoveryFilesTest, AFolderThatCannotBeMadeIsSaid) {

@@ -1,0 +1,41 @@
+#include "core/network/file_unit_names.h"
+
+namespace vorta {
+
+FileUnitNames UnitNamesOf(const Network& net) {
+  FileUnitNames names;
+  names.us = IsUsCustomary(net.options.flowUnits);
+  switch (net.options.flowUnits) {
+    case FlowUnits::CFS: names.flow = "cfs"; break;
+    case FlowUnits::GPM: names.flow = "gpm"; break;
+    case FlowUnits::MGD: names.flow = "mgd"; break;
+    case FlowUnits::IMGD: names.flow = "Imgd"; break;
+    case FlowUnits::AFD: names.flow = "acre-ft/d"; break;
+    case FlowUnits::LPS: names.flow = "L/s"; break;
+    case FlowUnits::LPM: names.flow = "L/min"; break;
+    case FlowUnits::MLD: names.flow = "ML/d"; break;
+    case FlowUnits::CMH: names.flow = "m3/h"; break;
+    case FlowUnits::CMD: names.flow = "m3/d"; break;
+    case FlowUnits::CMS: names.flow = "m3/s"; break;
+  }
+  names.length = names.us ? "ft" : "m";
+  names.diameter = names.us ? "in" : "mm";
+  names.pressure = names.us ? "psi" : "m";
+  names.velocity = names.us ? "ft/s" : "m/s";
+  return names;
+}
+
+double PressureInFileUnits(const Network& net, double headFt, double elevationFt, double psi) {
+  if (IsUsCustomary(net.options.flowUnits)) return psi;
+  return (headFt - elevationFt) * MetresPerFoot;
+}
+
+double VelocityInFileUnits(const Network& net, double feetPerSecond) {
+  return IsUsCustomary(net.options.flowUnits) ? feetPerSecond : feetPerSecond * MetresPerFoot;
+}
+
+double LengthInFileUnits(const Network& net, double feet) {
+  return IsUsCustomary(net.options.flowUnits) ? feet : feet * MetresPerFoot;
+}
+
+}  // namespace vorta
