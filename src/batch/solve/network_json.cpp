@@ -49,18 +49,17 @@ void Header(std::string& out) { out += "{\n  \"schema\": 3,\n  \"source\": \"epa
 }  // namespace
 
 std::string NetworkJson(const Network& net, const hydraulics::SolveSummary& summary,
-                        const NetworkFigures& f,
-                        const std::vector<hydraulics::LinkState>& status,
+                        const NetworkFigures& f, const std::vector<hydraulics::LinkState>& status,
                         const std::vector<std::string>& warnings) {
   std::string out;
   out.reserve(200 + net.nodes.size() * 130 + net.links.size() * 170);
   Header(out);
   const OutputUnits& u = f.units;
   out += "  \"units\": {";
-  const std::pair<const char*, Unit> units[] = {
-      {"elevation", u.length}, {"head", u.length},     {"pressure", u.pressure},
-      {"demand", u.flow},      {"flow", u.flow},       {"velocity", u.velocity},
-      {"head_loss", u.length}};
+  const std::pair<const char*, Unit> units[] = {{"elevation", u.length},  {"head", u.length},
+                                                {"pressure", u.pressure}, {"demand", u.flow},
+                                                {"flow", u.flow},         {"velocity", u.velocity},
+                                                {"head_loss", u.length}};
   for (std::size_t i = 0; i < std::size(units); ++i) {
     if (i > 0) out += ", ";
     Key(out, units[i].first);

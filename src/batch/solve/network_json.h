@@ -21,7 +21,8 @@
 namespace vorta {
 
 std::string NetworkJson(const Network& net, const hydraulics::SolveSummary& summary,
-                        const NetworkFigures& figures, const std::vector<hydraulics::LinkState>& status,
+                        const NetworkFigures& figures,
+                        const std::vector<hydraulics::LinkState>& status,
                         const std::vector<std::string>& warnings);
 
 // The document of a network that was not solved: {"schema": 3, "source": "epanet", "error":

@@ -38,7 +38,8 @@ std::string Listed(const std::vector<ElementId>& ids, Name name) {
     if (i > 0) text += ", ";
     text += name(ids[i]);
   }
-  if (ids.size() > kNamesListed) text += " and " + std::to_string(ids.size() - kNamesListed) + " more";
+  if (ids.size() > kNamesListed)
+    text += " and " + std::to_string(ids.size() - kNamesListed) + " more";
   return text;
 }
 
@@ -59,24 +60,23 @@ std::vector<std::string> NetworkWarnings(const Network& net, const hydraulics::S
                 ": only time 0 is solved, the later pattern periods are not");
   if (notes.negativePressures > 0) {
     char value[64];
-    std::snprintf(value, sizeof value, "%.2f", FromUs(notes.lowestPressure, units.pressure, 0.4333));
+    std::snprintf(value, sizeof value, "%.2f",
+                  FromUs(notes.lowestPressure, units.pressure, 0.4333));
     w.push_back(Plural(notes.negativePressures, "junction has", "junctions have") +
                 " a negative pressure, the lowest " + value + " " +
                 std::string(InfoOf(units.pressure).symbol) + " at " +
                 NameText(net.nodes[static_cast<std::size_t>(notes.lowestNode)].name));
   }
   if (!notes.cannotDeliver.empty())
-    w.push_back(Plural(notes.cannotDeliver.size(), "pump or valve", "pumps and valves") +
-                " could not deliver what was asked: " +
-                Listed(notes.cannotDeliver, [&](ElementId l) {
-                  const Link& link = net.links[static_cast<std::size_t>(l)];
-                  const hydraulics::LinkState s =
-                      static_cast<std::size_t>(l) < solution.status.size()
-                          ? solution.status[static_cast<std::size_t>(l)]
-                          : hydraulics::LinkState::TempClosed;
-                  return std::string(LinkKindName(link)) + " " + NameText(link.name) + " (" +
-                         Why(s) + ")";
-                }));
+    w.push_back(
+        Plural(notes.cannotDeliver.size(), "pump or valve", "pumps and valves") +
+        " could not deliver what was asked: " + Listed(notes.cannotDeliver, [&](ElementId l) {
+          const Link& link = net.links[static_cast<std::size_t>(l)];
+          const hydraulics::LinkState s = static_cast<std::size_t>(l) < solution.status.size()
+                                              ? solution.status[static_cast<std::size_t>(l)]
+                                              : hydraulics::LinkState::TempClosed;
+          return std::string(LinkKindName(link)) + " " + NameText(link.name) + " (" + Why(s) + ")";
+        }));
   if (!notes.disconnected.empty())
     w.push_back(Plural(notes.disconnected.size(), "node is", "nodes are") +
                 " joined to no reservoir or tank by an open link: " +

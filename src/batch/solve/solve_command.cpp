@@ -12,7 +12,6 @@
 #include "batch/common/batch_options.h"
 #include "batch/common/batch_output.h"
 #include "batch/common/model_settings.h"
-#include "batch/solve/network_solve_command.h"
 #include "batch/solve/solve_csv.h"
 #include "batch/solve/solve_json.h"
 #include "batch/common/unit_options.h"
@@ -125,7 +124,6 @@ ExitStatus SolveLoaded(BatchSolve& solve, const BatchOptions& options, const Out
 }  // namespace
 
 ExitStatus RunSolveCommand(const BatchOptions& options, std::ostream& out, std::ostream& err) {
-  if (IsNetworkFile(options.model)) return RunNetworkSolveCommand(options, out, err);
   Failure fail{options, out, err};
   if (!ToleranceUsable(options.tolerance))
     return fail.Report(ExitUsage, "THE TOLERANCE MUST BE A POSITIVE NUMBER");

@@ -32,8 +32,8 @@ void FlowsOfTheLaws(const NetworkModel& model, const CompiledNetwork& net, Solve
     const Equipment& e = model.EquipmentTable[static_cast<std::size_t>(s)];
     const hydraulics::ModelLawTerms terms = hydraulics::PrepareModelLaw(
         e.EType, {e.D1, e.D2, e.D3, e.D4, e.D5}, model.LiquidDensity, model.LiquidViscosity);
-    const double delta = terms.blockPressure + solver.NodeHead[net.UpIndex[s]] -
-                         solver.NodeHead[net.DownIndex[s]];
+    const double delta =
+        terms.blockPressure + solver.NodeHead[net.UpIndex[s]] - solver.NodeHead[net.DownIndex[s]];
     solver.ItemFlow[s] =
         hydraulics::ModelLawFlow(terms, delta, engineFlows[static_cast<std::size_t>(s - 1)]);
   }
@@ -87,8 +87,8 @@ SolveSummary RunEngineNewton(const NetworkModel& model, const CompiledNetwork& n
   if (usable) {
     // Heads in ft of liquid to psi above the datum: H = (rho / 144) (h - datum).
     for (int i = 1; i <= net.InteriorNodeCount; ++i)
-      state.NodeHead[i] =
-          state.PsiPerFoot * (solution.head[static_cast<std::size_t>(i - 1)] - state.DatumElevation);
+      state.NodeHead[i] = state.PsiPerFoot *
+                          (solution.head[static_cast<std::size_t>(i - 1)] - state.DatumElevation);
     FlowsOfTheLaws(model, net, state, solution.flow);
     usable = ResultsFinite(model, net, state);
   }
@@ -108,10 +108,9 @@ SolveSummary RunEngineNewton(const NetworkModel& model, const CompiledNetwork& n
   state.NewtonIterationCount = state.IterationCount;
   FindMaxImbalance(net, state);
   if (observer && !observer->KeepGoing()) return Summary(SolveOutcome::Halted, state);
-  return Summary(
-      result.termination == Termination::Converged ? SolveOutcome::Converged
-                                                   : SolveOutcome::NotConverged,
-      state);
+  return Summary(result.termination == Termination::Converged ? SolveOutcome::Converged
+                                                              : SolveOutcome::NotConverged,
+                 state);
 }
 
 }  // namespace vorta

@@ -45,7 +45,9 @@ Solution Solved(std::vector<LinkState> status, std::vector<double> pressure) {
 TEST(SolveNotes, WhatTimeZeroLeavesOut) {
   Network net = Line();
   net.controls = {{10, "LINK P2 CLOSED AT TIME 4"}, {11, "LINK P4 OPEN IF NODE J1 BELOW 20"}};
-  net.rules = {{20, "RULE 1"}, {21, "IF TANK T1 LEVEL > 5"}, {22, "THEN PUMP PU STATUS IS OPEN"},
+  net.rules = {{20, "RULE 1"},
+               {21, "IF TANK T1 LEVEL > 5"},
+               {22, "THEN PUMP PU STATUS IS OPEN"},
                {23, "  rule 2"}};
   net.times.duration = 24 * 3600;
   const SolveNotes notes = NotesOfSolve(net, Solved(std::vector<LinkState>(4), {}));
@@ -58,8 +60,8 @@ TEST(SolveNotes, NegativePressuresCannotDeliverAndDisconnected) {
   const Network net = Line();
   using S = LinkState;
   // The pump closed for want of head cuts J3 off; J4 and J5 have no source at all.
-  const SolveNotes notes = NotesOfSolve(
-      net, Solved({S::Open, S::Open, S::Xhead, S::Open}, {5, -2, -7.5, -1, 3, 0}));
+  const SolveNotes notes =
+      NotesOfSolve(net, Solved({S::Open, S::Open, S::Xhead, S::Open}, {5, -2, -7.5, -1, 3, 0}));
   EXPECT_EQ(notes.negativePressures, 3u);
   EXPECT_EQ(notes.lowestPressure, -7.5);
   EXPECT_EQ(notes.lowestNode, 2);
