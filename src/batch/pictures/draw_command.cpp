@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "batch/common/batch_model.h"
-#include "batch/common/exit_status.h"
+#include "platform/exit_status.h"
 #include "batch/pictures/draw_network.h"
 #include "batch/common/model_settings.h"
 #include "batch/pictures/output_file.h"

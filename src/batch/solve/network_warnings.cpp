@@ -51,10 +51,11 @@ std::vector<std::string> NetworkWarnings(const Network& net, const hydraulics::S
   std::vector<std::string> w;
   if (notes.controls > 0)
     w.push_back(Plural(notes.controls, "control", "controls") +
-                " of [CONTROLS] not applied: the network is solved at time 0 only");
+                " of [CONTROLS]: only what they set at time 0 is solved");
   if (notes.rules > 0)
     w.push_back(Plural(notes.rules, "rule", "rules") +
-                " of [RULES] not applied: the network is solved at time 0 only");
+                " of [RULES] not applied: rules act after the first time step, and only time 0 "
+                "is solved");
   if (notes.duration > 0)
     w.push_back("the file's DURATION is " + Clock(notes.duration) +
                 ": only time 0 is solved, the later pattern periods are not");

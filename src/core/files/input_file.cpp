@@ -16,30 +16,78 @@ bool Refuse(InputFailure& failure, InputRefusal refusal, int cause = 0) {
   return false;
 }
 
+// Opens `path` without waiting and checks that it is a regular file of at most `limit` bytes;
+// the descriptor, or -1 with `failure` set.
+int OpenChecked(const std::string& path, std::size_t limit, InputFailure& failure) {
+  failure = {};
+  failure.limit = limit;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    Refuse(failure, InputRefusal::CannotOpen, errno);
+    return -1;
+  }
+  struct stat st;
+  InputRefusal refusal = InputRefusal::None;
+  int cause = 0;
+  if (::fstat(fd, &st) != 0) {
+    refusal = InputRefusal::CannotOpen;
+    cause = errno;
+  } else if (S_ISDIR(st.st_mode)) {
+    refusal = InputRefusal::Directory;
+  } else if (!S_ISREG(st.st_mode)) {
+    refusal = InputRefusal::NotRegularFile;
+  } else if (static_cast<unsigned long long>(st.st_size) > limit) {
+    refusal = InputRefusal::TooLarge;
+  }
+  if (refusal == InputRefusal::None) return fd;
+  ::close(fd);
+  Refuse(failure, refusal, cause);
+  return -1;
+}
+
 }  // namespace
+
+InputFileBuffer::~InputFileBuffer() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool InputFileBuffer::Open(const std::string& path, std::size_t limit, InputFailure& failure) {
+  if (fd_ >= 0) ::close(fd_);
+  read_ = 0;
+  setg(buffer_, buffer_, buffer_);
+  fd_ = OpenChecked(path, limit, failure);
+  failure_ = {};
+  failure_.limit = limit;
+  return fd_ >= 0;
+}
+
+InputFileBuffer::int_type InputFileBuffer::underflow() {
+  if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+  if (fd_ < 0) return traits_type::eof();
+  ssize_t n;
+  do { n = ::read(fd_, buffer_, sizeof buffer_); } while (n < 0 && errno == EINTR);
+  if (n < 0) Refuse(failure_, InputRefusal::ReadFailed, errno);
+  if (n > 0 && read_ + static_cast<std::size_t>(n) > failure_.limit)
+    Refuse(failure_, InputRefusal::TooLarge);
+  if (n <= 0 || failure_.refusal != InputRefusal::None) {
+    ::close(fd_);
+    fd_ = -1;
+    return traits_type::eof();
+  }
+  read_ += static_cast<std::size_t>(n);
+  setg(buffer_, buffer_, buffer_ + n);
+  return traits_type::to_int_type(*gptr());
+}
 
 bool ReadInputFile(const std::string& path, std::size_t limit, std::string& text,
                    InputFailure& failure, std::optional<char> endMark) {
-  failure = {};
-  failure.limit = limit;
   text.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return Refuse(failure, InputRefusal::CannotOpen, errno);
+  // With an end mark the size is judged by what is read before the mark.
+  const int fd = OpenChecked(path, endMark ? static_cast<std::size_t>(-1) : limit, failure);
+  failure.limit = limit;
+  if (fd < 0) return false;
   struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    const int e = errno;
-    ::close(fd);
-    return Refuse(failure, InputRefusal::CannotOpen, e);
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return Refuse(failure,
-                  S_ISDIR(st.st_mode) ? InputRefusal::Directory : InputRefusal::NotRegularFile);
-  }
-  if (!endMark && static_cast<unsigned long long>(st.st_size) > limit) {
-    ::close(fd);
-    return Refuse(failure, InputRefusal::TooLarge);
-  }
+  if (::fstat(fd, &st) != 0) st.st_size = 0;
   if (!endMark) text.reserve(static_cast<std::size_t>(st.st_size));
   char buffer[65536];
   for (;;) {

@@ -13,10 +13,12 @@
 namespace vorta::hydraulics {
 
 struct SolveNotes {
-  std::size_t controls = 0, rules = 0;  // lines of [CONTROLS] and rules of [RULES] not applied
-  long duration = 0;                    // the file's DURATION [s]: periods after time 0 unsolved
-  std::size_t negativePressures = 0;    // junctions with a pressure below 0
-  double lowestPressure = 0;            // psi
+  // Lines of [CONTROLS] (the engine applies only what they set at time 0) and rules of [RULES]
+  // (which act after the first time step).
+  std::size_t controls = 0, rules = 0;
+  long duration = 0;                  // the file's DURATION [s]: periods after time 0 unsolved
+  std::size_t negativePressures = 0;  // junctions with a pressure below 0
+  double lowestPressure = 0;          // psi
   ElementId lowestNode = kNone;
   // Pumps and valves whose final status says they could not deliver (XHEAD, XFLOW, XPRESSURE
   // or closed because they could not), in id order.
