@@ -322,7 +322,11 @@ bool BuildTables(const Network& net, HydraulicTables* tables, TableError* error)
       case LinkKind::Valve: {
         static constexpr LawKind kinds[] = {LawKind::Prv, LawKind::Psv, LawKind::Pbv,
                                             LawKind::Fcv, LawKind::Tcv, LawKind::Gpv};
-        t.law[k] = kinds[static_cast<int>(l.valveKind)];
+        const auto kind = static_cast<std::size_t>(l.valveKind);
+        if (kind >= std::size(kinds))
+          return Fail(error, 213, "valve " + l.name + " is of a kind the engine cannot solve", kNone,
+                      k);
+        t.law[k] = kinds[kind];
         const double d = l.diameter / f.diameter;
         if (!(d > 0.0))
           return Fail(error, 211, "valve " + l.name + " has a diameter of 0", kNone, k);
