@@ -324,8 +324,8 @@ bool BuildTables(const Network& net, HydraulicTables* tables, TableError* error)
                                             LawKind::Fcv, LawKind::Tcv, LawKind::Gpv};
         const auto kind = static_cast<std::size_t>(l.valveKind);
         if (kind >= std::size(kinds))
-          return Fail(error, 213, "valve " + l.name + " is of a kind the engine cannot solve", kNone,
-                      k);
+          return Fail(error, 213, "valve " + l.name + " is of a kind the engine cannot solve",
+                      kNone, k);
         t.law[k] = kinds[kind];
         const double d = l.diameter / f.diameter;
         if (!(d > 0.0))

@@ -15,7 +15,8 @@ using Matrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
 // Eigen's LDL^T of a matrix whose upper triangle is already in its fill-reducing order. Eigen
 // factorises such a matrix in place; its analysis, though, copies it once more on the way to the
 // symbolic factorisation, which this analysis skips.
-class PreorderedLdlt : public Eigen::SimplicialLDLT<Matrix, Eigen::Upper, Eigen::NaturalOrdering<int>> {
+class PreorderedLdlt
+    : public Eigen::SimplicialLDLT<Matrix, Eigen::Upper, Eigen::NaturalOrdering<int>> {
  public:
   void AnalyseInPlace(const Matrix& upper) {
     this->m_Pinv.resize(0);
@@ -46,8 +47,8 @@ bool NodeSystem::Fits(const std::vector<std::uint8_t>& fixed, const std::vector<
   return factor_ && fixed == fixed_ && from == from_ && to == to_;
 }
 
-void NodeSystem::Analyse(const std::vector<std::uint8_t>& fixed,
-                         const std::vector<ElementId>& from, const std::vector<ElementId>& to) {
+void NodeSystem::Analyse(const std::vector<std::uint8_t>& fixed, const std::vector<ElementId>& from,
+                         const std::vector<ElementId>& to) {
   fixed_ = fixed;
   from_ = from;
   to_ = to;
