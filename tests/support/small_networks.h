@@ -69,8 +69,8 @@ inline Link& Pipe(Network& net, std::string name, const std::string& from, const
 
 inline ElementId AddCurve(Network& net, std::string name, std::vector<double> x,
                           std::vector<double> y, CurveKind kind = CurveKind::Pump) {
-  net.curves.push_back(
-      Curve{.name = std::move(name), .kind = kind, .x = std::move(x), .y = std::move(y)});
+  net.curves.push_back(Curve{
+      .name = std::move(name), .kind = kind, .x = std::move(x), .y = std::move(y), .comment = {}});
   IndexNames(net);
   return static_cast<ElementId>(net.curves.size() - 1);
 }
@@ -100,6 +100,50 @@ inline Network LineNetwork() {
   Junction(net, "J2", 100, 100);
   Pipe(net, "P1", "R1", "J1");
   Pipe(net, "P2", "J1", "J2");
+  return net;
+}
+
+// A rows x cols grid of junctions (J<r>_<c>, 100 ft apart at elevation 0, 10 gpm each) fed by a
+// reservoir R at 300 ft beside the first; pipes H<r>_<c> along the rows and V<r>_<c> down the
+// columns. Built directly (not through the helpers above) so that 12,500 nodes take no time.
+inline Network GridNetwork(int rows, int cols, bool coordinates = true) {
+  Network net;
+  auto id = [cols](int r, int c) { return static_cast<ElementId>(r * cols + c); };
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      NetworkNode n;
+      n.name = "J" + std::to_string(r) + "_" + std::to_string(c);
+      n.demands.push_back(Demand{.base = 10, .pattern = kNone, .category = {}});
+      n.hasCoordinates = coordinates;
+      n.x = 100.0 * c;
+      n.y = -100.0 * r;
+      net.nodes.push_back(std::move(n));
+    }
+  NetworkNode source;
+  source.name = "R";
+  source.kind = NodeKind::Reservoir;
+  source.elevation = 300;
+  source.hasCoordinates = coordinates;
+  source.x = -100;
+  net.nodes.push_back(std::move(source));
+  auto pipe = [&net](std::string name, ElementId a, ElementId b) {
+    Link l;
+    l.name = std::move(name);
+    l.from = a;
+    l.to = b;
+    l.length = 100;
+    l.diameter = 12;
+    l.roughness = 120;
+    net.links.push_back(std::move(l));
+  };
+  pipe("S", static_cast<ElementId>(rows * cols), 0);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      const std::string at = std::to_string(r) + "_" + std::to_string(c);
+      if (c + 1 < cols) pipe("H" + at, id(r, c), id(r, c + 1));
+      if (r + 1 < rows) pipe("V" + at, id(r, c), id(r + 1, c));
+    }
+  IndexNames(net);
   return net;
 }
 

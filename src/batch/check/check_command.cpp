@@ -29,26 +29,27 @@ ExitStatus Refuse(const CheckCommandOptions& options, const std::string& text, s
 
 }  // namespace
 
-CLI::App* AddCheckCommand(CLI::App& cli, CheckCommandOptions& options) {
-  CLI::App* check = cli.add_subcommand(
-      "check", "Review a model file: every fault, naming its item and node, and what to do");
-  check->add_option("MODEL", options.batch.model, "Model file")->required();
-  check->add_flag("--json", options.batch.json, "Write the findings as one JSON document");
-  check->add_flag("--solve", options.solve, "Also solve the model and review the solution");
-  auto limit = [&options](double& target) {
-    return [&options, &target](double value) {
+CommandWork AddCheckOptions(CLI::App& command) {
+  auto options = std::make_shared<CheckCommandOptions>();
+  command.add_option("MODEL", options->batch.model, "Model file")->required();
+  command.add_flag("--json", options->batch.json, "Write the findings as one JSON document");
+  command.add_flag("--solve", options->solve, "Also solve the model and review the solution");
+  auto limit = [o = options.get()](double& target) {
+    return [o, &target](double value) {
       target = value;
-      options.limitsGiven = true;
+      o->limitsGiven = true;
     };
   };
-  check->add_option_function<double>("--min-pressure", limit(options.minPressure),
-                                     "With --solve: lowest node pressure [psig] (default 0)");
-  check->add_option_function<double>("--max-velocity", limit(options.maxVelocity),
-                                     "With --solve: highest pipe velocity [ft/s] (default 10)");
-  AddSetOption(*check, options.batch);
-  AddMethodOption(*check, options.batch);
-  AddQuietOption(*check, options.batch);
-  return check;
+  command.add_option_function<double>("--min-pressure", limit(options->minPressure),
+                                      "With --solve: lowest node pressure [psig] (default 0)");
+  command.add_option_function<double>("--max-velocity", limit(options->maxVelocity),
+                                      "With --solve: highest pipe velocity [ft/s] (default 10)");
+  AddSetOption(command, options->batch);
+  AddMethodOption(command, options->batch);
+  AddQuietOption(command, options->batch);
+  return [options](std::ostream& out, std::ostream& err) {
+    return RunCheckCommand(*options, out, err);
+  };
 }
 
 ExitStatus RunCheckCommand(const CheckCommandOptions& options, std::ostream& out,

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "batch/common/batch_commands.h"
-#include "batch/common/exit_status.h"
+#include "batch/common/command_work.h"
+#include "platform/exit_status.h"
 
 namespace CLI {
 class App;
@@ -22,8 +23,8 @@ struct CheckCommandOptions {
   bool limitsGiven = false;  // --min-pressure or --max-velocity was given
 };
 
-// Adds the `check` subcommand and its options to the command line; returns it.
-CLI::App* AddCheckCommand(CLI::App& cli, CheckCommandOptions& options);
+// The options of `vorta check` on `command`, and its work.
+CommandWork AddCheckOptions(CLI::App& command);
 
 // Exit status: 0 no errors (warnings and notes allowed), 1 errors found, 2 usage error or a
 // file that cannot be read.

@@ -5,8 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "batch/common/exit_status.h"
+#include "batch/common/command_work.h"
+#include "platform/exit_status.h"
 #include "core/solver/run_solve.h"
+
+namespace CLI {
+class App;
+}
 
 namespace vorta {
 
@@ -36,5 +41,9 @@ struct BatchOptions {
 // that cannot be read; 3 not converged within the iteration limit.
 ExitStatus RunSolveCommand(const BatchOptions& options, std::ostream& out, std::ostream& err);
 ExitStatus RunListCommand(const BatchOptions& options, std::ostream& out, std::ostream& err);
+
+// The options of `vorta solve` and `vorta list` on `command`, and their work.
+CommandWork AddSolveOptions(CLI::App& command);
+CommandWork AddListOptions(CLI::App& command);
 
 }  // namespace vorta

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <ostream>
 
-#include "batch/common/exit_status.h"
+#include "platform/exit_status.h"
 #include "core/model/visible_text.h"
 #include "platform/terminal_text.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "batch/common/exit_status.h"
+#include "platform/exit_status.h"
 
 namespace vorta {
 

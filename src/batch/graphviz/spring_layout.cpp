@@ -43,7 +43,9 @@ std::optional<std::vector<Point>> SpringLayout(const LayoutRequest& request, std
   // overlaps moves every box, so with pinned boxes the springs alone place the others.
   bool pinned = false;
   for (const LayoutBox& box : request.boxes) pinned = pinned || box.pinned.has_value();
-  agattr(g, AGRAPH, Text("overlap"), Text(pinned ? "true" : "false"));
+  // The multilevel model leaves the labels to the picture and lets boxes overlap: removing the
+  // overlaps of ten thousand boxes takes longer than the layout itself.
+  agattr(g, AGRAPH, Text("overlap"), Text(pinned || request.multilevel ? "true" : "false"));
   agattr(g, AGRAPH, Text("sep"), Text("+8"));
   agattr(g, AGRAPH, Text("start"), Text(LayoutSeed));
   agattr(g, AGRAPH, Text("notranslate"), Text("true"));
@@ -75,7 +77,7 @@ std::optional<std::vector<Point>> SpringLayout(const LayoutRequest& request, std
     agedge(g, nodes[static_cast<std::size_t>(from)], nodes[static_cast<std::size_t>(to)], nullptr,
            1);
 
-  if (gvLayout(context.get(), g, "neato") != 0) {
+  if (gvLayout(context.get(), g, request.multilevel ? "sfdp" : "neato") != 0) {
     error = "Graphviz could not lay out the network";
     return std::nullopt;
   }

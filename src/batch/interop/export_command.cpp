@@ -1,14 +1,18 @@
 // `vorta export MODEL [-o FILE]`: load and compile the model as `vorta solve` does, check that
 // it could be solved, and write the EPANET input file of the same network.
+#include <CLI/CLI.hpp>
+
 #include <memory>
 #include <ostream>
 #include <vector>
 
 #include "batch/common/batch_model.h"
-#include "batch/common/exit_status.h"
+#include "platform/exit_status.h"
 #include "batch/interop/interop_commands.h"
 #include "batch/common/model_settings.h"
+#include "batch/common/quiet_option.h"
 #include "batch/interop/pc_text.h"
+#include "batch/common/title_options.h"
 #include "core/compiler/compile_model.h"
 #include "core/files/text_file.h"
 #include "core/interop/epanet_export.h"
@@ -79,6 +83,23 @@ ExitStatus RunExportCommand(const BatchOptions& options, const std::string& outp
     return ExitUsage;
   }
   return ExitOk;
+}
+
+CommandWork AddExportOptions(CLI::App& command) {
+  struct Export {
+    BatchOptions batch;
+    std::string output;
+  };
+  auto options = std::make_shared<Export>();
+  command.add_option("MODEL", options->batch.model, "Model file")->required();
+  command.add_option("-o,--output", options->output, "The .inp file to write (default stdout)");
+  AddTitleOptions(command, options->batch);
+  AddSetOption(command, options->batch);
+  AddQuietOption(command, options->batch);
+  return [options](std::ostream& out, std::ostream& err) {
+    if (!ConvertTitles(options->batch, err)) return ExitUsage;
+    return RunExportCommand(options->batch, options->output, out, err);
+  };
 }
 
 }  // namespace vorta

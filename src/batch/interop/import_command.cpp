@@ -1,13 +1,16 @@
 // `vorta import FILE.inp [-o MODEL]`: read an EPANET input file and write the VORTA model of the
 // same network, with the node positions of [COORDINATES] beside it.
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <sstream>
 
 #include "batch/interop/interop_commands.h"
-#include "batch/common/exit_status.h"
+#include "platform/exit_status.h"
 #include "batch/interop/pc_text.h"
 #include "core/files/model_file.h"
 #include "core/files/text_file.h"
@@ -89,6 +92,18 @@ ExitStatus RunImportCommand(const ImportOptions& options, std::ostream& out, std
     }
   }
   return ExitOk;
+}
+
+CommandWork AddImportOptions(CLI::App& command) {
+  auto options = std::make_shared<ImportOptions>();
+  command.add_option("FILE", options->input, "EPANET input file (.inp)")->required();
+  command.add_option("-o,--output", options->output, "The model file to write (default stdout)");
+  command.add_flag("--rename", options->rename, "Shorten IDs longer than 10 characters");
+  command.add_flag("--convert-roughness", options->convertRoughness,
+                   "Turn H-W or C-M roughness into D-W of the same loss at 3 ft/s");
+  return [options](std::ostream& out, std::ostream& err) {
+    return RunImportCommand(*options, out, err);
+  };
 }
 
 }  // namespace vorta

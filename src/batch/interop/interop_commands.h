@@ -6,7 +6,12 @@
 #include <string>
 
 #include "batch/common/batch_commands.h"
-#include "batch/common/exit_status.h"
+#include "batch/common/command_work.h"
+#include "platform/exit_status.h"
+
+namespace CLI {
+class App;
+}
 
 namespace vorta {
 
@@ -29,5 +34,9 @@ struct ImportOptions {
 // Import: with `output` set and [COORDINATES] in the file, also writes the node positions as
 // CSV (`name,x,y`) beside the model: NAME.layout.csv for a model NAME or NAME.EXT.
 ExitStatus RunImportCommand(const ImportOptions& options, std::ostream& out, std::ostream& err);
+
+// The options of `vorta export` and `vorta import` on `command`, and their work.
+CommandWork AddExportOptions(CLI::App& command);
+CommandWork AddImportOptions(CLI::App& command);
 
 }  // namespace vorta

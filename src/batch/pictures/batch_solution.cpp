@@ -1,6 +1,6 @@
 #include "batch/pictures/batch_solution.h"
 
-#include "batch/common/exit_status.h"
+#include "platform/exit_status.h"
 #include "core/check/model_check.h"
 #include "core/compiler/compile_model.h"
 #include "core/model/number_text.h"

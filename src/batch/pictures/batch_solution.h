@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "batch/common/batch_commands.h"
-#include "batch/common/exit_status.h"
+#include "platform/exit_status.h"
 #include "core/check/finding.h"
 #include "core/compiler/compiled_network.h"
 #include "core/model/network_model.h"

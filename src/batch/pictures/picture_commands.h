@@ -1,13 +1,14 @@
 // The picture commands: `vorta draw MODEL` (the network as SVG), `vorta plot MODEL PUMP` (a
 // pump's curve with its operating point) and `vorta report MODEL` (one self-contained HTML
-// report). Their options are declared here so that main.cpp only picks the command.
+// report).
 #pragma once
 
 #include <iosfwd>
 #include <string>
 
 #include "batch/common/batch_commands.h"
-#include "batch/common/exit_status.h"
+#include "batch/common/command_work.h"
+#include "platform/exit_status.h"
 
 namespace CLI {
 class App;
@@ -22,14 +23,10 @@ struct PictureOptions {
   std::string pump;        // the pump `vorta plot` draws
 };
 
-struct PictureCommands {
-  CLI::App* draw = nullptr;
-  CLI::App* plot = nullptr;
-  CLI::App* report = nullptr;
-};
-
-// Declares the three commands on `cli`; the model and the titles go into `batch`.
-PictureCommands AddPictureCommands(CLI::App& cli, BatchOptions& batch, PictureOptions& options);
+// The options of `vorta draw`, `vorta plot` and `vorta report` on `command`, and their work.
+CommandWork AddDrawOptions(CLI::App& command);
+CommandWork AddPlotOptions(CLI::App& command);
+CommandWork AddReportOptions(CLI::App& command);
 
 // Exit status as for vorta solve: 0 drawn from a converged solve (or --no-results); 1 the model
 // cannot be compiled or solved (what can be drawn is still written, its faults marked); 2 usage

@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "batch/common/batch_model.h"
-#include "batch/common/exit_status.h"
+#include "platform/exit_status.h"
 #include "batch/pictures/batch_solution.h"
 #include "batch/common/model_settings.h"
 #include "batch/pictures/output_file.h"
@@ -34,7 +34,7 @@ ExitStatus RunPlotCommand(const BatchOptions& batch, const PictureOptions& optio
   for (const std::string& p : s->problems) err << "vorta: " << p << "\n";
   // The compile reorders the table: the pump is looked up again.
   const int slot = FindEquipment(s->model, name);
-  const std::string title = std::filesystem::path(batch.model).filename().string();
+  const std::string title = PictureTitle(batch.model);
   std::string error;
   if (!WriteOutput(options.output, PumpPlotSvg(SolutionPumpPlot(*s, slot, title)), out, error)) {
     err << "vorta: " << error << "\n";

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <sys/stat.h>
 
+#include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -39,14 +41,17 @@ ExitStatus List(const std::vector<RecoveryFile>& files, std::ostream& out, std::
 
 }  // namespace
 
-CLI::App* AddRecoverCommand(CLI::App& cli, RecoverOptions& options) {
-  CLI::App* recover =
-      cli.add_subcommand("recover", "List the recovery files, or copy one to a model file");
-  recover->add_option("NAME", options.name, "A recovery file (default: the newest)");
-  recover->add_option("-o,--output", options.output, "The copy (default RECOVER.DAT)");
-  recover->add_flag("--force", options.force, "Replace an existing copy");
-  recover->add_flag("--list", options.list, "List the recovery files, newest first");
-  return recover;
+CommandWork AddRecoverOptions(CLI::App& command) {
+  auto options = std::make_shared<RecoverOptions>();
+  command.add_option("NAME", options->name, "A recovery file (default: the newest)");
+  command.add_option("-o,--output", options->output, "The copy (default RECOVER.DAT)");
+  command.add_flag("--force", options->force, "Replace an existing copy");
+  command.add_flag("--list", options->list, "List the recovery files, newest first");
+  return [options](std::ostream& out, std::ostream& err) {
+    options->folder =
+        RecoveryFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"), options->folderProblem);
+    return RunRecoverCommand(*options, out, err);
+  };
 }
 
 ExitStatus RunRecoverCommand(const RecoverOptions& options, std::ostream& out, std::ostream& err) {

@@ -6,7 +6,8 @@
 #include <iosfwd>
 #include <string>
 
-#include "batch/common/exit_status.h"
+#include "batch/common/command_work.h"
+#include "platform/exit_status.h"
 
 namespace CLI {
 class App;
@@ -23,8 +24,9 @@ struct RecoverOptions {
   std::string folderProblem;  // why there is none, when folder is empty
 };
 
-// Adds the subcommand and its options to the command line.
-CLI::App* AddRecoverCommand(CLI::App& cli, RecoverOptions& options);
+// The options of `vorta recover` on `command`, and its work in the recovery folder of the
+// environment (core/files/recovery_files.h).
+CommandWork AddRecoverOptions(CLI::App& command);
 
 // Exit status: 0 copied or listed; 1 no recovery file; 2 usage error or a file that cannot be
 // read or written.

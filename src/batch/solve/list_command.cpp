@@ -1,3 +1,6 @@
+#include <CLI/CLI.hpp>
+
+#include <memory>
 #include <ostream>
 #include <sstream>
 
@@ -5,6 +8,7 @@
 #include "batch/common/batch_model.h"
 #include "batch/common/batch_output.h"
 #include "batch/common/model_settings.h"
+#include "batch/common/title_options.h"
 #include "core/printed_reports/input_listing.h"
 
 namespace vorta {
@@ -18,6 +22,17 @@ ExitStatus RunListCommand(const BatchOptions& options, std::ostream& out, std::o
   WriteInputListing(model, listing);
   WriteReportText(out, listing.str());
   return FinishOutput(out, err, ExitOk);
+}
+
+CommandWork AddListOptions(CLI::App& command) {
+  auto options = std::make_shared<BatchOptions>();
+  command.add_option("MODEL", options->model, "Model file")->required();
+  AddTitleOptions(command, *options);
+  AddSetOption(command, *options);
+  return [options](std::ostream& out, std::ostream& err) {
+    if (!ConvertTitles(*options, err)) return ExitUsage;
+    return RunListCommand(*options, out, err);
+  };
 }
 
 }  // namespace vorta

@@ -1,6 +1,8 @@
 // `vorta solve MODEL`: load, compile and solve a model file without a terminal, with the checks,
 // iteration and stop rule of the interactive solve, then write the results report or the JSON
 // document, and the CSV files when asked, in the units asked for.
+#include <CLI/CLI.hpp>
+
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -11,7 +13,10 @@
 #include "batch/common/batch_model.h"
 #include "batch/common/batch_options.h"
 #include "batch/common/batch_output.h"
+#include "batch/common/method_option.h"
 #include "batch/common/model_settings.h"
+#include "batch/common/quiet_option.h"
+#include "batch/common/title_options.h"
 #include "batch/solve/solve_csv.h"
 #include "batch/solve/solve_json.h"
 #include "batch/common/unit_options.h"
@@ -157,6 +162,29 @@ ExitStatus RunSolveCommand(const BatchOptions& options, std::ostream& out, std::
     return fail.Report(ExitFault, text);
   }
   return SolveLoaded(*solve, options, outputs, fail);
+}
+
+CommandWork AddSolveOptions(CLI::App& command) {
+  auto options = std::make_shared<BatchOptions>();
+  command.add_option("MODEL", options->model, "Model file")->required();
+  command
+      .add_option("--tolerance", options->tolerance, "Flowrate error tolerance [gpm] (default 0.1)")
+      ->check(CLI::Validator(CheckToleranceText, "GPM"));
+  command.add_option("--max-iterations", options->maxIterations, "Iteration limit (default 1000)")
+      ->check(CLI::Validator(CheckIterationLimitText, "1..2147483647"));
+  command.add_flag("--json", options->json, "Write the results as one JSON document");
+  AddMethodOption(command, *options);
+  AddTitleOptions(command, *options);
+  AddSetOption(command, *options);
+  AddUnitOptions(command, *options);
+  command.add_option("--csv", options->csvPrefix, "Write PREFIX-items.csv and PREFIX-nodes.csv");
+  command.add_option("--csv-separator", options->csvSeparator,
+                     "CSV field separator: , (default), ; or tab");
+  AddQuietOption(command, *options);
+  return [options](std::ostream& out, std::ostream& err) {
+    if (!ConvertTitles(*options, err)) return ExitUsage;
+    return RunSolveCommand(*options, out, err);
+  };
 }
 
 }  // namespace vorta

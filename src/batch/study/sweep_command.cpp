@@ -6,23 +6,23 @@
 #include "batch/common/quiet_option.h"
 
 #include <CLI/CLI.hpp>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
+#include <istream>
 #include <ostream>
 #include <thread>
 
 #include "batch/common/batch_model.h"
 #include "batch/common/interrupt_request.h"
 #include "batch/common/model_settings.h"
-#include "core/files/file_descriptor_io.h"
+#include "core/files/atomic_file.h"
+#include "core/files/input_file.h"
+#include "core/files/text_file.h"
+#include "core/model/visible_text.h"
 #include "core/compiler/compile_model.h"
 #include "core/study/case_figures.h"
 #include "core/study/case_file.h"
@@ -42,68 +42,63 @@ struct Usage {
   }
 };
 
-// The output file, written under a temporary name in its directory and renamed over FILE only
-// once every row is in; standard output when no file is named.
+// The output file, written by AtomicFile (core/files/atomic_file.h): the target is checked when
+// it is opened, before the first case, as every other writer checks its target (a FIFO or a
+// device refused, a link written through, the mode kept); the rows go to a temporary file that
+// takes the target's name only once every row is in. Standard output when no file is named.
 class RowOutput {
  public:
-  RowOutput(const std::string& path, std::ostream& stdOut) : path_(path), out_(&stdOut) {}
-  ~RowOutput() {
-    if (!temp_.empty()) std::filesystem::remove(temp_);
-  }
+  RowOutput(const std::string& path, std::ostream& stdOut) : path_(path), out_(stdOut) {}
   bool Open(std::string& error) {
     if (path_.empty()) return true;
-    const std::filesystem::path target(path_);
-    std::string pattern =
-        (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-      error = "cannot write " + path_;
-      return false;
-    }
-    // The new file gets the mode an existing one has, else the one the umask gives a new file
-    // (mkstemp made it private to the owner).
-    struct stat existing {};
-    mode_t mode = 0;
-    if (::stat(path_.c_str(), &existing) == 0) {
-      mode = existing.st_mode & 07777;
-    } else {
-      mode = NewFileMode();
-    }
-    ::fchmod(fd, mode);
-    ::close(fd);
-    temp_ = pattern;
-    file_.open(temp_, std::ios::binary | std::ios::trunc);
-    if (!file_) {
-      error = "cannot write " + path_;
-      return false;
-    }
-    out_ = &file_;
-    return true;
+    if (file_.Begin(path_, failure_)) return true;
+    error = WriteFailureText(path_, failure_);
+    return false;
   }
-  std::ostream& Stream() { return *out_; }
+  // False once a write has failed.
+  bool Write(std::string_view text) {
+    if (path_.empty()) {
+      out_ << text;
+      return static_cast<bool>(out_);
+    }
+    if (failed_) return false;
+    pending_ += text;
+    if (pending_.size() >= (1u << 16)) Flush();
+    return !failed_;
+  }
   // Nothing is kept: the temporary file goes.
-  void Discard() {
-    if (temp_.empty()) return;
-    file_.close();
-    std::filesystem::remove(temp_);
-    temp_.clear();
+  void Discard() { file_.Abandon(); }
+  // Why a write failed.
+  std::string Problem() const {
+    if (path_.empty()) return "cannot write standard output";
+    return WriteFailureText(path_, failure_);
   }
-  // Everything written: the file takes its name. False when a write failed.
-  bool Finish() {
-    out_->flush();
-    if (!*out_) return false;
-    if (path_.empty()) return true;
-    file_.close();
-    if (!file_ || std::rename(temp_.c_str(), path_.c_str()) != 0) return false;
-    temp_.clear();
-    return true;
+  // Everything written: the file takes its name. False with `error` when a write failed.
+  bool Finish(std::string& error) {
+    if (path_.empty()) {
+      out_.flush();
+      if (out_) return true;
+      error = "cannot write standard output";
+      return false;
+    }
+    Flush();
+    if (!failed_ && file_.Finish(failure_) && file_.Place(failure_)) return true;
+    error = WriteFailureText(path_, failure_);
+    return false;
   }
 
  private:
+  void Flush() {
+    if (!failed_ && !pending_.empty() && !file_.Write(pending_, failure_)) failed_ = true;
+    pending_.clear();
+  }
+
   std::string path_;
-  std::ostream* out_;
-  std::ofstream file_;
-  std::string temp_;
+  std::ostream& out_;
+  AtomicFile file_;
+  FileWriteFailure failure_;
+  std::string pending_;
+  bool failed_ = false;
 };
 
 // "1234/10000 cases, 2345/s, 0:04 left", redrawn at most four times a second.
@@ -138,21 +133,32 @@ class ProgressLine {
   std::chrono::steady_clock::time_point last_{};
 };
 
+// "cannot read case file F: REASON" for a case file that is not read, or whose reading ended
+// early.
+std::string CaseFileFailure(const std::string& path, const InputFailure& failure) {
+  return "cannot read case file " + path + ": " + InputFailureText(failure);
+}
+
 // The case file read once through to check every line and count the cases before anything is
-// solved, so that a bad line is refused with nothing written.
+// solved, so that a bad line is refused with nothing written. Only a regular file is read,
+// opened without waiting (a FIFO without a writer would wait for ever) and of at most
+// MaxCaseFileBytes.
 std::optional<std::string> CheckCaseFile(const std::string& path, long& cases) {
-  std::ifstream in(path, std::ios::binary);
-  std::error_code ec;
-  if (!in || std::filesystem::is_directory(path, ec)) return "cannot read case file " + path;
+  InputFileBuffer buffer;
+  InputFailure failure;
+  if (!buffer.Open(path, MaxCaseFileBytes, failure)) return CaseFileFailure(path, failure);
+  std::istream in(&buffer);
   CaseFileReader reader(in, path);
   std::vector<std::string> wheres;
   std::string error;
-  if (!reader.ReadHeader(wheres, error)) return error;
+  if (!reader.ReadHeader(wheres, error) && buffer.Failure().refusal == InputRefusal::None)
+    return error;
   std::vector<double> values;
   cases = 0;
-  while (reader.Next(values, error)) ++cases;
+  while (error.empty() && reader.Next(values, error)) ++cases;
+  if (buffer.Failure().refusal != InputRefusal::None)
+    return CaseFileFailure(path, buffer.Failure());
   if (!error.empty()) return error;
-  if (in.bad()) return "cannot read case file " + path;
   if (cases == 0) return path + ": no cases after the header line";
   return std::nullopt;
 }
@@ -198,9 +204,10 @@ std::string Heading(const SweepPlan& plan) {
 
 }  // namespace
 
-CLI::App* AddSweepCommand(CLI::App& cli, SweepOptions& options) {
-  CLI::App* sweep = cli.add_subcommand(
-      "sweep", "Solve a model for many cases (a grid of values or a case file), one CSV row each");
+CommandWork AddSweepOptions(CLI::App& command) {
+  auto shared = std::make_shared<SweepOptions>();
+  SweepOptions& options = *shared;
+  CLI::App* sweep = &command;
   sweep->add_option("MODEL", options.batch.model, "Model file")->required();
   sweep->add_option("--vary", options.vary, "WHERE=FROM:TO:N, e.g. P1.diameter=6:12:7 (repeatable)")
       ->expected(1)
@@ -228,7 +235,10 @@ CLI::App* AddSweepCommand(CLI::App& cli, SweepOptions& options) {
   AddSetOption(*sweep, options.batch);
   AddMethodOption(*sweep, options.batch);
   AddQuietOption(*sweep, options.batch);
-  return sweep;
+  return [shared](std::ostream& out, std::ostream& err) {
+    shared->progress = ::isatty(STDERR_FILENO) != 0;
+    return RunSweepCommand(*shared, out, err);
+  };
 }
 
 ExitStatus RunSweepCommand(const SweepOptions& options, std::ostream& out, std::ostream& err) {
@@ -280,7 +290,7 @@ ExitStatus RunSweepCommand(const SweepOptions& options, std::ostream& out, std::
                        const std::string& flag) -> std::optional<std::string> {
     std::string reason;
     std::optional<EditTarget> t = FindEditTarget(*base, Utf8ToCp437(where), reason);
-    if (!t) return flag + where + ": " + reason;
+    if (!t) return flag + EchoText(where) + ": " + reason;
     plan.targets.push_back(*t);
     plan.labels.push_back(where);
     return std::nullopt;
@@ -295,12 +305,15 @@ ExitStatus RunSweepCommand(const SweepOptions& options, std::ostream& out, std::
     if (std::optional<std::string> problem = addTarget(r->where, "--vary ")) return usage(*problem);
     grid.ranges.push_back(std::move(*r));
   }
-  std::ifstream caseStream;
+  InputFileBuffer caseBuffer;
+  std::istream caseStream(&caseBuffer);
   std::unique_ptr<CaseFileReader> caseReader;
   if (!options.cases.empty()) {
     if (std::optional<std::string> problem = CheckCaseFile(options.cases, total))
       return usage(*problem);
-    caseStream.open(options.cases, std::ios::binary);
+    InputFailure failure;
+    if (!caseBuffer.Open(options.cases, MaxCaseFileBytes, failure))
+      return usage(CaseFileFailure(options.cases, failure));
     caseReader = std::make_unique<CaseFileReader>(caseStream, options.cases);
     std::vector<std::string> wheres;
     std::string error;
@@ -316,12 +329,14 @@ ExitStatus RunSweepCommand(const SweepOptions& options, std::ostream& out, std::
   if (std::optional<std::string> problem = ReportFigures(options.report, *base, *net, plan.figures))
     return usage(*problem);
 
+  // The handlers are in place before the temporary file exists, so that a signal at any time
+  // after it is made is noted and the file removed.
+  InterruptRequest interrupt;
   RowOutput output(options.output, out);
   std::string error;
   if (!output.Open(error)) return usage(error);
-  std::ostream& rows = output.Stream();
   // The shards after the first leave the header out, so that their files concatenate to one CSV.
-  if (shard.index == 1) rows << Heading(plan) << "\n";
+  if (shard.index == 1) output.Write(Heading(plan) + "\n");
 
   GridCases gridCases(grid, shard);
   std::unique_ptr<FileCases> fileCases;
@@ -329,14 +344,12 @@ ExitStatus RunSweepCommand(const SweepOptions& options, std::ostream& out, std::
   CaseSource& source = fileCases ? static_cast<CaseSource&>(*fileCases) : gridCases;
 
   SweepCounts counts;
-  InterruptRequest interrupt;
   {
     ProgressLine progress(err, shard.CasesOf(total), options.progress);
     counts = RunSweep(
         plan, source,
-        [&rows, &interrupt](const std::string& row) {
-          rows << row;
-          return rows && interrupt.Signal() == 0;
+        [&output, &interrupt](const std::string& row) {
+          return output.Write(row) && interrupt.Signal() == 0;
         },
         [&progress](long done) { progress.Update(done); });
   }
@@ -350,8 +363,12 @@ ExitStatus RunSweepCommand(const SweepOptions& options, std::ostream& out, std::
     interrupt.EndBy(sig);
   }
   if (!counts.sourceError.empty()) return usage(counts.sourceError);
-  if (counts.stopped || !output.Finish())
-    return usage("cannot write " + (options.output.empty() ? "standard output" : options.output));
+  if (counts.stopped) {
+    // A row could not be written: nothing takes the target's name.
+    output.Discard();
+    return usage(output.Problem());
+  }
+  if (!output.Finish(error)) return usage(error);
   return counts.notConverged + counts.failed > 0 ? ExitNotConverged : ExitOk;
 }
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "batch/common/batch_commands.h"
-#include "batch/common/exit_status.h"
+#include "batch/common/command_work.h"
+#include "platform/exit_status.h"
 
 namespace CLI {
 class App;
@@ -27,7 +28,7 @@ struct SweepOptions {
 };
 
 // Adds the subcommand and its options to the command line.
-CLI::App* AddSweepCommand(CLI::App& cli, SweepOptions& options);
+CommandWork AddSweepOptions(CLI::App& command);
 
 // Exit status: 0 every case converged; 3 some did not converge or could not be solved (their
 // rows say why); 1 the model cannot be compiled; 2 usage error, a file that cannot be read or

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <streambuf>
 #include <string>
 
 namespace vorta {
@@ -30,6 +31,30 @@ struct InputFailure {
 // holds one within the limit is read even when it is longer. False with `failure` set.
 bool ReadInputFile(const std::string& path, std::size_t limit, std::string& text,
                    InputFailure& failure, std::optional<char> endMark = std::nullopt);
+
+// The same rules for a file read as a stream, a part at a time (a case file of millions of
+// lines): Open refuses what ReadInputFile refuses; reading past `limit` bytes (a file that
+// grows) ends the stream early with Failure() saying so.
+class InputFileBuffer : public std::streambuf {
+ public:
+  InputFileBuffer() = default;
+  ~InputFileBuffer() override;
+  InputFileBuffer(const InputFileBuffer&) = delete;
+  InputFileBuffer& operator=(const InputFileBuffer&) = delete;
+
+  bool Open(const std::string& path, std::size_t limit, InputFailure& failure);
+  // How reading ended: InputRefusal::None at the file's end, otherwise TooLarge or ReadFailed.
+  const InputFailure& Failure() const { return failure_; }
+
+ protected:
+  int_type underflow() override;
+
+ private:
+  int fd_ = -1;
+  std::size_t read_ = 0;
+  InputFailure failure_;
+  char buffer_[65536];
+};
 
 // The failure in words for the command line, after "cannot read FILE: ": "No such file or
 // directory", "a folder", "not a regular file (a FIFO or a device)", "larger than 64 MiB".

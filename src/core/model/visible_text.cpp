@@ -9,4 +9,17 @@ std::string VisibleText(std::string_view text) {
   return out;
 }
 
+std::string EchoText(std::string_view text) {
+  std::size_t characters = 0, cut = text.size();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;  // inside a sequence
+    if (++characters > EchoedCharacters) {
+      cut = i;
+      break;
+    }
+  }
+  if (cut == text.size()) return VisibleText(text);
+  return VisibleText(text.substr(0, cut)) + "...";
+}
+
 }  // namespace vorta

@@ -5,6 +5,7 @@
 // '?' instead.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,12 @@ constexpr bool IsControlByte(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 // `text` with every control character replaced by '?'.
 std::string VisibleText(std::string_view text);
+
+inline constexpr std::size_t EchoedCharacters = 40;
+
+// A text from outside input as a message repeats it: as VisibleText, and one of more than
+// EchoedCharacters characters (UTF-8 sequences counted as one) cut there with "..." after it,
+// so that a 30 MB field is not echoed whole.
+std::string EchoText(std::string_view text);
 
 }  // namespace vorta

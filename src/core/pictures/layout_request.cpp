@@ -57,6 +57,7 @@ bool ForEachLine(std::string_view text, Each each) {
 std::string LayoutRequestText(const LayoutRequest& request) {
   std::string out(FirstLine);
   out += '\n';
+  if (request.multilevel) out += "method multilevel\n";
   for (const LayoutBox& box : request.boxes) {
     out += "box ";
     AppendNumber(out, box.width);
@@ -88,6 +89,10 @@ bool ParseLayoutRequest(std::string_view text, LayoutRequest& request, std::stri
       return false;
     }
     if (w.empty()) return true;
+    if (w[0] == "method" && w.size() == 2 && w[1] == "multilevel" && parsed.boxes.empty()) {
+      parsed.multilevel = true;
+      return true;
+    }
     if (w[0] == "box" && (w.size() == 3 || w.size() == 5)) {
       LayoutBox box;
       Point pin;

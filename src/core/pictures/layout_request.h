@@ -10,6 +10,9 @@
 //   box W H                 a box placed by the layout
 //   box W H X Y             a box pinned at X Y
 //   link I J                boxes I and J (0-based, in box order) are joined
+//   method multilevel       (optional, before the boxes) a layout for thousands of boxes:
+//                           Graphviz's multilevel spring model (sfdp), overlaps allowed,
+//                           pins taken as starting points only
 //
 // The answer is one line "X Y" per box in box order. Numbers are written in their shortest form
 // that reads back as the same double, so the text carries them exactly.
@@ -37,6 +40,7 @@ struct LayoutBox {
 };
 
 struct LayoutRequest {
+  bool multilevel = false;  // sfdp, for networks of thousands of nodes
   std::vector<LayoutBox> boxes;
   std::vector<std::pair<int, int>> links;
   bool operator==(const LayoutRequest&) const = default;

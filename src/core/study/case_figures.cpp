@@ -7,6 +7,7 @@
 #include "core/results/derived_figures.h"
 #include "core/study/csv_fields.h"
 #include "core/study/model_edit.h"
+#include "core/model/visible_text.h"
 #include "core/study/name_match.h"
 
 namespace vorta {
@@ -80,7 +81,7 @@ std::optional<Figure> ParseFigure(const NetworkModel& base, std::string_view wha
   if (const FigureName* f = Lookup(kOfNode, field)) {
     const int slot = FindNodeByName(base, name);
     if (slot == 0) {
-      reason = "no node " + std::string(name);
+      reason = "no node " + EchoText(name);
       return std::nullopt;
     }
     return Figure{f->kind, std::string(what), base.NodeTable[slot].NodeName};
@@ -88,7 +89,7 @@ std::optional<Figure> ParseFigure(const NetworkModel& base, std::string_view wha
   if (const FigureName* f = Lookup(kOfItem, field)) {
     const int slot = FindItemByName(base, name);
     if (slot == 0) {
-      reason = "no item " + std::string(name);
+      reason = "no item " + EchoText(name);
       return std::nullopt;
     }
     if (f->kind == FigureKind::ItemVelocity && base.EquipmentTable[slot].EType != TypePipe) {

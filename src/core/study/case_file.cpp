@@ -2,6 +2,7 @@
 
 #include <istream>
 
+#include "core/model/visible_text.h"
 #include "core/study/model_edit.h"
 
 namespace vorta {
@@ -46,17 +47,43 @@ bool SplitFields(std::string_view line, std::vector<std::string>& fields) {
 
 }  // namespace
 
-bool CaseFileReader::NextLine(std::string& line) {
-  while (std::getline(in_, line)) {
+bool CaseFileReader::NextLine(std::string& line, std::string& error) {
+  std::streambuf* in = in_.rdbuf();
+  constexpr int End = std::char_traits<char>::eof();
+  for (;;) {
+    line.clear();
+    int c = in->sbumpc();
+    if (c == End) return false;
     ++lineNumber_;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    bool tooLong = false;
+    for (; c != End && c != '\n'; c = in->sbumpc()) {
+      if (c == '\r') {
+        if (in->sgetc() == '\n') in->sbumpc();
+        break;
+      }
+      if (line.size() < MaxCaseLineBytes)
+        line += static_cast<char>(c);
+      else
+        tooLong = true;
+    }
+    const std::string where = name_ + " line " + std::to_string(lineNumber_);
+    if (tooLong) {
+      error = where + ": longer than " + std::to_string(MaxCaseLineBytes >> 20) +
+              " MiB; a case line is a few numbers";
+      return false;
+    }
+    if (line.find('\0') != std::string::npos) {
+      error = where + ": a NUL byte; a case file is text";
+      return false;
+    }
+    if (lineNumber_ == 1 && line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     if (!Trimmed(line).empty()) return true;
   }
-  return false;
 }
 
 bool CaseFileReader::ReadHeader(std::vector<std::string>& wheres, std::string& error) {
-  if (!NextLine(line_)) {
+  if (!NextLine(line_, error)) {
+    if (!error.empty()) return false;
     error = name_ + ": no header line (it names a WHERE per column, e.g. P1.diameter,N3.netflow)";
     return false;
   }
@@ -82,7 +109,7 @@ bool CaseFileReader::ReadHeader(std::vector<std::string>& wheres, std::string& e
 
 bool CaseFileReader::Next(std::vector<double>& values, std::string& error) {
   error.clear();
-  if (!NextLine(line_)) return false;
+  if (!NextLine(line_, error)) return false;
   const std::string where = name_ + " line " + std::to_string(lineNumber_);
   if (!SplitFields(line_, fields_)) {
     error = where + ": a quote is not closed";
@@ -97,7 +124,8 @@ bool CaseFileReader::Next(std::vector<double>& values, std::string& error) {
   for (std::size_t j = 0; j < fields_.size(); ++j) {
     const std::optional<double> v = ParseEditValue(fields_[j]);
     if (!v) {
-      error = where + ", " + wheres_[j] + ": '" + fields_[j] + "' is not a number";
+      error =
+          where + ", " + EchoText(wheres_[j]) + ": '" + EchoText(fields_[j]) + "' is not a number";
       return false;
     }
     values[j] = *v;

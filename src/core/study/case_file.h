@@ -1,15 +1,22 @@
 // The cases of a sweep given as a file: comma-separated text, a header line naming a WHERE per
 // column (a unit in brackets may follow, "P1.diameter [in]", as the sweep's own output writes
 // it), then one line of numbers per case. Fields may be quoted and have blanks around them;
-// blank lines are skipped; lines end in LF or CR LF. The file is read a line at a time, so a
-// file of millions of cases takes no memory.
+// blank lines are skipped; lines end in LF, CR LF or CR alone; a UTF-8 byte-order mark before the
+// header is skipped. The file is read a line at a time, so a file of millions of cases takes no
+// memory; a line longer than MaxCaseLineBytes or one with a NUL byte is refused, and a field a
+// message repeats is cut (EchoText of core/model/visible_text.h).
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 namespace vorta {
+
+inline constexpr std::size_t MaxCaseLineBytes = 1u << 20;
+// The largest case file read (a million cases of a few columns are some tens of MiB).
+inline constexpr std::size_t MaxCaseFileBytes = std::size_t{1} << 30;
 
 class CaseFileReader {
  public:
@@ -25,7 +32,8 @@ class CaseFileReader {
   bool Next(std::vector<double>& values, std::string& error);
 
  private:
-  bool NextLine(std::string& line);
+  // The next line that is not blank; false at the end or on a refused line (`error` set).
+  bool NextLine(std::string& line, std::string& error);
   std::istream& in_;
   std::string name_;
   std::vector<std::string> wheres_;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/model/visible_text.h"
 #include "core/study/name_match.h"
 
 namespace vorta {
@@ -119,7 +120,7 @@ std::optional<EditTarget> FindEditTarget(const NetworkModel& model, std::string_
   if (field && field->holder == HolderNode) {
     const int slot = FindByName(model, name, FindNode);
     if (slot == 0) {
-      reason = "no node " + std::string(name);
+      reason = "no node " + EchoText(name);
       return std::nullopt;
     }
     return EditTarget{field->field, slot};
@@ -131,7 +132,7 @@ std::optional<EditTarget> FindEditTarget(const NetworkModel& model, std::string_
       reason = "a node has no field " + std::string(fieldText) + " (its fields are " +
                FieldList(HolderNode) + ")";
     } else {
-      reason = (field ? "no item " : "no item or node ") + std::string(name);
+      reason = (field ? "no item " : "no item or node ") + EchoText(name);
     }
     return std::nullopt;
   }

@@ -159,6 +159,23 @@ TEST(SolveCsv, ARunReplacesEarlierFilesWholeAndLeavesNoTemporaryFile) {
   fs::remove_all(dir);
 }
 
+// --csv turned a 0600 file into 0644 and replaced a symbolic link by a file, where draw and
+// export kept the mode and wrote through the link: one writer's rules for every output file.
+TEST(SolveCsv, AFileKeepsItsModeAndALinkIsWrittenThrough) {
+  const std::string dir = TempDir();
+  ASSERT_FALSE(dir.empty());
+  std::ofstream(dir + "/r-items.csv") << "old";
+  fs::permissions(dir + "/r-items.csv", fs::perms(0600));
+  std::ofstream(dir + "/kept-nodes.csv") << "old";
+  fs::create_symlink("kept-nodes.csv", dir + "/r-nodes.csv");
+  std::string error;
+  ASSERT_TRUE(WriteSolveCsv(dir + "/r", OddNames(), UsUnits(), ',', error)) << error;
+  EXPECT_EQ(fs::status(dir + "/r-items.csv").permissions(), fs::perms(0600));
+  EXPECT_TRUE(fs::is_symlink(dir + "/r-nodes.csv"));
+  EXPECT_EQ(Slurp(dir + "/kept-nodes.csv"), NodesCsv(OddNames(), UsUnits(), ','));
+  fs::remove_all(dir);
+}
+
 TEST(SolveCsv, AReadOnlyEarlierFileIsKeptAndNothingIsWritten) {
   if (::geteuid() == 0) GTEST_SKIP() << "running as root: every file may be written";
   const std::string dir = TempDir();

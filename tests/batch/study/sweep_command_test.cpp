@@ -318,7 +318,8 @@ TEST(SweepCommand, RefusalsSayWhatIsWrongAndWriteNothing) {
   }
   SweepOptions missing;
   missing.cases = (dir / "none.csv").string();
-  EXPECT_EQ(Sweep(missing).err, "vorta: cannot read case file " + missing.cases + "\n");
+  EXPECT_EQ(Sweep(missing).err,
+            "vorta: cannot read case file " + missing.cases + ": No such file or directory\n");
   // Only the sweep's own file is left in the directory: no temporary file stays behind.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
   fs::remove_all(dir);
@@ -421,6 +422,149 @@ TEST(SweepCommand, SetAppliesToEveryCase) {
   const std::vector<std::string> a = Split(set.out, '\n'), b = Split(varied.out, '\n');
   ASSERT_EQ(a.size(), b.size());
   for (std::size_t i = 1; i < a.size(); ++i) EXPECT_EQ(Split(a[i], ',')[1], Split(b[i], ',')[2]);
+}
+
+// A case file from elsewhere: a byte-order mark (column "\xEF\xBB\xBFP12.diameter: no item ?P12") and
+// CR-only line ends ("no cases after the header line") are read as the text they are; a NUL
+// byte ("'' is not a number") and a huge field (echoed whole) are refused with a message that
+// names them, the field cut.
+TEST(SweepCommand, ACaseFileIsReadAsTextAndItsFaultsAreNamed) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("vorta-cases-text-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string cases = (dir / "cases.csv").string();
+  SweepOptions reference;
+  reference.vary = {"G.netflow=40:100:2"};
+  const SweepRun expected = Sweep(reference);
+  ASSERT_EQ(expected.status, 0) << expected.err;
+  const std::string huge(100000, '7');
+  const struct {
+    const char* name;
+    std::string text;
+    std::string message;  // empty: the rows of the reference
+  } table[] = {
+      {"byte-order mark", "\xEF\xBB\xBFG.netflow\n40\n100\n", ""},
+      {"CR-only line ends", "G.netflow\r40\r100\r", ""},
+      {"CR LF line ends", "G.netflow\r\n40\r\n100\r\n", ""},
+      {"NUL byte",
+       std::string("G.netflow\n40\n1\0"
+                   "00\n",
+                   15),
+       "vorta: " + cases + " line 3: a NUL byte; a case file is text\n"},
+      {"huge field", "G.netflow\n40\nx" + huge + "\n",
+       "vorta: " + cases + " line 3, G.netflow: 'x" + huge.substr(0, 39) +
+           "...' is not a number\n"},
+      {"huge column", "G" + huge + ".netflow\n40\n",
+       "vorta: " + cases + ": column G" + huge.substr(0, 39) + "...: no node G" +
+           huge.substr(0, 39) + "...\n"},
+      {"control characters", "G.netflow\n40\n\x1b[2J\n",
+       "vorta: " + cases + " line 3, G.netflow: '?[2J' is not a number\n"},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(cases, std::ios::binary | std::ios::trunc) << c.text;
+    SweepOptions o;
+    o.cases = cases;
+    const SweepRun r = Sweep(o);
+    if (c.message.empty()) {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.out, expected.out);
+    } else {
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err, c.message);
+      EXPECT_EQ(r.out, "");
+    }
+  }
+  fs::remove_all(dir);
+}
+
+// A FIFO with no writer made --cases wait for ever; /dev/zero was read until memory ran out
+// ("no header line"). Only a regular file is read, without waiting, and the message says why.
+TEST(SweepCommand, ACaseFileThatIsNotARegularFileIsRefusedAtOnce) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("vorta-cases-fifo-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  for (const std::string& path : {(dir / "fifo").string(), std::string("/dev/zero")}) {
+    const std::string cmd = "timeout 10 '" VORTA_BINARY "' sweep '" + ModelPath("LOOP.DAT") +
+                            "' --cases '" + path + "' >'" + (dir / "out.txt").string() + "' 2>'" +
+                            (dir / "err.txt").string() + "'";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << path;
+    EXPECT_EQ(Slurp(dir / "err.txt"),
+              "vorta: cannot read case file " + path +
+                  ": not a regular file (a FIFO, a device or a socket is not read)\n");
+  }
+  fs::remove_all(dir);
+}
+
+// -o replaced a FIFO, a device, a link and a link loop by a regular file with status 0, a
+// refused target was found only after every case was solved, and "cannot write T" gave no
+// reason. The target is now checked before the first case, as every writer checks it.
+TEST(SweepCommand, TheOutputTargetIsCheckedBeforeTheFirstCase) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("vorta-sweep-targets-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  fs::create_symlink(dir / "loop-b", dir / "loop-a");
+  fs::create_symlink(dir / "loop-a", dir / "loop-b");
+  const struct {
+    std::string target;
+    const char* reason;
+  } refused[] = {
+      {(dir / "fifo").string(), "not a regular file"},
+      {"/dev/null", "not a regular file"},
+      {(dir / "loop-a").string(), "Too many levels of symbolic links"},
+      {(dir / "none" / "out.csv").string(), "No such file or directory"},
+      {dir.string(), "a directory"},
+  };
+  for (const auto& c : refused) {
+    SweepOptions o;
+    o.vary = {"G.netflow=40:100:2"};
+    o.output = c.target;
+    o.progress = true;  // a case solved would draw the progress line
+    const SweepRun r = Sweep(o);
+    EXPECT_EQ(r.status, 2) << c.target;
+    EXPECT_EQ(r.err, "vorta: cannot write " + c.target + ": " + c.reason + "\n");
+  }
+  EXPECT_TRUE(fs::is_fifo(dir / "fifo"));
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+  EXPECT_TRUE(fs::is_symlink(dir / "loop-a"));
+
+  // A link is written through and stays a link; the file keeps its mode.
+  std::ofstream(dir / "real.csv") << "old";
+  ::chmod((dir / "real.csv").c_str(), 0600);
+  fs::create_symlink("real.csv", dir / "link.csv");
+  SweepOptions o;
+  o.vary = {"G.netflow=40:100:2"};
+  o.output = (dir / "link.csv").string();
+  const SweepRun r = Sweep(o);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::is_symlink(dir / "link.csv"));
+  SweepOptions toStdout;
+  toStdout.vary = o.vary;
+  EXPECT_EQ(Slurp(dir / "real.csv"), Sweep(toStdout).out);
+  EXPECT_EQ(fs::status(dir / "real.csv").permissions(), fs::perms(0600));
+  fs::remove_all(dir);
+}
+
+// A signal in the first milliseconds of a sweep left its temporary file: the handlers were set
+// only after the file was made. Signals sent at many moments of the start leave nothing behind.
+TEST(SweepCommand, ASignalAtTheStartLeavesNoTemporaryFile) {
+  const fs::path dir =
+      fs::temp_directory_path() / ("vorta-sweep-early-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string cmd =
+      "cd '" + dir.string() + "' && for d in $(seq 0 39); do '" VORTA_BINARY "' sweep '" +
+      ModelPath("LOOP.DAT") +
+      "' --vary G.netflow=1:100:1000000 -o out.csv 2>/dev/null & pid=$!; "
+      "sleep 0.00$((d % 10))$((d / 10)); kill -TERM $pid; wait $pid; done; true";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir)) left.push_back(entry.path().string());
+  EXPECT_TRUE(left.empty()) << left.front();
+  fs::remove_all(dir);
 }
 
 }  // namespace
