@@ -197,14 +197,16 @@ TEST(NetworkSolve, PrvHoldsItsSettingOrOpens) {
 }
 
 // A PSV holds its upstream pressure; a PBV forces its head loss; an FCV its flow; a TCV loses
-// its setting's velocity heads; a GPV follows its head loss curve.
+// its setting's velocity heads; a GPV follows its head loss curve; a PCV loses the velocity heads
+// of its opening.
 TEST(NetworkSolve, EachValveKindActsByItsSetting) {
   struct Case {
     ValveKind kind;
     double setting;
   };
-  for (const Case c : {Case{ValveKind::PSV, 40}, Case{ValveKind::PBV, 5}, Case{ValveKind::FCV, 300},
-                       Case{ValveKind::TCV, 8}, Case{ValveKind::GPV, 0}}) {
+  for (const Case c :
+       {Case{ValveKind::PSV, 40}, Case{ValveKind::PBV, 5}, Case{ValveKind::FCV, 300},
+        Case{ValveKind::TCV, 8}, Case{ValveKind::GPV, 0}, Case{ValveKind::PCV, 50}}) {
     Builder b;
     b.Junction("A", 0);
     b.Junction("B", 0);
@@ -221,6 +223,7 @@ TEST(NetworkSolve, EachValveKindActsByItsSetting) {
       v.valveCurve = 0;
       v.status = LinkStatus::Open;
     }
+    if (c.kind == ValveKind::PCV) v.minorLoss = 2;  // fully open
     b.Pipe("P2", "B", "R2", 2000, 12);
     SolveSummary s;
     const Solution x = b.Solve(&s);
@@ -240,6 +243,12 @@ TEST(NetworkSolve, EachValveKindActsByItsSetting) {
       case ValveKind::TCV: {
         const double area = std::numbers::pi / 4;  // 12 in
         const double vel = q / kGpmPerCfs / area;
+        EXPECT_NEAR(x.headLoss[k], 8 * vel * vel / (2 * 32.174), 2e-3 * x.headLoss[k]);
+        break;
+      }
+      case ValveKind::PCV: {
+        // Half open without a curve: Kv is half its full value, the loss coefficient 4 x 2.
+        const double vel = q / kGpmPerCfs / (std::numbers::pi / 4);
         EXPECT_NEAR(x.headLoss[k], 8 * vel * vel / (2 * 32.174), 2e-3 * x.headLoss[k]);
         break;
       }
