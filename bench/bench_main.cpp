@@ -46,6 +46,9 @@ const Goal kGoals[] = {
     {"one iteration / plain dense elimination of 48", "OneIteration", "DenseElimination", 1.0},
     {"printed report / JSON, whole process", "rounds:vorta report", "rounds:vorta json", 1.1},
     {"--method newton on GRID78 / runepanet, whole process", "VortaNewtonGrid", "EpanetGrid", 0.5},
+    // 500 and 20 cases/s on one thread.
+    {"100 sweep cases, 100 junctions, 1 thread [us]", "NetworkSweepNet3Size", nullptr, 200'000},
+    {"100 sweep cases, 10,000 junctions, 1 thread [us]", "NetworkSweep10000", nullptr, 5'000'000},
 };
 
 }  // namespace
