@@ -2,6 +2,7 @@
 // input file, `vorta import FILE.inp [-o MODEL]` reads one into a model file.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -24,6 +25,10 @@ namespace vorta {
 ExitStatus RunExportCommand(const BatchOptions& options, const std::string& output,
                             std::ostream& out, std::ostream& err);
 
+// The largest .inp file imported (EPANET networks of a hundred thousand pipes are some tens of
+// MiB).
+inline constexpr std::size_t MaxInpFileBytes = 256u << 20;
+
 struct ImportOptions {
   std::string input;              // the .inp file
   std::string output;             // the model file; empty: standard output
@@ -32,7 +37,9 @@ struct ImportOptions {
 };
 
 // Import: with `output` set and [COORDINATES] in the file, also writes the node positions as
-// CSV (`name,x,y`) beside the model: NAME.layout.csv for a model NAME or NAME.EXT.
+// CSV (`name,x,y`) beside the model: NAME.layout.csv for a model NAME or NAME.EXT. The two are
+// written together or neither is. A model whose file would not read back (a name or value the
+// file format cannot hold) is refused with the line it came from, and nothing is written.
 ExitStatus RunImportCommand(const ImportOptions& options, std::ostream& out, std::ostream& err);
 
 // The options of `vorta export` and `vorta import` on `command`, and their work.
