@@ -16,9 +16,10 @@
 #include "core/error_numbers.h"
 #include "core/files/atomic_files.h"
 #include "core/files/file_names.h"
-#include "core/files/input_file.h"
 #include "core/files/model_file.h"
 #include "core/interop/epanet_import.h"
+#include "core/network/inp_reader.h"
+#include "core/network/inp_sections.h"
 
 namespace vorta {
 namespace {
@@ -28,6 +29,23 @@ std::string LayoutPath(const std::string& model) {
   std::filesystem::path p(model);
   p.replace_extension();
   return p.string() + ".layout.csv";
+}
+
+// The lines of an input file up to its [END], each ending in LF: without a byte-order mark,
+// CR LF and lone CR line ends read as LF, and nothing after [END] (NUL padding included).
+std::string InpLinesOnly(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  InpLineCursor lines(bytes);
+  std::string_view line;
+  InpWords words;
+  while (lines.Next(line)) {
+    text.append(line);
+    text += '\n';
+    SplitInpLine(line, words);
+    if (words.count > 0 && InpSectionOfHeader(words.word[0]) == InpSection::End) break;
+  }
+  return text;
 }
 
 // A layout file's field: quoted (a quote doubled) where the reader would not give it back as it
@@ -57,31 +75,40 @@ std::string LineOf(const epanet::ImportedNetwork& network, const UnwritableValue
 }  // namespace
 
 ExitStatus RunImportCommand(const ImportOptions& options, std::ostream& out, std::ostream& err) {
-  // Only a regular file is read, opened without waiting (a FIFO without a writer would wait for
-  // ever) and of at most MaxInpFileBytes.
-  std::string bytes;
-  InputFailure failure;
-  if (!ReadInputFile(options.input, MaxInpFileBytes, bytes, failure)) {
-    err << "vorta: cannot read " << ArgumentText(options.input) << ": " << InputFailureText(failure)
-        << "\n";
+  // The file is read as EPANET reads it (core/network/inp_reader.h): a file EPANET would refuse
+  // is refused with every fault, before anything is converted.
+  std::string bytes, problem;
+  if (!ReadInpFileBytes(options.input, bytes, problem)) {
+    err << "vorta: cannot read " << ArgumentText(options.input) << ": " << problem << "\n";
     return ExitUsage;
   }
-  if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) {
-    const long line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<long>(nul), '\n');
-    err << "vorta: " << options.input << ": not a text file (a NUL byte on line " << line
-        << "); an EPANET input file is text\n";
-    return ExitUsage;
+  // EPANET's checks of a network for a solve are the conversion's own business here (a curve
+  // written by vorta export may rise, and the model's limits are named first).
+  const InpReadResult read = ReadInpText(bytes, InpReadOptions{.checkNetwork = false});
+  switch (read.problem) {
+    case InpFileProblem::None: break;
+    case InpFileProblem::Binary:
+      err << "vorta: " << options.input << ": " << read.problemText
+          << "; an EPANET input file is text\n";
+      return ExitUsage;
+    case InpFileProblem::Empty:
+    case InpFileProblem::Unreadable:
+      err << "vorta: " << options.input << ": " << read.problemText << "\n";
+      return ExitUsage;
   }
-  if (bytes.find_first_not_of(" \t\r\n\f\v") == std::string::npos) {
-    err << "vorta: " << options.input << ": the file is empty\n";
-    return ExitUsage;
+  if (!read.errors.empty()) {
+    for (const InpError& e : read.errors)
+      err << "vorta: " << Utf8OfPcText(PcTextOfFile(InpErrorText(e))) << "\n";
+    if (read.errorsLeftOut > 0)
+      err << "vorta: " << read.errorsLeftOut << " more faults not listed\n";
+    return ExitFault;
   }
 
   epanet::ImportedNetwork network;
   const epanet::ImportSettings settings{.rename = options.rename,
                                         .convertRoughness = options.convertRoughness};
   if (std::optional<epanet::InpProblem> p =
-          epanet::ImportEpanet(PcTextOfFile(bytes), settings, network)) {
+          epanet::ImportEpanet(PcTextOfFile(InpLinesOnly(bytes)), settings, network)) {
     err << "vorta: " << (p->line > 0 ? "LINE " + std::to_string(p->line) + ": " : "")
         << Utf8OfPcText(p->text) << "\n";
     return ExitFault;
@@ -126,7 +153,6 @@ ExitStatus RunImportCommand(const ImportOptions& options, std::ostream& out, std
       csv += CsvField(Utf8OfPcText(p.name)) + "," + p.x + "," + p.y + "\n";
     files.push_back({LayoutPath(options.output), std::move(csv)});
   }
-  std::string problem;
   if (!WriteFilesAtomically(files, problem)) {
     err << "vorta: " << ArgumentText(problem) << "\n";
     return ExitUsage;

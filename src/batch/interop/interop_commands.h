@@ -2,7 +2,6 @@
 // input file, `vorta import FILE.inp [-o MODEL]` reads one into a model file.
 #pragma once
 
-#include <cstddef>
 #include <iosfwd>
 #include <string>
 
@@ -24,10 +23,6 @@ namespace vorta {
 // `out`. Warnings and failures go to `err` as "vorta: TEXT".
 ExitStatus RunExportCommand(const BatchOptions& options, const std::string& output,
                             std::ostream& out, std::ostream& err);
-
-// The largest .inp file imported (EPANET networks of a hundred thousand pipes are some tens of
-// MiB).
-inline constexpr std::size_t MaxInpFileBytes = 256u << 20;
 
 struct ImportOptions {
   std::string input;              // the .inp file
