@@ -133,6 +133,11 @@ struct TableError {
 // solved then).
 bool BuildTables(const Network& net, HydraulicTables* tables, TableError* error);
 
+// The demands of every junction (fullDemand) and the heads of the reservoirs with a head pattern
+// (initialHead) in the pattern period that holds run time `time` (s), as EPANET's demands()
+// sets them at each hydraulic step of an extended-period run.
+void SetPatternPeriod(const Network& net, long time, HydraulicTables* tables);
+
 // The multiplier of `pattern` at time 0 (PATTERN START / PATTERN TIMESTEP periods in).
 double MultiplierAtStart(const Network& net, ElementId pattern);
 
