@@ -30,27 +30,34 @@ test: deps
 	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz
 
-# Fuzzes the model-file reader for FUZZ_SECONDS from the example models. libFuzzer needs clang
-# and its fuzzer runtime; without them the step is skipped. No single input may take more than
-# FUZZ_INPUT_SECONDS.
+# Fuzzes the model-file reader (seeded from the example models) and the .inp reader (seeded from
+# the small networks of tests/networks and the malformed files of tests/core/network/bad), each
+# for FUZZ_SECONDS. libFuzzer needs clang and its fuzzer runtime; without them the step is
+# skipped. No single input may take more than FUZZ_INPUT_SECONDS.
 fuzz:
 	@if ! command -v clang++ >/dev/null 2>&1; then \
-	  echo "clang++ not found: the model-file fuzzer is skipped"; \
+	  echo "clang++ not found: the fuzzers are skipped"; \
 	elif ! mkdir -p $(FUZZ_DIR) || \
 	     ! printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' | \
 	       clang++ -x c++ -fsanitize=fuzzer,address,undefined -o $(FUZZ_DIR)/probe - >/dev/null 2>&1; then \
-	  echo "clang++ cannot build a libFuzzer program here: the model-file fuzzer is skipped"; \
+	  echo "clang++ cannot build a libFuzzer program here: the fuzzers are skipped"; \
 	else \
 	  cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
 	    -DVORTA_TESTS=OFF -DVORTA_FUZZ=ON \
 	    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" >/dev/null && \
-	  cmake --build $(FUZZ_DIR) -j $(JOBS) --target model_file_fuzz && \
-	  rm -rf $(FUZZ_DIR)/corpus && mkdir -p $(FUZZ_DIR)/corpus && \
+	  cmake --build $(FUZZ_DIR) -j $(JOBS) --target model_file_fuzz inp_reader_fuzz && \
+	  rm -rf $(FUZZ_DIR)/corpus $(FUZZ_DIR)/inp-corpus && \
+	  mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/inp-corpus && \
 	  find examples -maxdepth 1 -type f ! -name '*.md' -exec cp {} $(FUZZ_DIR)/corpus/ \; && \
-	  { $(FUZZ_DIR)/model_file_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_INPUT_SECONDS) \
-	      -print_final_stats=1 -dict=tests/fuzz/model_file.dict -artifact_prefix=$(FUZZ_DIR)/ \
-	      $(FUZZ_DIR)/corpus 2>$(FUZZ_DIR)/fuzz.log || { tail -n 60 $(FUZZ_DIR)/fuzz.log; exit 1; }; } && \
-	  { grep -E '^(Done|stat::(number_of_executed_units|new_units_added))' $(FUZZ_DIR)/fuzz.log || true; }; \
+	  find tests/networks tests/core/network/bad -name '*.inp' -size -20k -exec cp {} $(FUZZ_DIR)/inp-corpus/ \; && \
+	  for target in model_file:corpus inp_reader:inp-corpus; do \
+	    name=$${target%%:*}; corpus=$${target##*:}; \
+	    echo "fuzzing $$name for $(FUZZ_SECONDS) s"; \
+	    $(FUZZ_DIR)/$${name}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_INPUT_SECONDS) \
+	      -print_final_stats=1 -dict=tests/fuzz/$$name.dict -artifact_prefix=$(FUZZ_DIR)/ \
+	      $(FUZZ_DIR)/$$corpus 2>$(FUZZ_DIR)/$$name.log || { tail -n 60 $(FUZZ_DIR)/$$name.log; exit 1; }; \
+	    grep -E '^(Done|stat::(number_of_executed_units|new_units_added))' $(FUZZ_DIR)/$$name.log || true; \
+	  done; \
 	fi
 
 bench: deps

@@ -39,6 +39,7 @@ const char* LinkKindName(const Link& link) {
     case ValveKind::FCV: return "fcv";
     case ValveKind::TCV: return "tcv";
     case ValveKind::GPV: return "gpv";
+    case ValveKind::PCV: return "pcv";
   }
   return "pipe";
 }

@@ -69,8 +69,8 @@ inline Link& Pipe(Network& net, std::string name, const std::string& from, const
 
 inline ElementId AddCurve(Network& net, std::string name, std::vector<double> x,
                           std::vector<double> y, CurveKind kind = CurveKind::Pump) {
-  net.curves.push_back(
-      Curve{.name = std::move(name), .kind = kind, .x = std::move(x), .y = std::move(y)});
+  net.curves.push_back(Curve{
+      .name = std::move(name), .kind = kind, .x = std::move(x), .y = std::move(y), .comment = {}});
   IndexNames(net);
   return static_cast<ElementId>(net.curves.size() - 1);
 }

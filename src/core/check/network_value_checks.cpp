@@ -122,9 +122,10 @@ void CheckValveSetting(const Network& net, const Link& l, std::vector<Finding>& 
       break;
     case ValveKind::TCV: meaning = "a loss coefficient"; break;
     case ValveKind::GPV: return;  // its curve is its setting
+    case ValveKind::PCV: meaning = "a percent open"; break;
   }
   if (l.setting >= 0 && std::isfinite(l.setting)) return;
-  static constexpr const char* kNames[] = {"PRV", "PSV", "PBV", "FCV", "TCV", "GPV"};
+  static constexpr const char* kNames[] = {"PRV", "PSV", "PBV", "FCV", "TCV", "GPV", "PCV"};
   findings.push_back(ItemFinding(
       Severity::Error, "bad-valve-setting", l.name,
       std::string(kNames[static_cast<int>(l.valveKind)]) + " " + l.name + " has a setting of " +

@@ -33,14 +33,19 @@ enum class NodeKind : std::uint8_t { Junction, Reservoir, Tank };
 // ModelItem: an item of a VORTA model file, solved by the model's own law
 // (core/hydraulics/model_laws.h) from Link::modelType and Link::modelData.
 enum class LinkKind : std::uint8_t { Pipe, Pump, Valve, ModelItem };
-enum class ValveKind : std::uint8_t { PRV, PSV, PBV, FCV, TCV, GPV };
+// PCV: EPANET 2.3's position control valve (setting: percent open, with an optional curve of
+// loss coefficient against it).
+enum class ValveKind : std::uint8_t { PRV, PSV, PBV, FCV, TCV, GPV, PCV };
 
 // A link's status as the input sets it ([PIPES], [VALVES] or [STATUS]). A valve with neither
 // OPEN nor CLOSED given controls to its setting (Active).
 enum class LinkStatus : std::uint8_t { Open, Closed, Active };
 
-// [CURVES]: the kind comes from the comment line EPANET writes before a curve, or from the use.
-enum class CurveKind : std::uint8_t { Generic, Pump, Efficiency, Volume, Headloss };
+// [CURVES]: the kind is the word after the first point's values (VOLUME, PUMP, EFFICIENCY,
+// HEADLOSS, GENERIC, VALVE, as EPANET 2.3 writes it), or follows from the curve's use (a pump's
+// head curve, a tank's volume curve, a GPV's head-loss curve, a PCV's loss curve, a pump's
+// efficiency curve), the use winning.
+enum class CurveKind : std::uint8_t { Generic, Pump, Efficiency, Volume, Headloss, Valve };
 
 enum class FlowUnits : std::uint8_t { CFS, GPM, MGD, IMGD, AFD, LPS, LPM, MLD, CMH, CMD, CMS };
 enum class HeadlossFormula : std::uint8_t { HazenWilliams, DarcyWeisbach, ChezyManning };
@@ -61,12 +66,14 @@ struct Curve {
   std::string name;
   CurveKind kind = CurveKind::Generic;
   std::vector<double> x, y;
+  std::string comment;  // the comment line before the curve's points (EPANET's curve comment)
   bool operator==(const Curve&) const = default;
 };
 
 struct Pattern {
   std::string name;
   std::vector<double> multipliers;
+  std::string comment;  // the comment line before the pattern's multipliers
   bool operator==(const Pattern&) const = default;
 };
 
@@ -134,8 +141,9 @@ struct Link {
 
   // Valves.
   ValveKind valveKind = ValveKind::PRV;
-  double setting = 0;            // pressure (psi or m), flow (flow units) or loss coefficient
-  ElementId valveCurve = kNone;  // GPV head-loss curve
+  double setting = 0;            // pressure (psi or m), flow (flow units), loss coefficient
+                                 // (TCV) or percent open (PCV)
+  ElementId valveCurve = kNone;  // GPV head-loss curve, PCV loss-coefficient curve
 
   // [REACTIONS] per pipe (kept as read); NaN-free: hasBulk/hasWall say whether given.
   bool hasBulkCoefficient = false, hasWallCoefficient = false;
@@ -158,7 +166,8 @@ struct Options {
   FlowUnits flowUnits = FlowUnits::GPM;
   HeadlossFormula headloss = HeadlossFormula::HazenWilliams;
   double specificGravity = 1.0;
-  double viscosity = 1.0;  // relative to water at 20 C
+  double viscosity = 1.0;  // relative to water at 20 C (a file's VISCOSITY of 1E-3 or less is the
+                           // kinematic viscosity itself, ft2/s or m2/s: the reader converts it)
   int trials = 200;
   double accuracy = 0.001;
   double headError = 0;   // ft or m; 0: not tested
@@ -189,7 +198,7 @@ struct Options {
 struct Times {
   long duration = 0;
   long hydraulicStep = 3600;
-  long qualityStep = 300;
+  long qualityStep = 360;  // EPANET: a tenth of the hydraulic step unless given
   long patternStep = 3600;
   long patternStart = 0;
   long reportStep = 3600;
@@ -210,11 +219,13 @@ struct Energy {
 };
 
 // A line of a section kept as read ([CONTROLS], [RULES], [REPORT], [LABELS], [BACKDROP],
-// [TAGS], [REACTIONS] globals): its text and its line number in the file.
+// [TAGS], [REACTIONS] globals): its data (the text before any ';', blanks around it removed)
+// and its line number in the file. Two kept lines are equal when their texts are: where a line
+// stood is not part of the network.
 struct KeptLine {
   long line = 0;
   std::string text;
-  bool operator==(const KeptLine&) const = default;
+  bool operator==(const KeptLine& other) const { return text == other.text; }
 };
 
 struct Network {

@@ -71,7 +71,7 @@ const DataCase kDataCases[] = {
      1},
     {"unused-pattern", N,
      [](Network& n) {
-       n.patterns.push_back({.name = "DAY", .multipliers = {1, 2}});
+       n.patterns.push_back({.name = "DAY", .multipliers = {1, 2}, .comment = {}});
        IndexNames(n);
      },
      "DAY", nullptr, 1},

@@ -1,0 +1,58 @@
+// The reader of EPANET 2.2 and 2.3 input files (.inp): the whole text into a `Network`, by the
+// rules of EPANET's own reader (every section it reads, its defaults, its error numbers), with
+// every fault of the file listed in one run.
+//
+// What the reader does where EPANET's reader does something unsound, and why:
+//   - a [PIPES], [PUMPS] or [VALVES] line too short to name its nodes (and a valve's type) is
+//     refused (error 201): EPANET drops such a line without a word;
+//   - a line longer than 1023 characters is refused (error 214): EPANET reads its remainder as
+//     the next line;
+//   - "inf" and "nan" are not numbers (error 202): no figure of a network can be either;
+//   - a lone CR ends a line, as LF and CR LF do (EPANET would read one line of the whole file);
+//   - a link named in [LEAKAGE] or [TAGS] that is not in the file is error 204 (EPANET: 203).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/network/inp_errors.h"
+#include "core/network/network.h"
+
+namespace vorta {
+
+// Why a file could not be read as text at all (a command exits 2 on these; on faults of the
+// content, 1).
+enum class InpFileProblem : unsigned char {
+  None,
+  Unreadable,  // cannot be opened or read, not a regular file, or too large
+  Empty,       // nothing but blanks and line ends
+  Binary,      // a NUL byte before [END]
+};
+
+struct InpReadResult {
+  Network network;                // what was read; a valid network only when ok()
+  std::vector<InpError> errors;   // every fault of the content, in file order (up to kMaxInpErrors)
+  std::size_t errorsLeftOut = 0;  // further faults beyond kMaxInpErrors
+  InpFileProblem problem = InpFileProblem::None;
+  std::string problemText;  // for a file problem: what is wrong ("a NUL byte on line 3")
+
+  bool ok() const { return problem == InpFileProblem::None && errors.empty(); }
+};
+
+// Largest .inp file read (the benchmark grids of two million pipes are about 150 MB).
+inline constexpr std::size_t kMaxInpFileBytes = std::size_t{1} << 30;
+
+// Reads the text of an input file (bytes as in the file; names keep their bytes).
+InpReadResult ReadInpText(std::string_view text);
+
+// Reads the file at `path`: a regular file only, opened without blocking, at most
+// kMaxInpFileBytes.
+InpReadResult ReadInpFile(const std::string& path);
+
+// The whole contents of a regular file, or false with `problem` set ("not a regular file",
+// "no such file or directory", "larger than 1 GB").
+bool ReadInpFileBytes(const std::string& path, std::string& bytes, std::string& problem);
+
+}  // namespace vorta
