@@ -3,9 +3,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "process_rounds.h"
 
 namespace {
 
@@ -35,12 +38,17 @@ struct Goal {
   double limit;
 };
 
+// "rounds:" names a figure of the alternated process rounds (process_rounds.h), the least time.
 const Goal kGoals[] = {
-    {"whole process, vorta solve BENCH100.DAT --json / runepanet", "VortaJson", "Epanet", 0.35},
+    {"whole process, vorta solve BENCH100.DAT --json / runepanet", "rounds:vorta json",
+     "rounds:runepanet", 0.35},
     {"compile of 100 items on 57 nodes [us]", "Compile", nullptr, 30},
     {"one iteration / plain dense elimination of 48", "OneIteration", "DenseElimination", 1.0},
-    {"printed report / JSON, whole process", "VortaReport", "VortaJson", 1.1},
+    {"printed report / JSON, whole process", "rounds:vorta report", "rounds:vorta json", 1.1},
     {"--method newton on GRID78 / runepanet, whole process", "VortaNewtonGrid", "EpanetGrid", 0.5},
+    // 500 and 20 cases/s on one thread.
+    {"100 sweep cases, 100 junctions, 1 thread [us]", "NetworkSweepNet3Size", nullptr, 200'000},
+    {"100 sweep cases, 10,000 junctions, 1 thread [us]", "NetworkSweep10000", nullptr, 5'000'000},
 };
 
 }  // namespace
@@ -51,6 +59,18 @@ int main(int argc, char** argv) {
   RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+
+  // The whole processes, alternated: VORTA_BENCH_ROUNDS rounds (default 400) of one run each.
+  const char* roundsText = std::getenv("VORTA_BENCH_ROUNDS");
+  const int rounds = roundsText && std::atoi(roundsText) > 0 ? std::atoi(roundsText) : 400;
+  const auto processes = vorta::bench::MeasureProcessRounds(rounds);
+  std::printf("\n%d rounds, the order of the processes rotated each round:\n", rounds);
+  std::printf("%-14s %10s %10s %12s\n", "process", "least ms", "median ms", "page faults");
+  for (const auto& [name, f] : processes) {
+    std::printf("%-14s %10.3f %10.3f %12ld\n", name.c_str(), f.bestSeconds * 1e3,
+                f.medianSeconds * 1e3, f.pageFaults);
+    reporter.seconds["rounds:" + name] = f.bestSeconds;
+  }
 
   std::printf("\n%-56s %10s %8s  %s\n", "goal", "measured", "limit", "");
   for (const Goal& g : kGoals) {
@@ -63,6 +83,11 @@ int main(int argc, char** argv) {
     const double value = g.against ? m->second / a->second : m->second * 1e6;
     std::printf("%-56s %10.3f %8.2f  %s\n", g.what, value, g.limit,
                 value <= g.limit ? "met" : "NOT MET");
+  }
+  if (const auto json = processes.find("vorta json"); json != processes.end()) {
+    const long faults = json->second.pageFaults;
+    std::printf("%-56s %10ld %8d  %s\n", "page faults of vorta solve BENCH100.DAT --json", faults,
+                80, faults <= 80 ? "met" : "NOT MET");
   }
   return 0;
 }

@@ -18,6 +18,7 @@
 #include "core/files/model_file.h"
 #include "core/solver/iteration_control.h"
 #include "core/solver/run_solve.h"
+#include "core/solver/solve_compiled.h"
 #include "core/solver/solve_setup.h"
 
 namespace {
@@ -89,10 +90,8 @@ void WholeSolve(benchmark::State& state) {
   int iterations = 0;
   for (auto _ : state) {
     *t = Compiled();
-    if (InitialiseSolve(t->model, t->net, t->solver)) std::abort();
-    t->solver.IterationCount = 0;
-    if (RunSolve(t->model, t->net, t->solver, {.tolerance = 0.1}).outcome !=
-        SolveOutcome::Converged)
+    if (!SolveCompiledModel(t->model, t->net, t->solver, {.tolerance = 0.1, .maxIterations = 1000})
+             .status)
       std::abort();
     iterations = t->solver.IterationCount;
   }

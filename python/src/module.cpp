@@ -5,10 +5,14 @@
 #include "binding_error.h"
 #include "network_binding.h"
 #include "read_binding.h"
+#include "solution_binding.h"
+#include "solve_binding.h"
 
 PYBIND11_MODULE(_vorta, m) {
   m.doc() = "VORTA's network engine (the compiled part of the vorta package).";
   vorta::python::RegisterErrorTranslator();
   vorta::python::BindNetwork(m);
   vorta::python::BindReadModel(m);
+  vorta::python::BindSolution(m);
+  vorta::python::BindSolve(m);
 }

@@ -20,11 +20,16 @@ from vorta._errors import (
     SolveError,
     VortaError,
 )
-from vorta._vorta import Network, read_model
+from vorta._status import LinkStatus
+from vorta._study import sweep
+from vorta._vorta import Network, Solution, read_model
 
 __all__ = [
     "Network",
     "read_model",
+    "Solution",
+    "LinkStatus",
+    "sweep",
     "VortaError",
     "FileError",
     "InputError",

@@ -1,8 +1,6 @@
 #include "batch/common/batch_options.h"
 
 #include <cerrno>
-#include <cfloat>
-#include <cmath>
 #include <cstdlib>
 
 #include "platform/terminal_text.h"
@@ -14,7 +12,11 @@ std::string Quoted(const std::string& text) { return "'" + Utf8ForTerminal(text)
 
 }  // namespace
 
-bool ToleranceUsable(double tolerance) { return std::isfinite(tolerance) && tolerance >= DBL_MIN; }
+SolveOptions SolveOptionsOf(const BatchOptions& options) {
+  return {.tolerance = options.tolerance,
+          .maxIterations = options.maxIterations,
+          .method = options.method};
+}
 
 std::string CheckIterationLimitText(const std::string& text) {
   const std::string wanted = "must be a whole number from 1 to 2147483647, not " + Quoted(text);

@@ -16,6 +16,23 @@ std::string MessageText(std::string_view cp437) { return Cp437ForTerminal(Visibl
 
 std::string ArgumentText(std::string_view utf8) { return Utf8ForTerminal(utf8); }
 
+ExitStatus ExitStatusOf(const Status& status) {
+  switch (status.code) {
+    case StatusCode::Ok: return ExitOk;
+    case StatusCode::NotConverged: return ExitNotConverged;
+    case StatusCode::FileUnreadable:
+    case StatusCode::FileRefused:
+    case StatusCode::OptionRefused: return ExitUsage;
+    case StatusCode::NotCompiled:
+    case StatusCode::NotReady:
+    case StatusCode::Singular:
+    case StatusCode::Invalid:
+    case StatusCode::Halted:
+    case StatusCode::NotExportable: return ExitFault;
+  }
+  return ExitFault;
+}
+
 ExitStatus FinishOutput(std::ostream& out, std::ostream& err, ExitStatus status) {
   out.flush();
   if (out) return status;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/status.h"
 #include "platform/exit_status.h"
 
 namespace vorta {
@@ -20,6 +21,10 @@ std::string MessageText(std::string_view cp437);
 
 // A path or other UTF-8 argument from the command line as a message shows it.
 std::string ArgumentText(std::string_view utf8);
+
+// The exit status of a command that ends on `status`: ExitOk, ExitNotConverged, ExitUsage for a
+// refused option or a file that cannot be read, ExitFault for a fault of the model or network.
+ExitStatus ExitStatusOf(const Status& status);
 
 // Flushes `out`. When anything written to it was lost (a full disk, a closed pipe), says
 // "vorta: cannot write the output: CAUSE" on `err` and gives ExitUsage; otherwise gives `status`.

@@ -41,13 +41,12 @@ ExitStatus RunExportCommand(const BatchOptions& options, const std::string& outp
     return ExitUsage;
   }
   std::vector<CompileNote> notes;
-  const bool compiled = CompileNetwork(run->model, run->net, CollectNotes(notes));
+  const Status compiled = CompileNetwork(run->model, run->net, CollectNotes(notes));
   if (!options.quiet)
     for (const std::string& warning : CompileWarningTexts(notes))
       err << "vorta: " << warning << "\n";
   if (!compiled) {
-    err << "vorta: " << (notes.empty() ? "MODEL NOT COMPILED" : CompileNoteText(notes.back()))
-        << "\n";
+    err << "vorta: " << compiled.text << "\n";
     return ExitFault;
   }
   if (std::optional<SolveProblem> p = CheckSolveReady(run->model, run->net)) {

@@ -4,7 +4,8 @@
 #include "core/check/model_check.h"
 #include "core/compiler/compile_model.h"
 #include "core/model/number_text.h"
-#include "core/solver/solve_setup.h"
+#include "batch/common/batch_options.h"
+#include "core/solver/solve_compiled.h"
 
 namespace vorta {
 
@@ -28,31 +29,24 @@ ExitStatus Unsolved(BatchSolution& s, std::vector<Finding> faults, std::string p
 ExitStatus SolveBatchModel(BatchSolution& s, const BatchOptions& options) {
   std::vector<Finding> faults = ModelErrors(s.model);
   std::vector<CompileNote> notes;
-  s.compiled = CompileNetwork(s.model, s.net, CollectNotes(notes));
+  const Status compiled = CompileNetwork(s.model, s.net, CollectNotes(notes));
+  s.compiled = compiled.ok();
   if (!options.quiet) s.warnings = CompileWarningTexts(notes);
-  if (!s.compiled)
+  if (!compiled) return Unsolved(s, std::move(faults), "NOT COMPILED: " + compiled.text);
+  const SolveResult run = SolveCompiledModel(s.model, s.net, s.solver, SolveOptionsOf(options));
+  if (!run.iterated) return Unsolved(s, std::move(faults), "NOT SOLVED: " + StatusText(run.status));
+  s.summary = run.summary;
+  if (run.status.code == StatusCode::Singular || run.status.code == StatusCode::Invalid)
     return Unsolved(s, std::move(faults),
-                    "NOT COMPILED: " + (notes.empty() ? std::string("MODEL NOT COMPILED")
-                                                      : CompileNoteText(notes.back())));
-  if (std::optional<SolveProblem> p = CheckSolveReady(s.model, s.net))
-    return Unsolved(s, std::move(faults), "NOT SOLVED: " + SolveProblemText(*p));
-  if (std::optional<SolveProblem> p = InitialiseSolve(s.model, s.net, s.solver))
-    return Unsolved(s, std::move(faults), "NOT SOLVED: " + SolveProblemText(*p));
-  s.solver.IterationCount = 0;
-  s.summary = RunSolve(s.model, s.net, s.solver,
-                       {.tolerance = options.tolerance,
-                        .maxIterations = options.maxIterations,
-                        .method = options.method});
-  const SolveMessage message = SolveOutcomeMessage(s.summary, s.model, s.net);
-  if (s.summary.outcome == SolveOutcome::Singular || s.summary.outcome == SolveOutcome::Invalid)
-    return Unsolved(s, std::move(faults), "NOT SOLVED: " + message.text + " " + message.where);
+                    "NOT SOLVED: " + run.status.text + " " + StatusWhere(run.status));
   s.solved = true;
   s.figures = ComputeDerivedFigures(s.model, s.net, s.solver, s.summary);
-  s.converged = s.summary.outcome == SolveOutcome::Converged;
+  s.converged = run.status.ok();
   if (!s.converged) {
-    s.problems.push_back(message.text + " IN " + std::to_string(s.summary.iterations) +
-                         " ITERATIONS, Maximum Flowrate Error = " +
-                         PlainNumberText(s.solver.MaxImbalance) + " GPM at Node " + message.name);
+    s.problems.push_back(
+        run.status.text + " IN " + std::to_string(s.summary.iterations) +
+        " ITERATIONS, Maximum Flowrate Error = " + PlainNumberText(s.solver.MaxImbalance) +
+        " GPM at Node " + run.status.node);
     return ExitNotConverged;
   }
   return ExitOk;

@@ -26,7 +26,7 @@ ExitStatus RunDrawCommand(const BatchOptions& batch, const PictureOptions& optio
     for (const std::string& w : s->warnings) err << "vorta: " << w << "\n";
     for (const std::string& p : s->problems) err << "vorta: " << p << "\n";
   }
-  const std::string title = std::filesystem::path(batch.model).filename().string();
+  const std::string title = PictureTitle(batch.model);
   const NetworkPicture picture = SolutionPicture(*s, title, !options.noResults);
   std::string error;
   const std::optional<std::string> svg = DrawNetwork(picture, options.layout, error);

@@ -1,15 +1,20 @@
 #include "batch/pictures/draw_network.h"
 
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <map>
 
+#include "batch/common/batch_output.h"
 #include "batch/pictures/layout_program.h"
+#include "core/files/input_file.h"
 #include "core/pictures/network_drawing.h"
 #include "core/pictures/node_positions.h"
 #include "platform/cp437.h"
 
 namespace vorta {
+
+std::string PictureTitle(const std::string& modelPath) {
+  return ArgumentText(std::filesystem::path(modelPath).filename().string());
+}
 
 NetworkPicture SolutionPicture(const BatchSolution& s, const std::string& title, bool results) {
   NetworkPicture picture = NetworkPictureOf(s.model);
@@ -53,15 +58,16 @@ std::optional<std::string> DrawNetwork(const NetworkPicture& picture, const std:
                                        std::string& error) {
   std::vector<std::optional<Point>> pins;
   if (!layoutPath.empty()) {
-    std::ifstream in(layoutPath, std::ios::binary);
-    if (!in) {
-      error = "cannot read the layout file " + layoutPath;
+    std::string text;
+    InputFailure failure;
+    if (!ReadInputFile(layoutPath, MaxLayoutFileBytes, text, failure)) {
+      error = "cannot read the layout file " + ArgumentText(layoutPath) + ": " +
+              InputFailureText(failure);
       return std::nullopt;
     }
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
     std::map<std::string, Point> positions;
     if (!ParseNodePositions(text, positions, error)) {
-      error = layoutPath + ": " + error;
+      error = ArgumentText(layoutPath) + ": " + error;
       return std::nullopt;
     }
     pins = PinsFromPositions(picture, positions);

@@ -79,7 +79,7 @@ ExitStatus RunReportCommand(const BatchOptions& batch, const PictureOptions& opt
   for (const std::string& w : s->warnings) err << "vorta: " << w << "\n";
   for (const std::string& p : s->problems) err << "vorta: " << p << "\n";
 
-  const std::string title = std::filesystem::path(batch.model).filename().string();
+  const std::string title = PictureTitle(batch.model);
   ReportContent c;
   c.modelName = title;
   c.titles = {{"Engineer", Utf8(s->model.EngineerTitle)},

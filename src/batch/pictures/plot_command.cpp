@@ -34,7 +34,7 @@ ExitStatus RunPlotCommand(const BatchOptions& batch, const PictureOptions& optio
   for (const std::string& p : s->problems) err << "vorta: " << p << "\n";
   // The compile reorders the table: the pump is looked up again.
   const int slot = FindEquipment(s->model, name);
-  const std::string title = std::filesystem::path(batch.model).filename().string();
+  const std::string title = PictureTitle(batch.model);
   std::string error;
   if (!WriteOutput(options.output, PumpPlotSvg(SolutionPumpPlot(*s, slot, title)), out, error)) {
     err << "vorta: " << error << "\n";

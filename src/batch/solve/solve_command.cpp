@@ -26,7 +26,7 @@
 #include "core/printed_reports/results_report.h"
 #include "core/results/figures_in_units.h"
 #include "core/solver/run_solve.h"
-#include "core/solver/solve_setup.h"
+#include "core/solver/solve_compiled.h"
 
 namespace vorta {
 namespace {
@@ -76,24 +76,21 @@ const char* MethodNamed(const BatchOptions& options) {
 ExitStatus SolveLoaded(BatchSolve& solve, const BatchOptions& options, const Outputs& outputs,
                        Failure& fail) {
   SolverState& s = solve.solver;
-  if (std::optional<SolveProblem> p = CheckSolveReady(solve.model, solve.net))
-    return fail.Report(ExitFault, SolveProblemText(*p));
-  if (std::optional<SolveProblem> p = InitialiseSolve(solve.model, solve.net, s))
-    return fail.Report(ExitFault, SolveProblemText(*p));
-  s.IterationCount = 0;
-  const SolveSummary summary = RunSolve(solve.model, solve.net, s,
-                                        {.tolerance = options.tolerance,
-                                         .maxIterations = options.maxIterations,
-                                         .method = options.method});
-  const SolveMessage message = SolveOutcomeMessage(summary, solve.model, solve.net);
-  const bool converged = summary.outcome == SolveOutcome::Converged;
-  if (summary.outcome == SolveOutcome::Singular || summary.outcome == SolveOutcome::Invalid)
-    return fail.Report(ExitFault, message.text, message.kind, message.name, " " + message.where);
+  const SolveResult run = SolveCompiledModel(solve.model, solve.net, s, SolveOptionsOf(options));
+  const Status& status = run.status;
+  if (!run.iterated) return fail.Report(ExitStatusOf(status), StatusText(status));
+  const SolveSummary& summary = run.summary;
+  const bool converged = status.ok();
+  if (status.code == StatusCode::Singular || status.code == StatusCode::Invalid) {
+    const std::string kind = StatusKind(status);
+    return fail.Report(ExitFault, status.text, kind, kind == "item" ? status.element : status.node,
+                       " " + StatusWhere(status));
+  }
   if (!converged)
     fail.err << "vorta: "
-             << MessageText(message.text + " IN " + std::to_string(options.maxIterations) +
+             << MessageText(status.text + " IN " + std::to_string(options.maxIterations) +
                             " ITERATIONS, Maximum Flowrate Error = " +
-                            MessageFlow(s.MaxImbalance, outputs.units) + " at Node " + message.name)
+                            MessageFlow(s.MaxImbalance, outputs.units) + " at Node " + status.node)
              << "\n";
   if (!converged && options.method == SolveMethod::Linear) {
     // The remedy, said only when it works: Newton's method on the same model and stop rule.
@@ -130,10 +127,8 @@ ExitStatus SolveLoaded(BatchSolve& solve, const BatchOptions& options, const Out
 
 ExitStatus RunSolveCommand(const BatchOptions& options, std::ostream& out, std::ostream& err) {
   Failure fail{options, out, err};
-  if (!ToleranceUsable(options.tolerance))
-    return fail.Report(ExitUsage, "THE TOLERANCE MUST BE A POSITIVE NUMBER");
-  if (options.maxIterations < 1 || options.maxIterations > MaxIterationLimit)
-    return fail.Report(ExitUsage, "THE ITERATION LIMIT MUST BE 1 TO 2147483647");
+  if (Status refused = CheckSolveOptions(SolveOptionsOf(options)); !refused)
+    return fail.Report(ExitUsage, refused.text);
   Outputs outputs;
   if (std::optional<std::string> refused = ResolveUnits(options, outputs.units))
     return fail.Report(ExitUsage, *refused);
@@ -153,14 +148,11 @@ ExitStatus RunSolveCommand(const BatchOptions& options, std::ostream& out, std::
     return fail.Report(ExitUsage, *message);
 
   std::vector<CompileNote> notes;
-  const bool compiled = CompileNetwork(solve->model, solve->net, CollectNotes(notes));
+  const Status compiled = CompileNetwork(solve->model, solve->net, CollectNotes(notes));
   if (!options.quiet)
     for (const std::string& warning : CompileWarningTexts(notes))
       err << "vorta: " << MessageText(warning) << "\n";
-  if (!compiled) {
-    const std::string text = notes.empty() ? "MODEL NOT COMPILED" : CompileNoteText(notes.back());
-    return fail.Report(ExitFault, text);
-  }
+  if (!compiled) return fail.Report(ExitFault, compiled.text);
   return SolveLoaded(*solve, options, outputs, fail);
 }
 

@@ -244,9 +244,8 @@ CommandWork AddSweepOptions(CLI::App& command) {
 ExitStatus RunSweepCommand(const SweepOptions& options, std::ostream& out, std::ostream& err) {
   const Usage usage{err};
   const BatchOptions& batch = options.batch;
-  if (!ToleranceUsable(batch.tolerance)) return usage("THE TOLERANCE MUST BE A POSITIVE NUMBER");
-  if (batch.maxIterations < 1 || batch.maxIterations > MaxIterationLimit)
-    return usage("THE ITERATION LIMIT MUST BE 1 TO 2147483647");
+  if (Status refused = CheckSolveOptions(SolveOptionsOf(batch)); !refused)
+    return usage(refused.text);
   if (options.vary.empty() == options.cases.empty())
     return usage(
         "a sweep takes its cases from --vary WHERE=FROM:TO:N (repeatable) or from "
@@ -269,20 +268,18 @@ ExitStatus RunSweepCommand(const SweepOptions& options, std::ostream& out, std::
   auto compiled = std::make_unique<NetworkModel>(*base);
   auto net = std::make_unique<CompiledNetwork>();
   std::vector<CompileNote> notes;
-  const bool compiles = CompileNetwork(*compiled, *net, CollectNotes(notes));
+  const Status compiles = CompileNetwork(*compiled, *net, CollectNotes(notes));
   if (!batch.quiet)
     for (const std::string& warning : CompileWarningTexts(notes))
       err << "vorta: " << warning << "\n";
   if (!compiles) {
-    err << "vorta: " << (notes.empty() ? "MODEL NOT COMPILED" : CompileNoteText(notes.back()))
-        << "\n";
+    err << "vorta: " << compiles.text << "\n";
     return ExitFault;
   }
 
   SweepPlan plan;
   plan.base = base.get();
-  plan.solve = {
-      .tolerance = batch.tolerance, .maxIterations = batch.maxIterations, .method = batch.method};
+  plan.solve = SolveOptionsOf(batch);
   plan.threads = options.threads > 0
                      ? options.threads
                      : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));

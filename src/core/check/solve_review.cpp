@@ -10,7 +10,7 @@
 #include "core/check/solution_checks.h"
 #include "core/compiler/compile_model.h"
 #include "core/solver/run_solve.h"
-#include "core/solver/solve_setup.h"
+#include "core/solver/solve_compiled.h"
 
 namespace vorta {
 namespace {
@@ -73,14 +73,10 @@ long NewtonIterationsToConverge(const NetworkModel& model, double tolerance, lon
   s->model = model;
   std::vector<CompileNote> notes;
   if (!CompileNetwork(s->model, s->net, CollectNotes(notes))) return 0;
-  if (CheckSolveReady(s->model, s->net) || InitialiseSolve(s->model, s->net, s->solver)) return 0;
-  s->solver.IterationCount = 0;
-  const SolveSummary summary = RunSolve(
+  const SolveResult run = SolveCompiledModel(
       s->model, s->net, s->solver,
       {.tolerance = tolerance, .maxIterations = maxIterations, .method = SolveMethod::Newton});
-  return summary.outcome == SolveOutcome::Converged
-             ? std::max(1L, static_cast<long>(summary.iterations))
-             : 0;
+  return run.status.ok() ? std::max(1L, static_cast<long>(run.summary.iterations)) : 0;
 }
 
 void ReviewSolve(const NetworkModel& model, const CheckOptions& options,
@@ -88,23 +84,19 @@ void ReviewSolve(const NetworkModel& model, const CheckOptions& options,
   auto s = std::make_unique<SolvedCopy>();
   s->model = model;
   std::vector<CompileNote> notes;
-  if (!CompileNetwork(s->model, s->net, CollectNotes(notes))) {
-    out.push_back(NotSolved(notes.empty() ? "MODEL NOT COMPILED" : CompileNoteText(notes.back())));
+  if (Status compiled = CompileNetwork(s->model, s->net, CollectNotes(notes)); !compiled) {
+    out.push_back(NotSolved(compiled.text));
     return;
   }
-  if (std::optional<SolveProblem> p = CheckSolveReady(s->model, s->net)) {
-    out.push_back(NotSolved(SolveProblemText(*p)));
+  const SolveResult run = SolveCompiledModel(s->model, s->net, s->solver,
+                                             {.tolerance = options.tolerance,
+                                              .maxIterations = options.maxIterations,
+                                              .method = options.method});
+  if (!run.iterated) {
+    out.push_back(NotSolved(StatusText(run.status)));
     return;
   }
-  if (std::optional<SolveProblem> p = InitialiseSolve(s->model, s->net, s->solver)) {
-    out.push_back(NotSolved(SolveProblemText(*p)));
-    return;
-  }
-  s->solver.IterationCount = 0;
-  const SolveSummary summary = RunSolve(s->model, s->net, s->solver,
-                                        {.tolerance = options.tolerance,
-                                         .maxIterations = options.maxIterations,
-                                         .method = options.method});
+  const SolveSummary& summary = run.summary;
   const SolveMessage message = SolveOutcomeMessage(summary, s->model, s->net);
   switch (summary.outcome) {
     case SolveOutcome::Converged:

@@ -33,9 +33,11 @@ class Notes {
   }
   // Always returns false, so that a failing step can end the compile with `return notes.Fail(..)`.
   bool Fail(CompileMessage message, std::string item = {}, std::string node = {}) {
-    Send({CompileNoteKind::Failure, message, std::move(item), std::move(node)});
+    failure_ = {CompileNoteKind::Failure, message, std::move(item), std::move(node)};
+    Send(failure_);
     return false;
   }
+  const CompileNote& Failure() const { return failure_; }
   void Success() { Send({CompileNoteKind::Success, CompileMessage::ModelCompiled, {}, {}}); }
 
  private:
@@ -43,6 +45,7 @@ class Notes {
     if (sink_) sink_(note);
   }
   const CompileSink& sink_;
+  CompileNote failure_{CompileNoteKind::Failure, CompileMessage::NoData, {}, {}};
 };
 
 // The first slot 1..count whose type is not one of the four, or 0.
@@ -151,10 +154,8 @@ int LinkCodeOf(int type, bool leaves, bool boundary) {
   return boundary ? LinkPumpDischargeBoundary : LinkPumpDischarge;
 }
 
-}  // namespace
-
-bool CompileNetwork(NetworkModel& m, CompiledNetwork& net, const CompileSink& sink) {
-  Notes notes(sink);
+// The steps of the compile; false when one fails (notes.Failure() then says which).
+bool CompileSteps(NetworkModel& m, CompiledNetwork& net, Notes& notes) {
   net.CompiledItemCount = -1;  // whatever this compile writes, only its success makes it valid
   const Counters c = ReadCounters(m);
   const int count = c.equipment;
@@ -255,6 +256,21 @@ bool CompileNetwork(NetworkModel& m, CompiledNetwork& net, const CompileSink& si
   m.NotCompiled = 0;
   notes.Success();
   return true;
+}
+
+}  // namespace
+
+Status CompileNetwork(NetworkModel& m, CompiledNetwork& net, const CompileSink& sink) {
+  Notes notes(sink);
+  if (CompileSteps(m, net, notes)) return {};
+  const CompileNote& failure = notes.Failure();
+  return {.code = StatusCode::NotCompiled,
+          .text = CompileNoteText(failure),
+          .element = failure.item,
+          .node = failure.node,
+          .place = !failure.item.empty()   ? StatusPlace::Element
+                   : !failure.node.empty() ? StatusPlace::Node
+                                           : StatusPlace::None};
 }
 
 bool MatchesCompiledItems(const NetworkModel& model, const CompiledNetwork& net) {

@@ -9,7 +9,7 @@
 //
 // Use:
 //   std::vector<CompileNote> notes;
-//   bool ok = CompileNetwork(model, net, CollectNotes(notes));
+//   Status compiled = CompileNetwork(model, net, CollectNotes(notes));
 // On success `model.NotCompiled` is 0 and the last note is the Success note. On failure the
 // last note is the Failure note naming the fault, `NotCompiled` is unchanged, the equipment
 // table keeps the order the grouping gave it (when grouping was reached) and the structures
@@ -26,6 +26,7 @@
 
 #include "core/compiler/compiled_network.h"
 #include "core/model/network_model.h"
+#include "core/status.h"
 
 namespace vorta {
 
@@ -68,8 +69,9 @@ struct CompileNote {
 
 using CompileSink = std::function<void(const CompileNote&)>;
 
-// Runs the whole compile; returns true on success.
-bool CompileNetwork(NetworkModel& model, CompiledNetwork& net, const CompileSink& sink);
+// Runs the whole compile. Returns an ok Status, or NotCompiled with the failure note in words
+// (CompileNoteText) and the item or node it names.
+Status CompileNetwork(NetworkModel& model, CompiledNetwork& net, const CompileSink& sink);
 
 // A sink that appends every note to `notes`.
 CompileSink CollectNotes(std::vector<CompileNote>& notes);

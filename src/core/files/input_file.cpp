@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 namespace vorta {
 namespace {
@@ -88,10 +90,14 @@ bool ReadInputFile(const std::string& path, std::size_t limit, std::string& text
   if (fd < 0) return false;
   struct stat st;
   if (::fstat(fd, &st) != 0) st.st_size = 0;
-  if (!endMark) text.reserve(static_cast<std::size_t>(st.st_size));
-  char buffer[65536];
+  // One buffer of the size fstat gives and a byte more, so that the read that meets the end of
+  // the file lands in it; it grows only for a file that grew meanwhile.
+  const std::size_t stated = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
+  text.resize(std::min(stated, limit) + 1);
+  std::size_t used = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (used == text.size()) text.resize(text.size() + std::max<std::size_t>(text.size(), 4096));
+    const ssize_t n = ::read(fd, text.data() + used, text.size() - used);
     if (n < 0) {
       if (errno == EINTR) continue;
       const int e = errno;
@@ -100,21 +106,23 @@ bool ReadInputFile(const std::string& path, std::size_t limit, std::string& text
       return Refuse(failure, InputRefusal::ReadFailed, e);
     }
     if (n == 0) break;
-    const std::size_t from = text.size();
-    text.append(buffer, static_cast<std::size_t>(n));
+    const std::size_t from = used;
+    used += static_cast<std::size_t>(n);
     if (endMark) {
-      if (const std::size_t at = text.find(*endMark, from); at != std::string::npos) {
-        text.resize(at + 1);
+      const std::string_view added(text.data() + from, used - from);
+      if (const std::size_t at = added.find(*endMark); at != std::string_view::npos) {
+        used = from + at + 1;
         break;
       }
     }
     // A file that grows while it is read is held to the same limit.
-    if (text.size() > limit) {
+    if (used > limit) {
       ::close(fd);
       text.clear();
       return Refuse(failure, InputRefusal::TooLarge);
     }
   }
+  text.resize(used);
   ::close(fd);
   return true;
 }

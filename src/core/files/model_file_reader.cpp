@@ -2,6 +2,7 @@
 // before the one in memory is replaced.
 #include <cerrno>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 #include "core/files/file_names.h"
@@ -269,16 +270,56 @@ const char* FileProblemText(FileProblem problem) {
   return "";
 }
 
+namespace {
+
+// True for a model as it starts: no records, no liquid, every slot empty. Such a model can be
+// parsed into directly: a failure puts it back as it was.
+bool InInitialState(const NetworkModel& m) {
+  if (m.EquipmentCount != 0 || m.NodeCount != 0 || m.PipeCount != 0 || m.ValveCount != 0 ||
+      m.PumpCount != 0 || m.InOutCount != 0 || m.LiquidEntered != 0 || m.NotCompiled != 1 ||
+      !m.LiquidName.empty() || m.LiquidDensity != 0 || m.LiquidViscosity != 0)
+    return false;
+  for (const Equipment& e : m.EquipmentTable)
+    if (!e.EName.empty() || e.EType != TypeNone || !e.UpNode.empty() || !e.DnNode.empty() ||
+        e.D1 != 0 || e.D2 != 0 || e.D3 != 0 || e.D4 != 0 || e.D5 != 0)
+      return false;
+  for (const Node& n : m.NodeTable)
+    if (!n.NodeName.empty() || n.NodeElev != 0 || n.NetFlow != 0) return false;
+  return true;
+}
+
+// Empties the model again after a parse into it failed, keeping its titles.
+void BackToInitialState(NetworkModel& m) {
+  for (int i = 0; i <= MaxEquipment; ++i) m.EquipmentTable[i] = Equipment{};
+  for (int i = 0; i <= MaxNodes; ++i) m.NodeTable[i] = Node{};
+  m.LiquidName.clear();
+  m.LiquidDensity = m.LiquidViscosity = 0;
+  m.EquipmentCount = m.NodeCount = m.PipeCount = m.ValveCount = m.PumpCount = m.InOutCount = 0;
+  m.LiquidEntered = 0;
+  m.NotCompiled = 1;
+}
+
+}  // namespace
+
 bool ParseModelText(std::string_view text, NetworkModel& model, ModelFileError& err) {
   err = {};
-  NetworkModel loaded;
-  if (!Parse(text, loaded, err)) return false;
-  loaded.EngineerTitle = model.EngineerTitle;
-  loaded.ProjectTitle = model.ProjectTitle;
-  loaded.NetworkTitle = model.NetworkTitle;
-  loaded.OtherTitle = model.OtherTitle;
-  loaded.NotCompiled = 1;
-  model = std::move(loaded);
+  if (InInitialState(model)) {
+    // Nothing to keep: the records go straight into the model (a batch command's fresh one).
+    if (!Parse(text, model, err)) {
+      BackToInitialState(model);
+      return false;
+    }
+    model.NotCompiled = 1;
+    return true;
+  }
+  auto loaded = std::make_unique<NetworkModel>();
+  if (!Parse(text, *loaded, err)) return false;
+  loaded->EngineerTitle = std::move(model.EngineerTitle);
+  loaded->ProjectTitle = std::move(model.ProjectTitle);
+  loaded->NetworkTitle = std::move(model.NetworkTitle);
+  loaded->OtherTitle = std::move(model.OtherTitle);
+  loaded->NotCompiled = 1;
+  model = std::move(*loaded);
   return true;
 }
 

@@ -210,8 +210,18 @@ std::vector<std::optional<Point>> PinsFromPositions(const NetworkPicture& pictur
     pins[i] = it->second;
     given.push_back(it->second);
   }
+  // The positions are taken from the lowest given x and y, at half size so that no difference
+  // of two finite numbers overflows (halving is exact; the scale makes up for it).
+  double minX = INFINITY, minY = INFINITY;
+  for (const Point& p : given) {
+    minX = std::min(minX, p.x);
+    minY = std::min(minY, p.y);
+  }
+  for (Point& p : given) p = {p.x / 2 - minX / 2, p.y / 2 - minY / 2};
   // The two nearest nodes stand LabelSpacing apart, unless that would make the picture larger
-  // than LargestLayout; then the median distance from a node to its nearest neighbour does.
+  // than LargestLayout; then the median distance from a node to its nearest neighbour does, as
+  // long as the picture stays within LargestLayout. Positions far apart are drawn smaller
+  // rather than beyond the bounds; positions that all coincide stay one point.
   std::vector<double> nearest;
   double extent = 0;
   for (std::size_t i = 0; i < given.size(); ++i) {
@@ -231,8 +241,10 @@ std::vector<std::optional<Point>> PinsFromPositions(const NetworkPicture& pictur
     if (extent * scale > LargestLayout)
       scale = std::max(LargestLayout / extent, LabelSpacing / nearest[nearest.size() / 2]);
   }
+  if (extent > 0 && !(extent * scale <= LargestLayout)) scale = LargestLayout / extent;
+  std::size_t k = 0;
   for (std::optional<Point>& p : pins)
-    if (p) p = Scale(*p, scale);
+    if (p) p = Scale(given[k++], scale);
   return pins;
 }
 

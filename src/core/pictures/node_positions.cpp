@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "core/model/visible_text.h"
+
 namespace vorta {
 namespace {
 
@@ -14,23 +16,39 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-// The comma-separated fields of a line; a field in double quotes may hold commas.
+// The comma-separated fields of a line, blanks around them taken off. A field in double quotes
+// keeps what the quotes enclose, blanks and commas included; "" inside them is one quote.
 std::vector<std::string> Fields(std::string_view line) {
   std::vector<std::string> fields;
-  std::string field;
-  bool quoted = false;
-  for (char c : line) {
-    if (c == '"') {
-      quoted = !quoted;
-    } else if (c == ',' && !quoted) {
-      fields.emplace_back(Trim(field));
-      field.clear();
+  std::size_t i = 0;
+  for (;;) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    std::string field;
+    if (i < line.size() && line[i] == '"') {
+      for (++i; i < line.size(); ++i) {
+        if (line[i] != '"') {
+          field += line[i];
+        } else if (i + 1 < line.size() && line[i + 1] == '"') {
+          field += '"';
+          ++i;
+        } else {
+          ++i;
+          break;
+        }
+      }
+      // Anything between the closing quote and the comma is kept after the quoted text.
+      const std::size_t comma = line.find(',', i);
+      field += Trim(line.substr(i, comma == std::string_view::npos ? comma : comma - i));
+      i = comma;
     } else {
-      field += c;
+      const std::size_t comma = line.find(',', i);
+      field = Trim(line.substr(i, comma == std::string_view::npos ? comma : comma - i));
+      i = comma;
     }
+    fields.push_back(std::move(field));
+    if (i == std::string_view::npos) return fields;
+    ++i;
   }
-  fields.emplace_back(Trim(field));
-  return fields;
 }
 
 bool ReadNumber(const std::string& word, double& value) {
@@ -49,9 +67,15 @@ bool ParseNodePositions(std::string_view text, std::map<std::string, Point>& pos
   bool header = false;
   int number = 0;
   while (!text.empty()) {
-    const std::size_t end = text.find('\n');
+    // Lines end in LF, CR LF or CR alone.
+    const std::size_t end = text.find_first_of("\r\n");
     std::string_view line = Trim(text.substr(0, end));
-    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (end == std::string_view::npos) {
+      text = {};
+    } else {
+      const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+      text.remove_prefix(end + (crlf ? 2 : 1));
+    }
     ++number;
     if (number == 1 && line.substr(0, 3) == "\xEF\xBB\xBF") line.remove_prefix(3);
     if (line.empty()) continue;
@@ -71,7 +95,7 @@ bool ParseNodePositions(std::string_view text, std::map<std::string, Point>& pos
       return false;
     }
     if (!parsed.emplace(f[0], p).second) {
-      error = where + "node " + f[0] + " is given twice";
+      error = where + "node " + EchoText(f[0]) + " is given twice";
       return false;
     }
   }

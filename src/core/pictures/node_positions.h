@@ -1,6 +1,7 @@
 // Node positions for a picture, as a layout file holds them: comma-separated text with the
 // header line `name,x,y` and one line per node, its name (quoted or not) and two numbers in any
-// unit, y upwards (as map coordinates are). `vorta import` of an EPANET file writes one.
+// unit, y upwards (as map coordinates are). A quoted name keeps its blanks and commas ("" is a
+// quote); lines end in LF, CR LF or CR. `vorta import` of an EPANET file writes one.
 #pragma once
 
 #include <map>

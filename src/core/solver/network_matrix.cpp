@@ -1,5 +1,6 @@
 #include "core/solver/network_matrix.h"
 
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -69,17 +70,36 @@ void FillNodeMatrix(const NetworkModel& model, const CompiledNetwork& net, Solve
   }
 }
 
+namespace {
+
+// Row r less f times the pivot row over columns first..last: each difference formed in double and
+// stored as a float. The span is contiguous so that the loop vectorises.
+void SubtractScaledRow(float* __restrict row, const float* __restrict pivotRow, double f, int first,
+                       int last) {
+  for (int c = first; c <= last; ++c)
+    row[c] = static_cast<float>(static_cast<double>(row[c]) - static_cast<double>(pivotRow[c]) * f);
+}
+
+}  // namespace
+
 void SolveLinearSystem(int n, SolverState& solver) {
   auto& m = solver.NodeMatrix;
   auto& rhs = solver.NodeRhs;
   solver.SingularFlag = 0;
   solver.SingularNode = 0;
-  std::array<int, MaxCompiledNodes + 1> columns;
+  // lastRow[c]: no row below it holds anything but a zero in column c. Rows below it are left out
+  // of the pivot search (a zero is never strictly larger) and of the updates (a zero multiplier
+  // is skipped), so a network's banded matrix is not scanned to its last row at every step.
+  std::array<int, MaxCompiledNodes + 1> lastRow{};
+  for (int r = 1; r <= n; ++r)
+    for (int c = 1; c <= n; ++c)
+      if (m[r][c] != 0.0f) lastRow[c] = r;
   for (int k = 1; k <= n; ++k) {
+    const int bottom = lastRow[k];
     // Partial pivoting: only a strictly larger magnitude replaces the current row.
     int pivotRow = k;
     double magnitude = std::fabs(static_cast<double>(m[k][k]));
-    for (int r = k + 1; r <= n; ++r) {
+    for (int r = k + 1; r <= bottom; ++r) {
       const double candidate = std::fabs(static_cast<double>(m[r][k]));
       if (candidate > magnitude) {
         pivotRow = r;
@@ -96,34 +116,45 @@ void SolveLinearSystem(int n, SolverState& solver) {
     if (pivotRow != k) {
       for (int c = k; c <= n; ++c) std::swap(m[k][c], m[pivotRow][c]);
       std::swap(rhs[k], rhs[pivotRow]);
+      // Row k's entries now stand in row pivotRow.
+      for (int c = k + 1; c <= n; ++c)
+        if (m[pivotRow][c] != 0.0f && lastRow[c] < pivotRow) lastRow[c] = pivotRow;
     }
     // Column k is read for the last time here: its entries become 0 rather than the unit column
     // of the elimination, so that a finished solve leaves the matrix all 0 for the next fill.
-    // The pivot row's nonzero columns: where it holds an exact 0, an update with a finite
+    // The other rows are updated over the span from the pivot row's first to its last nonzero
+    // column: where the pivot row holds an exact 0 inside the span, an update with a finite
     // multiplier subtracts a zero and leaves the entry as it is (up to the sign of a zero, which
-    // no later step can tell), so only these columns are updated.
-    int nonzero = 0;
+    // no later step can tell), and outside the span nothing changes at all.
+    float* const pivotValues = m[k].data();
+    int first = n + 1, last = k;
     for (int c = k + 1; c <= n; ++c) {
-      m[k][c] = static_cast<float>(m[k][c] * v);
-      if (m[k][c] != 0.0f) columns[nonzero++] = c;
+      pivotValues[c] = static_cast<float>(pivotValues[c] * v);
+      if (pivotValues[c] != 0.0f) {
+        if (first > n) first = c;
+        last = c;
+      }
     }
     m[k][k] = 0.0f;
     rhs[k] = rhs[k] * v;
-    for (int r = 1; r <= n; ++r) {
+    bool wholeRows = false;
+    for (int r = 1; r <= bottom; ++r) {
       if (r == k) continue;
       const double f = m[r][k];
       m[r][k] = 0.0f;
       if (f == 0) continue;
       if (std::isfinite(f)) {
-        for (int t = 0; t < nonzero; ++t) {
-          const int c = columns[t];
-          m[r][c] = static_cast<float>(m[r][c] - m[k][c] * f);
-        }
+        SubtractScaledRow(m[r].data(), pivotValues, f, first, last);
       } else {
-        for (int c = k + 1; c <= n; ++c) m[r][c] = static_cast<float>(m[r][c] - m[k][c] * f);
+        SubtractScaledRow(m[r].data(), pivotValues, f, k + 1, n);
+        wholeRows = true;
       }
       rhs[r] = rhs[r] - rhs[k] * f;
     }
+    // The rows updated lie at or above `bottom`.
+    const int from = wholeRows ? k + 1 : first, to = wholeRows ? n : last;
+    for (int c = from; c <= to; ++c)
+      if (lastRow[c] < bottom) lastRow[c] = bottom;
   }
 }
 

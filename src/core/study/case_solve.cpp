@@ -1,6 +1,6 @@
 #include "core/study/case_solve.h"
 
-#include "core/solver/solve_setup.h"
+#include "core/solver/solve_compiled.h"
 
 namespace vorta {
 
@@ -19,28 +19,24 @@ CaseOutcome SolveCase(const NetworkModel& base, const std::vector<EditTarget>& t
     }
   }
   ws.notes.clear();
-  if (!CompileNetwork(ws.model, ws.net, CollectNotes(ws.notes))) {
-    outcome.message = ws.notes.empty() ? "MODEL NOT COMPILED" : CompileNoteText(ws.notes.back());
+  if (Status compiled = CompileNetwork(ws.model, ws.net, CollectNotes(ws.notes)); !compiled) {
+    outcome.message = compiled.text;
     return outcome;
   }
-  std::optional<SolveProblem> problem = CheckSolveReady(ws.model, ws.net);
-  if (!problem) problem = InitialiseSolve(ws.model, ws.net, ws.solver);
-  if (problem) {
-    outcome.message = problem->text;
+  const SolveResult run = SolveCompiledModel(ws.model, ws.net, ws.solver, options);
+  if (!run.iterated) {
+    outcome.message = run.status.text;
     return outcome;
   }
-  ws.solver.IterationCount = 0;
-  const SolveSummary summary = RunSolve(ws.model, ws.net, ws.solver, options);
   outcome.iterated = true;
-  outcome.iterations = summary.iterations;
-  if (summary.outcome == SolveOutcome::Converged) {
+  outcome.iterations = run.summary.iterations;
+  if (run.status.ok()) {
     outcome.status = CaseStatus::Converged;
     return outcome;
   }
-  const SolveMessage message = SolveOutcomeMessage(summary, ws.model, ws.net);
   outcome.status =
-      summary.outcome == SolveOutcome::NotConverged ? CaseStatus::NotConverged : CaseStatus::Failed;
-  outcome.message = message.text + " " + message.where;
+      run.status.code == StatusCode::NotConverged ? CaseStatus::NotConverged : CaseStatus::Failed;
+  outcome.message = run.status.text + " " + StatusWhere(run.status);
   return outcome;
 }
 

@@ -1,6 +1,7 @@
 #include "core/study/sweep_run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,11 @@ namespace {
 
 // Rows a worker may run ahead of the writer, per worker.
 constexpr long kWindowPerThread = 32;
+// The writer is woken once this many rows stand ready in order (or the window is full, or the
+// cases have run out), not for every row; it also looks by itself at this interval, so that
+// slow cases still come out as they finish.
+constexpr long kRowsPerWake = 16;
+constexpr auto kWriterLook = std::chrono::milliseconds(50);
 
 struct Slot {
   std::string row;
@@ -81,14 +87,21 @@ void Work(const std::function<std::unique_ptr<CaseWorker>()>& makeWorker, CaseSo
       seq = q.taken++;
     }
     const CaseStatus status = worker->Solve(values, number, row);
+    bool wake = false;
     {
       std::lock_guard<std::mutex> hold(q.lock);
       Slot& slot = q.ring[static_cast<std::size_t>(seq % window)];
       slot.row.swap(row);
       slot.status = status;
       slot.ready = true;
+      // The rows ready in order from the one the writer waits for.
+      long inOrder = 0;
+      while (q.written + inOrder < q.taken && inOrder < kRowsPerWake &&
+             q.ring[static_cast<std::size_t>((q.written + inOrder) % window)].ready)
+        ++inOrder;
+      wake = inOrder >= kRowsPerWake || (inOrder > 0 && q.taken >= q.written + window);
     }
-    q.rowReady.notify_one();
+    if (wake) q.rowReady.notify_one();
   }
 }
 
@@ -114,28 +127,41 @@ SweepCounts RunCaseSweep(int threadCount, CaseSource& source,
     workers.emplace_back([&makeWorker, &source, &q] { Work(makeWorker, source, q); });
 
   SweepCounts counts;
-  std::string text;
+  struct Ready {
+    std::string text;
+    CaseStatus status = CaseStatus::Failed;
+  };
+  std::vector<Ready> batch;
+  const long window = static_cast<long>(q.ring.size());
+  auto head = [&q, window]() -> Slot& {
+    return q.ring[static_cast<std::size_t>(q.written % window)];
+  };
   std::unique_lock<std::mutex> hold(q.lock);
   for (;;) {
-    Slot* next = nullptr;
-    q.rowReady.wait(hold, [&] {
-      next = &q.ring[static_cast<std::size_t>(q.written % static_cast<long>(q.ring.size()))];
-      return next->ready || (q.sourceDone && q.written == q.taken);
-    });
-    if (!next->ready) break;
-    text.swap(next->row);
-    const CaseStatus status = next->status;
-    next->ready = false;
-    ++q.written;
-    hold.unlock();
-    q.slotFree.notify_one();
-    switch (status) {
-      case CaseStatus::Converged: ++counts.converged; break;
-      case CaseStatus::NotConverged: ++counts.notConverged; break;
-      case CaseStatus::Failed: ++counts.failed; break;
+    while (!head().ready && !(q.sourceDone && q.written == q.taken))
+      q.rowReady.wait_for(hold, kWriterLook);
+    if (!head().ready) break;
+    // Every row ready in order is taken at once; the workers are let on after them.
+    std::size_t taken = 0;
+    for (; head().ready; ++q.written, ++taken) {
+      if (batch.size() <= taken) batch.emplace_back();
+      Slot& slot = head();
+      batch[taken].text.swap(slot.row);
+      batch[taken].status = slot.status;
+      slot.ready = false;
     }
-    const bool keepGoing = row(text);
-    if (done) done(counts.converged + counts.notConverged + counts.failed);
+    hold.unlock();
+    q.slotFree.notify_all();
+    bool keepGoing = true;
+    for (std::size_t i = 0; i < taken && keepGoing; ++i) {
+      switch (batch[i].status) {
+        case CaseStatus::Converged: ++counts.converged; break;
+        case CaseStatus::NotConverged: ++counts.notConverged; break;
+        case CaseStatus::Failed: ++counts.failed; break;
+      }
+      keepGoing = row(batch[i].text);
+      if (done) done(counts.converged + counts.notConverged + counts.failed);
+    }
     hold.lock();
     if (!keepGoing) {
       counts.stopped = true;

@@ -2,6 +2,7 @@
 // their pressure on the legend's scale, labels clear of the nodes, positions from a layout
 // file, and what a model that cannot be solved or a missing layout program gives.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -222,15 +223,86 @@ TEST(DrawCommand, LayoutFilePlacesTheNodes) {
   ExpectWellFormed(all.out);
 }
 
+// The width and height the root <svg> element gives.
+std::pair<double, double> PictureSize(const std::string& svg) {
+  std::smatch m;
+  if (!std::regex_search(svg, m, std::regex("<svg[^>]* width=\"([^\"]+)\" height=\"([^\"]+)\"")))
+    return {NAN, NAN};
+  return {std::stod(m[1]), std::stod(m[2])};
+}
+
+// Far-apart positions gave a picture 180,000,439 px wide, coinciding ones width="1e46" and
+// height="0.0", though at most 4000 px across the nodes is what a layout file gets; CR-only line
+// ends gave "starts with the header line".
+TEST(DrawCommand, ALayoutFileIsScaledIntoTheBoundsAndReadWithAnyLineEnds) {
+  ScratchDir dir;
+  const std::string grid =
+      "name,x,y\nJ1,0,100\nJ2,100,100\nJ3,200,100\nJ4,0,0\nJ5,100,0\nJ6,200,0\n"
+      "RES,-100,100\n";
+  WriteWhole(dir / "grid.csv", grid);
+  PictureOptions o;
+  o.layout = dir / "grid.csv";
+  const DrawRun reference = Draw(ExampleFile("LOOPMAIN"), o);
+  ASSERT_EQ(reference.status, 0) << reference.err;
+  const struct {
+    const char* name;
+    std::string text;
+  } table[] = {
+      {"far apart",
+       "name,x,y\nJ1,0,0\nJ2,1e-3,0\nJ3,1e300,0\nJ4,-1e300,0\nJ5,0,1e300\n"
+       "J6,0,-1e300\nRES,5,5\n"},
+      {"all at one point",
+       "name,x,y\nJ1,1e46,1e46\nJ2,1e46,1e46\nJ3,1e46,1e46\nJ4,1e46,1e46\n"
+       "J5,1e46,1e46\nJ6,1e46,1e46\nRES,1e46,1e46\n"},
+      {"pairs at two points",
+       "name,x,y\nJ1,0,0\nJ2,0,0\nJ3,0,0\nJ4,9e45,3e45\nJ5,9e45,3e45\n"
+       "J6,9e45,3e45\nRES,0,0\n"},
+      {"CR-only line ends", std::regex_replace(grid, std::regex("\n"), "\r")},
+      {"CR LF line ends", std::regex_replace(grid, std::regex("\n"), "\r\n")},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.name);
+    WriteWhole(dir / "layout.csv", c.text);
+    o.layout = dir / "layout.csv";
+    const DrawRun r = Draw(ExampleFile("LOOPMAIN"), o);
+    ASSERT_EQ(r.status, 0) << r.err;
+    ExpectWellFormed(r.out);
+    const auto [width, height] = PictureSize(r.out);
+    EXPECT_TRUE(width > 0 && width <= 4000 + 600) << width;
+    EXPECT_TRUE(height > 0 && height <= 4000 + 600) << height;
+    if (c.text.find('\r') != std::string::npos) { EXPECT_EQ(r.out, reference.out); }
+  }
+}
+
+// A model path that is not UTF-8 went raw into the SVG's <title> and heading: the document was
+// not well-formed. Such bytes are shown as '?', as every message shows them.
+TEST(DrawCommand, AModelPathThatIsNotUtf8IsShownAsMessagesShowIt) {
+  ScratchDir dir;
+  const std::string odd = (dir / "LOOP\xFF\xFE.DAT");
+  WriteWhole(odd, ReadWhole(ExampleFile("LOOPMAIN")));
+  const DrawRun r = Draw(odd);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ExpectWellFormed(r.out);
+  EXPECT_EQ(r.out.find("\xFF"), std::string::npos);
+  EXPECT_NE(r.out.find("LOOP??.DAT"), std::string::npos);
+}
+
 TEST(DrawCommand, RefusalsNameWhatIsWrong) {
   ScratchDir dir;
   WriteWhole(dir / "bad.csv", "x,y\n");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
   struct Case {
     std::string model, layout, env, error;
   };
   const std::vector<Case> cases = {
       {dir / "NONE", "", "", "vorta: " + (dir / "NONE") + ": "},
-      {ExampleFile("LOOPMAIN"), dir / "none.csv", "", "vorta: cannot read the layout file"},
+      {ExampleFile("LOOPMAIN"), dir / "none.csv", "",
+       "vorta: cannot read the layout file " + (dir / "none.csv") + ": No such file or directory"},
+      // A FIFO without a writer waited for ever, /dev/zero ended on std::bad_alloc.
+      {ExampleFile("LOOPMAIN"), dir / "fifo", "",
+       "vorta: cannot read the layout file " + (dir / "fifo") + ": not a regular file"},
+      {ExampleFile("LOOPMAIN"), "/dev/zero", "",
+       "vorta: cannot read the layout file /dev/zero: not a regular file"},
       {ExampleFile("LOOPMAIN"), dir / "bad.csv", "",
        "vorta: " + (dir / "bad.csv") +
            ": line 1: a layout file starts with the header line name,x,y"},

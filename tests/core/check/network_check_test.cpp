@@ -313,3 +313,28 @@ TEST(NetworkSolutionCheck, EveryJunctionBelowZeroIsNamedInTheFilesUnits) {
 
 }  // namespace
 }  // namespace vorta
+
+namespace vorta {
+namespace {
+
+TEST(NetworkCheckSolve, TheEnginesSolutionIsReviewedWhenTheDataHaveNoError) {
+  using namespace testing_networks;
+  Network net = GridNetwork(4, 4);
+  net.nodes[FindNode(net, "J3_3")].elevation = 400;  // above the reservoir's 300 ft
+  net.links[FindLink(net, "S")].diameter = 3;        // 160 gpm through 3 in: 7.3 ft/s
+  std::vector<Finding> findings =
+      CheckNetwork(net, {.solve = true, .minPressure = 0, .maxVelocity = 5});
+  std::set<std::string> codes;
+  for (const Finding& f : findings) codes.insert(f.code + " " + (f.hasNode ? f.node : f.item));
+  EXPECT_TRUE(codes.count("negative-pressure J3_3"));
+  EXPECT_TRUE(codes.count("high-velocity S"));
+  EXPECT_EQ(CountFindings(findings, Severity::Error), 0);
+
+  // Data with an error are not solved.
+  net.links[FindLink(net, "S")].diameter = 0;
+  findings = CheckNetwork(net, {.solve = true, .minPressure = 0, .maxVelocity = {}});
+  for (const Finding& f : findings) EXPECT_NE(f.code, "negative-pressure");
+}
+
+}  // namespace
+}  // namespace vorta

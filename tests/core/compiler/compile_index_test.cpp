@@ -32,7 +32,7 @@ void ExpectSameCompile(const NetworkModel& model, const CompiledNetwork& before,
   auto reference = std::make_unique<Run>();
   indexed->model = reference->model = model;
   indexed->net = reference->net = before;
-  indexed->ok = CompileNetwork(indexed->model, indexed->net, CollectNotes(indexed->notes));
+  indexed->ok = CompileNetwork(indexed->model, indexed->net, CollectNotes(indexed->notes)).ok();
   reference->ok = reference::ReferenceCompileNetwork(reference->model, reference->net,
                                                      CollectNotes(reference->notes));
   EXPECT_EQ(indexed->ok, reference->ok) << what;

@@ -199,6 +199,17 @@ TEST_P(RefusedFile, LeavesTheModelUntouched) {
                             (err.field.empty() ? "" : err.field + " ") +
                             FileProblemText(err.problem));
   EXPECT_EQ(ModelDifference(m, Earlier()), "");
+
+  // A model in its initial state (a batch command's) is parsed into directly: a failure part way
+  // leaves it as it was all the same, its titles included.
+  NetworkModel fresh;
+  fresh.ProjectTitle = "KEPT";
+  NetworkModel expected = fresh;
+  ModelFileError freshErr;
+  EXPECT_FALSE(ParseModelText(GetParam().text, fresh, freshErr));
+  EXPECT_EQ(freshErr.reason, err.reason);
+  EXPECT_EQ(ModelDifference(fresh, expected), "");
+  EXPECT_TRUE(fresh == expected);
 }
 
 const std::string kHeader1Pipe = "1,1,0,1,0,0,1,62.37,1.12,\"WATER\"\r\n";

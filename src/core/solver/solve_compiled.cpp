@@ -1,0 +1,66 @@
+#include "core/solver/solve_compiled.h"
+
+#include <cfloat>
+#include <cmath>
+#include <optional>
+
+#include "core/solver/solve_setup.h"
+
+namespace vorta {
+namespace {
+
+Status NotReady(const SolveProblem& problem) {
+  return {.code = StatusCode::NotReady, .text = problem.text, .detail = problem.detail};
+}
+
+}  // namespace
+
+bool ToleranceUsable(double tolerance) { return std::isfinite(tolerance) && tolerance >= DBL_MIN; }
+
+Status CheckSolveOptions(const SolveOptions& options) {
+  if (!ToleranceUsable(options.tolerance))
+    return {.code = StatusCode::OptionRefused, .text = "THE TOLERANCE MUST BE A POSITIVE NUMBER"};
+  if (options.maxIterations < 0 || options.maxIterations > MaxIterationLimit)
+    return {.code = StatusCode::OptionRefused,
+            .text = "THE ITERATION LIMIT MUST BE 1 TO 2147483647"};
+  return {};
+}
+
+Status SolveStatus(const SolveSummary& summary, const NetworkModel& model,
+                   const CompiledNetwork& net) {
+  const SolveMessage message = SolveOutcomeMessage(summary, model, net);
+  Status status{.text = message.text};
+  const bool item = message.kind == "item";
+  (item ? status.element : status.node) = message.name;
+  status.place = item ? StatusPlace::Element : StatusPlace::Node;
+  switch (summary.outcome) {
+    case SolveOutcome::Converged: return {};
+    case SolveOutcome::Halted: return {.code = StatusCode::Halted};
+    case SolveOutcome::NotConverged: status.code = StatusCode::NotConverged; break;
+    case SolveOutcome::Singular: status.code = StatusCode::Singular; break;
+    case SolveOutcome::Invalid: status.code = StatusCode::Invalid; break;
+  }
+  return status;
+}
+
+SolveResult SolveCompiledModel(NetworkModel& model, const CompiledNetwork& net, SolverState& state,
+                               const SolveOptions& options, SolveObserver* observer) {
+  SolveResult run;
+  if (Status refused = CheckSolveOptions(options); !refused) {
+    run.status = refused;
+    return run;
+  }
+  std::optional<SolveProblem> problem = CheckSolveReady(model, net);
+  if (!problem) problem = InitialiseSolve(model, net, state);
+  if (problem) {
+    run.status = NotReady(*problem);
+    return run;
+  }
+  state.IterationCount = 0;
+  run.summary = RunSolve(model, net, state, options, observer);
+  run.iterated = true;
+  run.status = SolveStatus(run.summary, model, net);
+  return run;
+}
+
+}  // namespace vorta
