@@ -92,13 +92,18 @@ async function main(path) {
   return { times, nodes, links, energy: rows, demand_charge: demandCharge };
 }
 
+// epanet-js says its warnings on the console; the JSON document alone goes to standard output.
+const write = (text) => process.stdout.write(text + "\n");
+console.log = () => {};
+console.warn = () => {};
+
 if (process.argv.length !== 3) {
   console.error("usage: node run-epanet-eps.mjs NET.inp");
   process.exit(2);
 }
 try {
-  console.log(JSON.stringify(await main(process.argv[2])));
+  write(JSON.stringify(await main(process.argv[2])));
 } catch (e) {
-  console.log(JSON.stringify({ error: String(e && e.message ? e.message : e) }));
+  write(JSON.stringify({ error: String(e && e.message ? e.message : e) }));
   process.exit(1);
 }

@@ -71,8 +71,7 @@ ExitStatus RunSimulateCommand(const SimulateOptions& options, std::ostream& out,
   }
   if (!read.errors.empty()) {
     for (const InpError& e : read.errors) err << "vorta: " << MessageText(InpErrorText(e)) << "\n";
-    if (read.errorsLeftOut > 0)
-      err << "vorta: and " << read.errorsLeftOut << " more faults\n";
+    if (read.errorsLeftOut > 0) err << "vorta: and " << read.errorsLeftOut << " more faults\n";
     return ExitFault;
   }
   const Network& net = read.network;
@@ -129,8 +128,9 @@ CommandWork AddSimulateOptions(CLI::App& command) {
   command.add_option("--csv", options->csvPrefix,
                      "Write PREFIX-series.csv and one PREFIX-FIGURE.csv per figure");
   command.add_option("--units", options->units, "us (default) or si");
-  command.add_option("--report", options->report,
-                     "Figures of the series: head,pressure,demand,flow,status (default: all)")
+  command
+      .add_option("--report", options->report,
+                  "Figures of the series: head,pressure,demand,flow,status (default: all)")
       ->delimiter(',');
   command.add_flag("--quiet", options->quiet, "Leave warnings out");
   return [options](std::ostream& out, std::ostream& err) {

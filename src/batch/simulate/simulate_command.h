@@ -19,8 +19,8 @@ struct SimulateOptions {
   std::string duration, hydraulicStep, reportStep;  // as typed: H, H:MM or H:MM:SS
   bool json = false;
   std::string csvPrefix;
-  std::string units;                  // "us" or "si"; empty: us
-  std::vector<std::string> report;    // figures to write; empty: all
+  std::string units;                // "us" or "si"; empty: us
+  std::vector<std::string> report;  // figures to write; empty: all
   bool quiet = false;
 };
 

@@ -155,11 +155,16 @@ bool ParseSeriesChoice(const std::vector<std::string>& names, SeriesChoice* choi
   if (names.empty()) return true;
   SeriesChoice c{false, false, false, false, false};
   for (const std::string& n : names) {
-    if (n == "head") c.head = true;
-    else if (n == "pressure") c.pressure = true;
-    else if (n == "demand") c.demand = true;
-    else if (n == "flow") c.flow = true;
-    else if (n == "status") c.status = true;
+    if (n == "head")
+      c.head = true;
+    else if (n == "pressure")
+      c.pressure = true;
+    else if (n == "demand")
+      c.demand = true;
+    else if (n == "flow")
+      c.flow = true;
+    else if (n == "status")
+      c.status = true;
     else {
       *bad = n;
       return false;
@@ -235,9 +240,8 @@ void WriteSimulationSummary(const SimulationReport& r, std::ostream& out) {
       }
   if (std::isfinite(lowest)) {
     char line[200];
-    std::snprintf(line, sizeof line, "\nLowest pressure: %.2f %s at %s, %s\n",
-                  lowest * u.pressure, u.pressureName, net.nodes[where].name.c_str(),
-                  Clock(res.times[when]).c_str());
+    std::snprintf(line, sizeof line, "\nLowest pressure: %.2f %s at %s, %s\n", lowest * u.pressure,
+                  u.pressureName, net.nodes[where].name.c_str(), Clock(res.times[when]).c_str());
     out << line;
   }
 }
@@ -255,8 +259,8 @@ void WriteSimulationJson(const SimulationReport& r, std::ostream& out) {
   out << "],\n\"nodes\": [";
   const std::vector<Figure> figures = Figures(r, u);
   for (std::size_t i = 0; i < net.nodes.size(); ++i) {
-    out << (i ? ",\n" : "\n") << "{\"name\": " << JsonName(net.nodes[i].name)
-        << ", \"kind\": \"" << NodeKindName(net.nodes[i].kind) << "\"";
+    out << (i ? ",\n" : "\n") << "{\"name\": " << JsonName(net.nodes[i].name) << ", \"kind\": \""
+        << NodeKindName(net.nodes[i].kind) << "\"";
     for (const Figure& f : figures) {
       if (!f.node) continue;
       out << ", \"" << f.name << "\": [";
@@ -292,10 +296,11 @@ void WriteSimulationJson(const SimulationReport& r, std::ostream& out) {
   for (std::size_t j = 0; j < res.energy.size(); ++j) {
     const hydraulics::PumpEnergy& e = res.energy[j];
     out << (j ? ",\n" : "\n") << "{\"pump\": " << JsonName(net.links[e.pump].name)
-        << ", \"kwh\": " << Number(e.kwh) << ", \"average_efficiency\": "
-        << Number(e.averageEfficiency) << ", \"peak_kw\": " << Number(e.peakKw)
-        << ", \"cost\": " << Number(e.costPerDay) << ", \"utilization\": "
-        << Number(e.utilization) << ", \"average_kw\": " << Number(e.averageKw)
+        << ", \"kwh\": " << Number(e.kwh)
+        << ", \"average_efficiency\": " << Number(e.averageEfficiency)
+        << ", \"peak_kw\": " << Number(e.peakKw) << ", \"cost\": " << Number(e.costPerDay)
+        << ", \"utilization\": " << Number(e.utilization)
+        << ", \"average_kw\": " << Number(e.averageKw)
         << ", \"kwh_per_flow\": " << Number(e.kwhPerFlow)
         << ", \"hours_on_line\": " << Number(e.hoursOnLine) << "}";
   }
@@ -303,9 +308,9 @@ void WriteSimulationJson(const SimulationReport& r, std::ostream& out) {
   for (std::size_t j = 0; j < res.actions.size(); ++j) {
     const hydraulics::ControlAction& a = res.actions[j];
     out << (j ? ",\n" : "\n") << "{\"time\": " << a.time
-        << ", \"item\": " << JsonName(net.links[a.link].name) << ", \"cause\": "
-        << JsonName(a.cause) << ", \"from\": \"" << StateName(a.from) << "\", \"to\": \""
-        << StateName(a.to) << "\", \"setting\": " << Number(a.setting) << "}";
+        << ", \"item\": " << JsonName(net.links[a.link].name)
+        << ", \"cause\": " << JsonName(a.cause) << ", \"from\": \"" << StateName(a.from)
+        << "\", \"to\": \"" << StateName(a.to) << "\", \"setting\": " << Number(a.setting) << "}";
   }
   out << "],\n\"unbalanced\": [";
   for (std::size_t j = 0; j < r.summary.unbalanced.size(); ++j) {
@@ -330,9 +335,8 @@ std::vector<std::pair<std::string, std::string>> SimulationCsvFiles(const Simula
       const auto& series = SeriesOf(res, f.name);
       const std::size_t count = f.node ? net.nodes.size() : net.links.size();
       for (std::size_t i = 0; i < count; ++i)
-        longForm << res.times[t] << ','
-                 << CsvName(f.node ? net.nodes[i].name : net.links[i].name) << ',' << f.name
-                 << ',' << Number(series[t][i] * f.factor) << '\n';
+        longForm << res.times[t] << ',' << CsvName(f.node ? net.nodes[i].name : net.links[i].name)
+                 << ',' << f.name << ',' << Number(series[t][i] * f.factor) << '\n';
     }
   files.push_back({prefix + "-series.csv", longForm.str()});
   for (const Figure& f : figures) {

@@ -292,11 +292,8 @@ long RuleTimeStep(Run& run, long step) {
   do {
     run.state.time += dt1;
     TankLevels(run, dt1);
-    RuleContext context{run.net, run.state, run.volume, run.tanks,
-                        run.tankOfNode,
-                        run.units,
-                        run.startClock,
-                        run.state.time - dt1 + 1,
+    RuleContext context{run.net,        run.state, run.volume,     run.tanks,
+                        run.tankOfNode, run.units, run.startClock, run.state.time - dt1 + 1,
                         run.state.time};
     if (TakeActions(run, CheckRules(run.rules, context)) > 0) break;
     dt = std::min(dt, end - run.state.time);

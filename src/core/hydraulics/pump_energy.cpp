@@ -60,15 +60,15 @@ void PumpEnergyMeter::Measure(const Network& net, const RunState& state) {
   }
 }
 
-void PumpEnergyMeter::Add(const Network& net, const RunState& state, double hours,
-                          long period) {
+void PumpEnergyMeter::Add(const Network& net, const RunState& state, double hours, long period) {
   if (hours == 0.0) return;
   const double globalFactor = Multiplier(net, net.energy.globalPricePattern, period);
   double total = 0;
   for (Pump& p : pumps_) {
     if (p.efficiency == 0.0) continue;
     const Link& link = net.links[static_cast<std::size_t>(p.link)];
-    const double q = std::max(kZeroFlowCfs, std::fabs(state.flow[static_cast<std::size_t>(p.link)]));
+    const double q =
+        std::max(kZeroFlowCfs, std::fabs(state.flow[static_cast<std::size_t>(p.link)]));
     double price = link.energyPrice > 0.0 ? link.energyPrice : net.energy.globalPrice;
     price *= link.pricePattern != kNone ? Multiplier(net, link.pricePattern, period) : globalFactor;
     total += p.kw;

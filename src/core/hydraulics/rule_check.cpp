@@ -36,7 +36,7 @@ bool CheckTime(const RulePremise& p, const RuleContext& c) {
 
 bool CheckStatus(const RulePremise& p, const RuleContext& c) {
   const Status s = c.state.status[static_cast<std::size_t>(p.element)];
-  const ControlStatus now = IsClosed(s)             ? ControlStatus::Closed
+  const ControlStatus now = IsClosed(s)           ? ControlStatus::Closed
                             : s == Status::Active ? ControlStatus::Active
                                                   : ControlStatus::Open;
   if (p.relation == RuleRelation::Eq) return now == p.status;
