@@ -15,6 +15,8 @@
 #include "core/files/model_file.h"
 #include "core/files/text_file.h"
 #include "core/interop/epanet_import.h"
+#include "core/network/inp_reader.h"
+#include "core/network/inp_sections.h"
 
 namespace vorta {
 namespace {
@@ -26,6 +28,32 @@ std::string LayoutPath(const std::string& model) {
   return p.string() + ".layout.csv";
 }
 
+// The lines of an input file up to its [END], each ending in LF: without a byte-order mark,
+// CR LF and lone CR line ends read as LF, and nothing after [END] (NUL padding included).
+std::string InpLinesOnly(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  InpLineCursor lines(bytes);
+  std::string_view line;
+  InpWords words;
+  while (lines.Next(line)) {
+    text.append(line);
+    text += '\n';
+    SplitInpLine(line, words);
+    if (words.count > 0 && InpSectionOfHeader(words.word[0]) == InpSection::End) break;
+  }
+  return text;
+}
+
+// Where a model file cannot be written because its folder is missing, the words the other
+// writers use ("cannot write T: No such file or directory"); empty otherwise.
+std::string MissingFolder(const std::string& path) {
+  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  std::error_code ec;
+  if (parent.empty() || std::filesystem::exists(parent, ec)) return {};
+  return "cannot write " + path + ": No such file or directory";
+}
+
 std::string CsvField(const std::string& text) {
   return text.find(',') == std::string::npos ? text : "\"" + text + "\"";
 }
@@ -33,31 +61,40 @@ std::string CsvField(const std::string& text) {
 }  // namespace
 
 ExitStatus RunImportCommand(const ImportOptions& options, std::ostream& out, std::ostream& err) {
-  std::error_code ec;
-  std::ifstream in(options.input, std::ios::binary);
-  if (!in || std::filesystem::is_directory(options.input, ec)) {
+  // The file is read as EPANET reads it (core/network/inp_reader.h): a file EPANET would refuse
+  // is refused with every fault, before anything is converted.
+  std::string bytes, problem;
+  if (!ReadInpFileBytes(options.input, bytes, problem)) {
     err << "vorta: cannot read " << options.input << "\n";
     return ExitUsage;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string bytes = buffer.str();
-  if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) {
-    const long line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<long>(nul), '\n');
-    err << "vorta: " << options.input << ": not a text file (a NUL byte on line " << line
-        << "); an EPANET input file is text\n";
-    return ExitUsage;
+  // EPANET's checks of a network for a solve are the conversion's own business here (a curve
+  // written by vorta export may rise, and the model's limits are named first).
+  const InpReadResult read = ReadInpText(bytes, InpReadOptions{.checkNetwork = false});
+  switch (read.problem) {
+    case InpFileProblem::None: break;
+    case InpFileProblem::Binary:
+      err << "vorta: " << options.input << ": " << read.problemText
+          << "; an EPANET input file is text\n";
+      return ExitUsage;
+    case InpFileProblem::Empty:
+    case InpFileProblem::Unreadable:
+      err << "vorta: " << options.input << ": " << read.problemText << "\n";
+      return ExitUsage;
   }
-  if (bytes.find_first_not_of(" \t\r\n\f\v") == std::string::npos) {
-    err << "vorta: " << options.input << ": the file is empty\n";
-    return ExitUsage;
+  if (!read.errors.empty()) {
+    for (const InpError& e : read.errors)
+      err << "vorta: " << Utf8OfPcText(PcTextOfFile(InpErrorText(e))) << "\n";
+    if (read.errorsLeftOut > 0)
+      err << "vorta: " << read.errorsLeftOut << " more faults not listed\n";
+    return ExitFault;
   }
 
   epanet::ImportedNetwork network;
   const epanet::ImportSettings settings{.rename = options.rename,
                                         .convertRoughness = options.convertRoughness};
   if (std::optional<epanet::InpProblem> p =
-          epanet::ImportEpanet(PcTextOfFile(bytes), settings, network)) {
+          epanet::ImportEpanet(PcTextOfFile(InpLinesOnly(bytes)), settings, network)) {
     err << "vorta: " << (p->line > 0 ? "LINE " + std::to_string(p->line) + ": " : "")
         << Utf8OfPcText(p->text) << "\n";
     return ExitFault;
@@ -75,6 +112,10 @@ ExitStatus RunImportCommand(const ImportOptions& options, std::ostream& out, std
       return ExitUsage;
     }
     return ExitOk;
+  }
+  if (const std::string missing = MissingFolder(options.output); !missing.empty()) {
+    err << "vorta: " << missing << "\n";
+    return ExitUsage;
   }
   ModelFileError error;
   if (!WriteModelFile(options.output, network.model, error)) {

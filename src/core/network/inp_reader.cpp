@@ -60,7 +60,8 @@ std::string Joined(const InpWords& w, int from) {
 
 class Reader {
  public:
-  explicit Reader(InpReadResult& result) : result_(result), net_(result.network) {}
+  Reader(InpReadResult& result, const InpReadOptions& options)
+      : result_(result), net_(result.network), options_(options) {}
 
   void Run(std::string_view text) {
     if (!CheckText(text)) return;
@@ -70,7 +71,7 @@ class Reader {
     std::stable_sort(result_.errors.begin(), result_.errors.end(),
                      [](const InpError& a, const InpError& b) { return a.line < b.line; });
     Finish();
-    if (result_.errors.empty()) Validate();
+    if (result_.errors.empty() && options_.checkNetwork) Validate();
   }
 
  private:
@@ -1537,6 +1538,7 @@ class Reader {
 
   InpReadResult& result_;
   Network& net_;
+  const InpReadOptions& options_;
   InpSection section_ = InpSection::None;
   InpWords words_;
   std::string_view raw_;
@@ -1557,9 +1559,9 @@ class Reader {
 
 }  // namespace
 
-InpReadResult ReadInpText(std::string_view text) {
+InpReadResult ReadInpText(std::string_view text, const InpReadOptions& options) {
   InpReadResult result;
-  Reader(result).Run(text);
+  Reader(result, options).Run(text);
   return result;
 }
 

@@ -255,20 +255,21 @@ TEST_F(ImportCommand, MalformedOrUnrepresentableFilesWriteNothing) {
        "vorta: LINE 10: [PIPES] P2: the line is cut short: it needs ID, node 1, node 2, length, "
        "diameter and roughness\n"},
       {"unknown section", Base + "[PIPEZ]\n", 1,
-       "vorta: LINE 9: unknown section [PIPEZ]: EPANET input files have none such\n"},
+       "vorta: LINE 9: error 299: invalid section keyword [PIPEZ]: section contents ignored\n"},
       {"header without bracket", "[JUNCTIONS\n", 1,
-       "vorta: LINE 1: section header [JUNCTIONS has no closing bracket\n"},
+       "vorta: LINE 1: error 299: invalid section keyword [JUNCTIONS: section contents "
+       "ignored\n"},
       {"data before any section", "J1 0\n" + Base, 1,
        "vorta: LINE 1: data before the first section: an EPANET input file starts with a "
        "section such as [JUNCTIONS]\n"},
       {"bad number", "[JUNCTIONS]\nJ1 1x0\n", 1,
-       "vorta: LINE 2: [JUNCTIONS] J1: elevation \"1x0\" is not a number\n"},
+       "vorta: LINE 2: [JUNCTIONS] J1: error 202: illegal numeric value 1x0\n"},
       {"duplicate node", Base + "[TANKS]\nJ1 0 10\n", 1,
-       "vorta: LINE 10: [TANKS] J1: node ID J1 is already given on line 2\n"},
+       "vorta: LINE 10: [TANKS] J1: error 215: duplicate ID label J1\n"},
       {"duplicate link", Base + "[PIPES]\nP1 J1 R1 100 6 0.15\n", 1,
-       "vorta: LINE 10: [PIPES] P1: link ID P1 is already given on line 6\n"},
+       "vorta: LINE 10: [PIPES] P1: error 215: duplicate ID label P1\n"},
       {"link to a missing node", Base + "[PIPES]\nP2 J1 J9 100 6 0.15\n", 1,
-       "vorta: LINE 10: [PIPES] P2: node J9 is not a junction, reservoir or tank of the file\n"},
+       "vorta: LINE 10: [PIPES] P2: error 203: undefined node J9\n"},
       {"open quote", "[JUNCTIONS]\n\"J1 0\n", 1, "vorta: LINE 2: a double quote is not closed\n"},
       {"no network", "[TITLE]\nnothing\n[END]\n", 1,
        "vorta: the file holds no junction, reservoir or tank: nothing to import\n"},
@@ -284,8 +285,8 @@ TEST_F(ImportCommand, MalformedOrUnrepresentableFilesWriteNothing) {
        "friction only; set HEADLOSS D-W in EPANET, with the pipes' absolute roughness "
        "(millifeet, or mm in SI units), and import again, or import with --convert-roughness "
        "(H-W and C-M)\n"},
-      {"PRV", Base + "[VALVES]\nV1 J1 R1 6 PRV 40\n", 1,
-       "vorta: LINE 10: [VALVES] V1: a PRV holds a pressure or a flow, which VORTA's valves (a "
+      {"PRV", Base + "[JUNCTIONS]\nJ2 0\n[VALVES]\nV1 J1 J2 6 PRV 40\n", 1,
+       "vorta: LINE 12: [VALVES] V1: a PRV holds a pressure or a flow, which VORTA's valves (a "
        "fixed Cv) cannot do; replace it by a TCV or a GPV\n"},
       {"minor loss", Base + "[PIPES]\nP2 J1 R1 100 6 0.15 0.5\n", 1,
        "vorta: LINE 10: [PIPES] P2: a minor loss coefficient (0.5) is not part of VORTA's pipe: "
@@ -297,14 +298,21 @@ TEST_F(ImportCommand, MalformedOrUnrepresentableFilesWriteNothing) {
        "vorta: LINE 10: [PUMPS] PU1: a constant-power pump cannot be represented: VORTA's "
        "pumps follow a head curve; give the pump a HEAD curve\n"},
       {"missing curve", Base + "[PUMPS]\nPU1 R1 J1 HEAD C9\n", 1,
-       "vorta: LINE 10: [PUMPS] PU1: curve C9 is not in [CURVES]\n"},
+       "vorta: LINE 10: [PUMPS] PU1: error 206: undefined curve C9\n"},
       {"curve flows not rising",
        Base + "[PUMPS]\nPU1 R1 J1 HEAD C1\n[CURVES]\nC1 0 100\n"
               "C1 20 90\nC1 10 80\nC1 30 50\n",
        1, "vorta: LINE 12: [CURVES] C1: a pump curve's flows must rise from point to point\n"},
       {"unknown units", Base + "UNITS GALLONS\n", 1,
-       "vorta: LINE 9: [OPTIONS] UNITS: unknown flow unit GALLONS (EPANET's are CFS, GPM, MGD, "
-       "IMGD, AFD, LPS, LPM, MLD, CMH, CMD)\n"},
+       "vorta: LINE 9: [OPTIONS] UNITS: error 213: invalid option value GALLONS (CFS, GPM, MGD, "
+       "IMGD, AFD, LPS, LPM, MLD, CMH, CMD, CMS or SI)\n"},
+      {"several faults", Base + "[PIPES]\nP2 J1 J9 100 6 0.15\nP3 J1 R1 -1 6 0.15\n", 1,
+       "vorta: LINE 10: [PIPES] P2: error 203: undefined node J9\n"
+       "vorta: LINE 11: [PIPES] P3: error 202: illegal numeric value -1\n"},
+      {"a long ID echoed cut", Base + "[PIPES]\nP2 J1 " + std::string(5000, 'Q') + " 100 6 0\n", 1,
+       "vorta: LINE 10: [PIPES] P2: error 214: too many characters in input line (5014; EPANET "
+       "reads at most 1023)\nvorta: LINE 10: [PIPES] P2: error 203: undefined node "
+       "QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ...\n"},
       {"emitters", Base + "[EMITTERS]\nJ1 0.5\n", 1,
        "vorta: LINE 10: [EMITTERS] J1: flow that depends on pressure cannot be represented; "
        "remove the section and import again\n"},
@@ -345,7 +353,39 @@ TEST_F(ImportCommand, AFileThatCannotBeReadIsAUsageError) {
   const std::string inp = WriteInp("OK.inp", Base);
   const ImportRun unwritable = Import(inp, (dir / "no" / "such" / "M.DAT").string());
   EXPECT_EQ(unwritable.status, 2);
-  EXPECT_NE(unwritable.err.find("M.DAT"), std::string::npos) << unwritable.err;
+  // Worded as the other writers word a missing folder.
+  EXPECT_EQ(unwritable.err, "vorta: cannot write " + (dir / "no" / "such" / "M.DAT").string() +
+                                ": No such file or directory\n");
+}
+
+// What EPANET accepts, import accepts: each file gives the model of the plain one.
+TEST_F(ImportCommand, ByteOrderMarkLineEndsUnitsSiTwoFieldTanksAndPaddingAfterEnd) {
+  const std::string plain =
+      "[JUNCTIONS]\nJ1 0 10\n[RESERVOIRS]\nR1 100\n[PIPES]\nP1 R1 J1 100 6 0.15\n"
+      "[OPTIONS]\nHEADLOSS D-W\nUNITS LPS\n[END]\n";
+  const ImportRun want = Import(WriteInp("PLAIN.inp", plain));
+  ASSERT_EQ(want.status, 0) << want.err;
+  std::string cr = plain;
+  std::replace(cr.begin(), cr.end(), '\n', '\r');
+  std::string si = plain;
+  si.replace(si.find("UNITS LPS"), 9, "UNITS SI");
+  std::string tank = plain;
+  tank.replace(tank.find("[RESERVOIRS]"), 12, "[TANKS]");
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"a byte-order mark", "\xEF\xBB\xBF" + plain},
+      {"CR-only line ends", cr},
+      {"UNITS SI", si},
+      {"a two-field [TANKS] line", tank},
+      {"NUL bytes after [END]", plain + std::string(64, '\0')},
+  };
+  for (const auto& c : cases) {
+    const ImportRun r = Import(WriteInp("CASE.inp", c.text));
+    EXPECT_EQ(r.status, 0) << c.what << ": " << r.err;
+    EXPECT_EQ(r.out, want.out) << c.what;
+  }
 }
 
 // --- layout, renaming, characters ------------------------------------------------------------
