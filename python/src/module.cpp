@@ -2,6 +2,7 @@
 // package vorta (vorta/__init__.py) re-exports it with the studies and the pandas tables.
 #include <pybind11/pybind11.h>
 
+#include "bench_binding.h"
 #include "binding_error.h"
 #include "network_binding.h"
 #include "read_binding.h"
@@ -13,6 +14,8 @@ PYBIND11_MODULE(_vorta, m) {
   vorta::python::RegisterErrorTranslator();
   vorta::python::BindNetwork(m);
   vorta::python::BindReadModel(m);
+  vorta::python::BindReadInp(m);
   vorta::python::BindSolution(m);
   vorta::python::BindSolve(m);
+  vorta::python::BindBench(m);
 }

@@ -7,6 +7,7 @@
 
 #include "binding_error.h"
 #include "network_bytes.h"
+#include "names.h"
 #include "network_handle.h"
 
 namespace py = pybind11;
@@ -47,7 +48,7 @@ const char* LinkKindName(const Link& link) {
 template <typename Element, typename Text>
 py::list Texts(const std::vector<Element>& elements, Text text) {
   py::list out(elements.size());
-  for (std::size_t i = 0; i < elements.size(); ++i) out[i] = py::str(text(elements[i]));
+  for (std::size_t i = 0; i < elements.size(); ++i) out[i] = NameText(text(elements[i]));
   return out;
 }
 
@@ -119,7 +120,7 @@ cluster workers) with every value to the last bit.
           "Kind of each link, by id: 'pipe', 'cv' (a pipe with a check valve), 'pump', 'prv', "
           "'psv', 'pbv', 'fcv', 'tcv', 'gpv', or 'item' (an item of a model file).")
       .def_property_readonly(
-          "title", [](const NetworkHandle& h) { return h.net.title; },
+          "title", [](const NetworkHandle& h) { return NameText(h.net.title); },
           "The [TITLE] text of the file, its lines joined by newlines.")
       .def_property_readonly(
           "source", [](const NetworkHandle& h) { return h.model ? "model" : "inp"; },

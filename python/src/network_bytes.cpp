@@ -10,7 +10,7 @@ namespace vorta::python {
 namespace {
 
 // "VNB" and the format's version; a change to the fields read below takes a new version.
-constexpr std::uint32_t kMagic = 0x564E4201;
+constexpr std::uint32_t kMagic = 0x564E4202;
 
 // Little-endian whole numbers and IEEE doubles by their bits: the same bytes on any machine.
 class Writer {
@@ -214,7 +214,7 @@ Link GetLink(Reader& r) {
   l.efficiencyCurve = r.Int();
   l.energyPrice = r.F64();
   l.pricePattern = r.Int();
-  l.valveKind = r.Code<ValveKind>(6);
+  l.valveKind = r.Code<ValveKind>(7);
   l.setting = r.F64();
   l.valveCurve = r.Int();
   l.hasBulkCoefficient = r.Bool();
@@ -239,26 +239,30 @@ void Put(Writer& w, const Curve& c) {
   w.I64(static_cast<int>(c.kind));
   w.Doubles(c.x);
   w.Doubles(c.y);
+  w.Str(c.comment);
 }
 
 Curve GetCurve(Reader& r) {
   Curve c;
   c.name = r.Str();
-  c.kind = r.Code<CurveKind>(5);
+  c.kind = r.Code<CurveKind>(6);
   c.x = r.Doubles();
   c.y = r.Doubles();
+  c.comment = r.Str();
   return c;
 }
 
 void Put(Writer& w, const Pattern& p) {
   w.Str(p.name);
   w.Doubles(p.multipliers);
+  w.Str(p.comment);
 }
 
 Pattern GetPattern(Reader& r) {
   Pattern p;
   p.name = r.Str();
   p.multipliers = r.Doubles();
+  p.comment = r.Str();
   return p;
 }
 

@@ -6,6 +6,7 @@
 #include "core/network/network_edit.h"
 #include "core/study/model_edit.h"
 #include "model_network.h"
+#include "names.h"
 
 namespace py = pybind11;
 
@@ -44,7 +45,7 @@ void ApplyModelChange(NetworkModel& model, const Change& c) {
 Change ReadChange(const std::string& where, py::handle value) {
   Change c{where, std::nullopt, {}};
   if (py::isinstance<py::str>(value)) {
-    c.text = value.cast<std::string>();
+    c.text = NameBytes(value);
   } else if (!PyNumber_Check(value.ptr())) {
     Refuse(where, "the value must be a number or a word, not " +
                       std::string(py::str(value.get_type().attr("__name__"))));

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "names.h"
+
 namespace py = pybind11;
 
 namespace vorta::python {
@@ -41,7 +43,7 @@ template <typename Element>
 py::list Names(NetworkHandle& h, const std::vector<Element>& elements) {
   std::lock_guard lock(h.mutex);
   py::list out(elements.size());
-  for (std::size_t i = 0; i < elements.size(); ++i) out[i] = py::str(elements[i].name);
+  for (std::size_t i = 0; i < elements.size(); ++i) out[i] = NameText(elements[i].name);
   return out;
 }
 

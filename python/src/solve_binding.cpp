@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "binding_error.h"
+#include "names.h"
 #include "network_edits.h"
 #include "network_handle.h"
 #include "solution_binding.h"
@@ -86,7 +87,7 @@ std::vector<Change> ReadChanges(const py::dict& changes) {
   for (auto [where, value] : changes) {
     if (!py::isinstance<py::str>(where))
       throw BindingError(ErrorKind::Edit, "a change is named by a str such as 'P12.diameter'");
-    out.push_back(ReadChange(where.cast<std::string>(), value));
+    out.push_back(ReadChange(NameBytes(where), value));
   }
   return out;
 }
@@ -113,8 +114,8 @@ does not converge returns a Solution with converged False.
 )doc");
   cls.def(
       "set",
-      [](NetworkHandle& self, const std::string& where, py::handle value) {
-        Change c = ReadChange(where, value);
+      [](NetworkHandle& self, py::handle where, py::handle value) {
+        Change c = ReadChange(NameBytes(where), value);
         py::gil_scoped_release release;
         std::lock_guard lock(self.mutex);
         ApplyChanges(self, {c});
@@ -134,10 +135,11 @@ A name, field or value that is refused raises vorta.EditError, the network uncha
 )doc");
   cls.def(
       "_change_unit",
-      [](NetworkHandle& self, const std::string& where) {
+      [](NetworkHandle& self, py::handle where) {
+        std::string name = NameBytes(where);
         py::gil_scoped_release release;
         std::lock_guard lock(self.mutex);
-        return ChangeUnit(self, where);
+        return ChangeUnit(self, name);
       },
       py::arg("where"),
       "The unit of the value `where` names ('in', 'gpm', '' for none); vorta.EditError when it "

@@ -22,10 +22,11 @@ from vorta._errors import (
 )
 from vorta._status import LinkStatus
 from vorta._study import sweep
-from vorta._vorta import Network, Solution, read_model
+from vorta._vorta import Network, Solution, read_inp, read_model
 
 __all__ = [
     "Network",
+    "read_inp",
     "read_model",
     "Solution",
     "LinkStatus",

@@ -19,7 +19,8 @@ def solution_frames(sol):
     """(nodes, links): DataFrames indexed by node and link name.
 
     nodes: head [ft], pressure [psi], demand [gpm]; links: flow [gpm], velocity [ft/s],
-    headloss [ft], status (closed, open, active, tempclosed, xhead, xflow, xpressure).
+    headloss [ft], status (closed, open, active, temp_closed, xhead, xflow, xpressure, as
+    vorta solve --json names them).
     """
     pd = _pandas()
     nodes = pd.DataFrame({label: getattr(sol, name) for name, label in NODE_COLUMNS},

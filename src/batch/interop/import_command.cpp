@@ -4,17 +4,22 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <ostream>
-#include <sstream>
+#include <utility>
+#include <vector>
 
 #include "batch/interop/interop_commands.h"
 #include "platform/exit_status.h"
 #include "batch/interop/pc_text.h"
+#include "batch/common/batch_output.h"
+#include "core/error_numbers.h"
+#include "core/files/atomic_files.h"
+#include "core/files/file_names.h"
 #include "core/files/model_file.h"
-#include "core/files/text_file.h"
 #include "core/interop/epanet_import.h"
+#include "core/network/inp_reader.h"
+#include "core/network/inp_sections.h"
 
 namespace vorta {
 namespace {
@@ -26,38 +31,84 @@ std::string LayoutPath(const std::string& model) {
   return p.string() + ".layout.csv";
 }
 
+// The lines of an input file up to its [END], each ending in LF: without a byte-order mark,
+// CR LF and lone CR line ends read as LF, and nothing after [END] (NUL padding included).
+std::string InpLinesOnly(std::string_view bytes) {
+  std::string text;
+  text.reserve(bytes.size());
+  InpLineCursor lines(bytes);
+  std::string_view line;
+  InpWords words;
+  while (lines.Next(line)) {
+    text.append(line);
+    text += '\n';
+    SplitInpLine(line, words);
+    if (words.count > 0 && InpSectionOfHeader(words.word[0]) == InpSection::End) break;
+  }
+  return text;
+}
+
+// A layout file's field: quoted (a quote doubled) where the reader would not give it back as it
+// is, a comma, a quote or blanks at either end.
 std::string CsvField(const std::string& text) {
-  return text.find(',') == std::string::npos ? text : "\"" + text + "\"";
+  const bool plain = text.find_first_of(",\"\r\n") == std::string::npos &&
+                     (text.empty() || (text.front() != ' ' && text.front() != '\t' &&
+                                       text.back() != ' ' && text.back() != '\t'));
+  if (plain) return text;
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+// "LINE 12: " for the file line of the value, or nothing when it is not known.
+std::string LineOf(const epanet::ImportedNetwork& network, const UnwritableValue& v) {
+  int line = 0;
+  if (v.equipment > 0 && static_cast<std::size_t>(v.equipment) <= network.equipmentLines.size())
+    line = network.equipmentLines[static_cast<std::size_t>(v.equipment - 1)];
+  else if (v.node > 0 && static_cast<std::size_t>(v.node) <= network.nodeLines.size())
+    line = network.nodeLines[static_cast<std::size_t>(v.node - 1)];
+  else if (v.field == "LIQUID NAME")
+    line = network.liquidLine;
+  return line > 0 ? "LINE " + std::to_string(line) + ": " : "";
 }
 
 }  // namespace
 
 ExitStatus RunImportCommand(const ImportOptions& options, std::ostream& out, std::ostream& err) {
-  std::error_code ec;
-  std::ifstream in(options.input, std::ios::binary);
-  if (!in || std::filesystem::is_directory(options.input, ec)) {
-    err << "vorta: cannot read " << options.input << "\n";
+  // The file is read as EPANET reads it (core/network/inp_reader.h): a file EPANET would refuse
+  // is refused with every fault, before anything is converted.
+  std::string bytes, problem;
+  if (!ReadInpFileBytes(options.input, bytes, problem)) {
+    err << "vorta: cannot read " << ArgumentText(options.input) << ": " << problem << "\n";
     return ExitUsage;
   }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string bytes = buffer.str();
-  if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) {
-    const long line = 1 + std::count(bytes.begin(), bytes.begin() + static_cast<long>(nul), '\n');
-    err << "vorta: " << options.input << ": not a text file (a NUL byte on line " << line
-        << "); an EPANET input file is text\n";
-    return ExitUsage;
+  // EPANET's checks of a network for a solve are the conversion's own business here (a curve
+  // written by vorta export may rise, and the model's limits are named first).
+  const InpReadResult read = ReadInpText(bytes, InpReadOptions{.checkNetwork = false});
+  switch (read.problem) {
+    case InpFileProblem::None: break;
+    case InpFileProblem::Binary:
+      err << "vorta: " << options.input << ": " << read.problemText
+          << "; an EPANET input file is text\n";
+      return ExitUsage;
+    case InpFileProblem::Empty:
+    case InpFileProblem::Unreadable:
+      err << "vorta: " << options.input << ": " << read.problemText << "\n";
+      return ExitUsage;
   }
-  if (bytes.find_first_not_of(" \t\r\n\f\v") == std::string::npos) {
-    err << "vorta: " << options.input << ": the file is empty\n";
-    return ExitUsage;
+  if (!read.errors.empty()) {
+    for (const InpError& e : read.errors)
+      err << "vorta: " << Utf8OfPcText(PcTextOfFile(InpErrorText(e))) << "\n";
+    if (read.errorsLeftOut > 0)
+      err << "vorta: " << read.errorsLeftOut << " more faults not listed\n";
+    return ExitFault;
   }
 
   epanet::ImportedNetwork network;
   const epanet::ImportSettings settings{.rename = options.rename,
                                         .convertRoughness = options.convertRoughness};
   if (std::optional<epanet::InpProblem> p =
-          epanet::ImportEpanet(PcTextOfFile(bytes), settings, network)) {
+          epanet::ImportEpanet(PcTextOfFile(InpLinesOnly(bytes)), settings, network)) {
     err << "vorta: " << (p->line > 0 ? "LINE " + std::to_string(p->line) + ": " : "")
         << Utf8OfPcText(p->text) << "\n";
     return ExitFault;
@@ -66,6 +117,16 @@ ExitStatus RunImportCommand(const ImportOptions& options, std::ostream& out, std
     err << "vorta: warning: " << Utf8OfPcText(warning) << "\n";
   for (const auto& [id, name] : network.renamed)
     err << "vorta: renamed " << Utf8OfPcText(id) << " to " << Utf8OfPcText(name) << "\n";
+
+  // Every name and value is checked as it is about to be written, whatever part of the file it
+  // came from (an ID, a ;VORTA note, the importer's own arithmetic): a model no command could
+  // load is never written.
+  if (std::optional<UnwritableValue> bad = FindUnwritableValue(network.model)) {
+    err << "vorta: " << LineOf(network, *bad)
+        << Utf8OfPcText(UnwritableValueText(network.model, *bad))
+        << "; a VORTA model file cannot hold it, so nothing was written\n";
+    return ExitFault;
+  }
 
   if (options.output.empty()) {
     out << ModelFileText(network.model);
@@ -76,20 +137,25 @@ ExitStatus RunImportCommand(const ImportOptions& options, std::ostream& out, std
     }
     return ExitOk;
   }
-  ModelFileError error;
-  if (!WriteModelFile(options.output, network.model, error)) {
-    err << "vorta: " << options.output << ": " << error.reason << "\n";
+  // The model and its layout are written together or not at all: a layout that cannot be
+  // written leaves an earlier model as it was.
+  std::string modelPath;
+  if (!TypedNamePath(options.output, modelPath) || modelPath.back() == '/') {
+    err << "vorta: " << ArgumentText(options.output) << ": " << FileErrorText(ErrBadFileName)
+        << "\n";
     return ExitUsage;
   }
+  std::vector<std::pair<std::string, std::string>> files{
+      {MatchFileIgnoringCase(modelPath), ModelFileText(network.model)}};
   if (!network.layout.empty()) {
     std::string csv = "name,x,y\n";
     for (const epanet::LayoutPoint& p : network.layout)
       csv += CsvField(Utf8OfPcText(p.name)) + "," + p.x + "," + p.y + "\n";
-    std::string problem;
-    if (!WriteTextFile(LayoutPath(options.output), csv, problem)) {
-      err << "vorta: " << problem << "\n";
-      return ExitUsage;
-    }
+    files.push_back({LayoutPath(options.output), std::move(csv)});
+  }
+  if (!WriteFilesAtomically(files, problem)) {
+    err << "vorta: " << ArgumentText(problem) << "\n";
+    return ExitUsage;
   }
   return ExitOk;
 }

@@ -10,6 +10,7 @@
 #include "core/interop/epanet_units.h"
 #include "core/interop/inp_notes.h"
 #include "core/interop/pump_curve_conversion.h"
+#include "core/network/inp_errors.h"
 
 namespace vorta::epanet {
 namespace {
@@ -36,7 +37,7 @@ bool UnitsNamed(const std::string& name, FileUnits& u) {
       {"CFS", {1, false}},       {"GPM", {GpmPerCfs, false}}, {"MGD", {0.64632, false}},
       {"IMGD", {0.5382, false}}, {"AFD", {1.9837, false}},    {"LPS", {28.317, true}},
       {"LPM", {1699.0, true}},   {"MLD", {2.4466, true}},     {"CMH", {101.94, true}},
-      {"CMD", {2446.6, true}},   {"CMS", {0.028317, true}}};
+      {"CMD", {2446.6, true}},   {"CMS", {0.028317, true}},   {"SI", {28.317, true}}};
   const auto it = perCfs.find(name);
   if (it == perCfs.end()) return false;
   u.flowToGpm = name == "GPM" ? 1 : GpmPerCfs / it->second.first;
@@ -103,13 +104,21 @@ double Rounded(double v, int digits) {
   return std::round(v * scale) / scale;
 }
 
+// IDs and values are echoed cut (core/network/inp_errors.h): a file's megabyte-long ID must not
+// become a megabyte of message.
 std::string Element(const std::string& section, const std::string& id) {
-  return "[" + section + "] " + id + ": ";
+  return "[" + section + "] " + EchoedText(id) + ": ";
 }
 
+// At most 20 names, each cut, then how many more.
 std::string Joined(const std::vector<std::string>& names) {
   std::string s;
-  for (const std::string& n : names) s += (s.empty() ? "" : ", ") + n;
+  std::size_t shown = 0;
+  for (const std::string& n : names) {
+    if (shown == 20) return s + " and " + std::to_string(names.size() - shown) + " more";
+    s += (s.empty() ? "" : ", ") + EchoedText(n);
+    ++shown;
+  }
   return s;
 }
 
@@ -176,7 +185,7 @@ class Importer {
                 const std::string& what) {
     double v = 0;
     if (!InpNumberValue(l.tokens[k], v))
-      Fail(l.number, where + what + " \"" + l.tokens[k] + "\" is not a number");
+      Fail(l.number, where + what + " \"" + EchoedText(l.tokens[k]) + "\" is not a number");
     return v;
   }
   void Need(const InpLine& l, std::size_t n, const std::string& where, const std::string& columns) {
@@ -188,8 +197,10 @@ class Importer {
     for (const InpLine* l : AllLines("OPTIONS")) {
       if (l->tokens.empty()) {
         const std::vector<std::string> note = InpTokens(l->comment);
-        if (note.size() >= 3 && note[0] == NoteMark && note[1] == NoteLiquid)
+        if (note.size() >= 3 && note[0] == NoteMark && note[1] == NoteLiquid) {
           liquidName_ = note[2].substr(0, MaxNameLength);
+          out_.liquidLine = l->number;
+        }
         continue;
       }
       const std::string key = UpperAscii(l->tokens[0]);
@@ -198,8 +209,9 @@ class Importer {
       if (key == "UNITS") {
         Need(*l, 2, where, "a flow unit");
         if (!UnitsNamed(second, units_))
-          Fail(l->number, where + "unknown flow unit " + l->tokens[1] +
-                              " (EPANET's are CFS, GPM, MGD, IMGD, AFD, LPS, LPM, MLD, CMH, CMD)");
+          Fail(l->number,
+               where + "unknown flow unit " + EchoedText(l->tokens[1]) +
+                   " (EPANET's are CFS, GPM, MGD, IMGD, AFD, LPS, LPM, MLD, CMH, CMD, CMS)");
       } else if (key == "HEADLOSS") {
         Need(*l, 2, where, "a formula");
         headlossGiven = true;
@@ -254,7 +266,8 @@ class Importer {
       return it == patterns_.end() ? 1 : it->second;
     }
     const auto it = patterns_.find(id);
-    if (it == patterns_.end()) Fail(l.number, where + "pattern " + id + " is not in [PATTERNS]");
+    if (it == patterns_.end())
+      Fail(l.number, where + "pattern " + EchoedText(id) + " is not in [PATTERNS]");
     return it->second;
   }
 
@@ -318,6 +331,21 @@ class Importer {
       AddNode(n);
     }
     for (const InpLine* l : Lines("TANKS")) {
+      // As EPANET reads it: a [TANKS] line of at most three words, or a tank of diameter 0, is
+      // a reservoir at that head.
+      double diameter = 0;
+      if (l->tokens.size() <= 3 ||
+          (l->tokens.size() >= 6 && InpNumberValue(l->tokens[5], diameter) && diameter == 0)) {
+        FileNode n = NewNode(*l, "TANKS", 1);
+        const std::string where = Element(n.section, n.id);
+        Need(*l, 2, where, "ID and head");
+        double head = Number(*l, 1, where, "head") * units_.lengthToFeet;
+        if (l->tokens.size() == 3) head *= FirstMultiplier(l->tokens[2], *l, where);
+        n.elevation = head;
+        ReadInOutNote(*l, head, density, n);
+        AddNode(n);
+        continue;
+      }
       FileNode n = NewNode(*l, "TANKS", 2);
       const std::string where = Element(n.section, n.id);
       Need(*l, 3, where, "ID, elevation and initial level");
@@ -413,15 +441,15 @@ class Importer {
       if (convert && diameter > 0) {
         roughness = RoughnessOfSameLoss(headloss_, roughness, diameter / 12, viscosity);
         if (roughness < 0)
-          Fail(l->number,
-               where + "the " + headloss_ + " coefficient " + l->tokens[5] + " must be above 0");
+          Fail(l->number, where + "the " + headloss_ + " coefficient " + EchoedText(l->tokens[5]) +
+                              " must be above 0");
       } else {
         roughness *= units_.roughnessToFeet;
       }
       if (length <= 0 || diameter <= 0 || roughness < 0)
         Fail(l->number, where + "length and diameter must be above 0 and roughness not below 0");
       if (l->tokens.size() > 6 && Number(*l, 6, where, "minor loss") != 0)
-        Fail(l->number, where + "a minor loss coefficient (" + l->tokens[6] +
+        Fail(l->number, where + "a minor loss coefficient (" + EchoedText(l->tokens[6]) +
                             ") is not part of VORTA's pipe: add the fittings' equivalent length "
                             "to the pipe's length and set the minor loss to 0");
       if (l->tokens.size() > 7) {
@@ -433,7 +461,8 @@ class Importer {
         if (status == "CLOSED")
           k.closed = true;
         else if (status != "OPEN")
-          Fail(l->number, where + "unknown status " + l->tokens[7] + " (OPEN, CLOSED or CV)");
+          Fail(l->number,
+               where + "unknown status " + EchoedText(l->tokens[7]) + " (OPEN, CLOSED or CV)");
       }
       k.d1 = diameter;
       k.d2 = length;
@@ -463,8 +492,8 @@ class Importer {
           out_.warnings.push_back("LINE " + std::to_string(l->number) + ": " + where +
                                   "its speed pattern is ignored: one steady state is computed");
         else
-          Fail(l->number,
-               where + "unknown keyword " + l->tokens[t] + " (HEAD, SPEED, PATTERN, POWER)");
+          Fail(l->number, where + "unknown keyword " + EchoedText(l->tokens[t]) +
+                              " (HEAD, SPEED, PATTERN, POWER)");
       }
       if (curveId.empty()) Fail(l->number, where + "the pump needs HEAD with a curve ID");
       if (speed <= 0) Fail(l->number, where + "a pump at speed 0 passes nothing: leave it out");
@@ -494,7 +523,7 @@ class Importer {
                             " holds a pressure or a flow, which VORTA's "
                             "valves (a fixed Cv) cannot do; replace it by a TCV or a GPV");
       } else {
-        Fail(l->number, where + "unknown valve type " + l->tokens[4]);
+        Fail(l->number, where + "unknown valve type " + EchoedText(l->tokens[4]));
       }
       AddLink(k);
     }
@@ -504,7 +533,8 @@ class Importer {
   void PumpFromCurve(FileLink& k, const std::string& curveId, double speed, double density,
                      const InpLine& l, const std::string& where) {
     const auto it = curves_.find(curveId);
-    if (it == curves_.end()) Fail(l.number, where + "curve " + curveId + " is not in [CURVES]");
+    if (it == curves_.end())
+      Fail(l.number, where + "curve " + EchoedText(curveId) + " is not in [CURVES]");
     const Curve& curve = it->second;
     std::vector<CurvePoint> points;
     for (const CurvePoint& p : curve.points)
@@ -552,14 +582,15 @@ class Importer {
     k.d4 = Rounded(fit.d4, 10);
     k.d5 = fit.d5;
     out_.warnings.push_back("LINE " + std::to_string(l.number) + ": " + where + "head curve " +
-                            curveId + " fitted by VORTA's cubic, worst head error " +
+                            EchoedText(curveId) + " fitted by VORTA's cubic, worst head error " +
                             InpNumber(std::round(fit.worstError * 1000) / 1000) + " ft");
   }
 
   // Input: a GPV's head-loss curve. Output: the Cv of the quadratic loss it follows.
   double CvOfLossCurve(const std::string& curveId, const InpLine& l, const std::string& where) {
     const auto it = curves_.find(curveId);
-    if (it == curves_.end()) Fail(l.number, where + "curve " + curveId + " is not in [CURVES]");
+    if (it == curves_.end())
+      Fail(l.number, where + "curve " + EchoedText(curveId) + " is not in [CURVES]");
     // Least squares of loss = a q^2 over the points; the curve must stay within 2 % of the
     // largest loss of that parabola.
     double sxy = 0, sxx = 0, largest = 0;
@@ -605,7 +636,7 @@ class Importer {
       else if (status == "OPEN")
         it->closed = false;
       else
-        Fail(l->number, where + "a status or setting " + l->tokens[1] +
+        Fail(l->number, where + "a status or setting " + EchoedText(l->tokens[1]) +
                             " other than OPEN or CLOSED cannot be represented; give it in the "
                             "link's own section");
     }
@@ -709,6 +740,7 @@ class Importer {
       e.DnNode = nodeName[k.n2];
       e.D1 = k.d1, e.D2 = k.d2, e.D3 = k.d3, e.D4 = k.d4, e.D5 = k.d5;
       add(e);
+      out_.equipmentLines.push_back(k.line);
     }
     for (const FileNode& n : nodes_) {
       if (n.kind == 0) continue;
@@ -716,15 +748,24 @@ class Importer {
       e.EType = TypeInOut;
       std::string base = !n.ioName.empty() ? n.ioName : n.name;
       if (itemNames.contains(base) || base.size() > static_cast<std::size_t>(MaxNameLength) ||
-          !HoldableName(base))
+          !HoldableName(base)) {
+        const bool taken = itemNames.contains(base);
+        const std::string wanted = base;
         base = ShortName(base.substr(0, MaxNameLength) + "~", itemNames);
-      else
+        // Said as --rename says its names: the model's item is not called what the file calls
+        // the node.
+        if (taken)
+          out_.warnings.push_back(Element(n.section, n.id) + "its inlet/outlet is named " + base +
+                                  ", since " + wanted + " is also the ID of a link");
+      } else {
         itemNames.insert(base);
+      }
       e.EName = base;
       e.UpNode = !n.ioName.empty() ? n.outside : outside;
       e.DnNode = n.name;
       e.D1 = n.pressure;
       add(e);
+      out_.equipmentLines.push_back(n.line);
     }
     for (const FileNode& n : nodes_) {
       Node node;
@@ -732,6 +773,7 @@ class Importer {
       node.NodeElev = n.elevation;
       node.NetFlow = n.demand;
       AppendNode(m, node);
+      out_.nodeLines.push_back(n.line);
     }
   }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "core/files/input_file.h"
 #include "core/network/inp_sections.h"
 #include "core/network/inp_values.h"
 
@@ -60,7 +61,8 @@ std::string Joined(const InpWords& w, int from) {
 
 class Reader {
  public:
-  explicit Reader(InpReadResult& result) : result_(result), net_(result.network) {}
+  Reader(InpReadResult& result, const InpReadOptions& options)
+      : result_(result), net_(result.network), options_(options) {}
 
   void Run(std::string_view text) {
     if (!CheckText(text)) return;
@@ -70,7 +72,7 @@ class Reader {
     std::stable_sort(result_.errors.begin(), result_.errors.end(),
                      [](const InpError& a, const InpError& b) { return a.line < b.line; });
     Finish();
-    if (result_.errors.empty()) Validate();
+    if (result_.errors.empty() && options_.checkNetwork) Validate();
   }
 
  private:
@@ -1539,6 +1541,7 @@ class Reader {
 
   InpReadResult& result_;
   Network& net_;
+  const InpReadOptions& options_;
   InpSection section_ = InpSection::None;
   InpWords words_;
   std::string_view raw_;
@@ -1559,50 +1562,20 @@ class Reader {
 
 }  // namespace
 
-InpReadResult ReadInpText(std::string_view text) {
+InpReadResult ReadInpText(std::string_view text, const InpReadOptions& options) {
   InpReadResult result;
-  Reader(result).Run(text);
+  Reader(result, options).Run(text);
   return result;
 }
 
 bool ReadInpFileBytes(const std::string& path, std::string& bytes, std::string& problem) {
-  bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    problem = std::strerror(errno);
-    return false;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    problem = S_ISDIR(st.st_mode) ? "a directory, not a file" : "not a regular file";
-    ::close(fd);
-    return false;
-  }
-  if (static_cast<std::size_t>(st.st_size) > kMaxInpFileBytes) {
-    problem = "larger than 1 GB, the most an EPANET input file may hold here";
-    ::close(fd);
-    return false;
-  }
-  bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char buf[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      problem = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    bytes.append(buf, static_cast<std::size_t>(n));
-    if (bytes.size() > kMaxInpFileBytes) {
-      problem = "larger than 1 GB, the most an EPANET input file may hold here";
-      ::close(fd);
-      return false;
-    }
-  }
-  ::close(fd);
-  return true;
+  // The engine's one reader of outside input files (core/files/input_file.h).
+  InputFailure failure;
+  if (ReadInputFile(path, kMaxInpFileBytes, bytes, failure)) return true;
+  problem = failure.refusal == InputRefusal::TooLarge
+                ? "larger than 1 GB, the most an EPANET input file may hold here"
+                : InputFailureText(failure);
+  return false;
 }
 
 InpReadResult ReadInpFile(const std::string& path) {

@@ -44,8 +44,15 @@ struct InpReadResult {
 // Largest .inp file read (the benchmark grids of two million pipes are about 150 MB).
 inline constexpr std::size_t kMaxInpFileBytes = std::size_t{1} << 30;
 
+struct InpReadOptions {
+  // Also check what EPANET checks when it opens a network for a solve: at least two nodes, a
+  // reservoir or tank, tank levels, pump curves, curves and patterns with data, every junction
+  // linked (errors 223 to 233). Off, the file is judged as EPANET reads it, not as it solves it.
+  bool checkNetwork = true;
+};
+
 // Reads the text of an input file (bytes as in the file; names keep their bytes).
-InpReadResult ReadInpText(std::string_view text);
+InpReadResult ReadInpText(std::string_view text, const InpReadOptions& options = {});
 
 // Reads the file at `path`: a regular file only, opened without blocking, at most
 // kMaxInpFileBytes.

@@ -180,7 +180,18 @@ void PinItemsOfPinnedNodes(const NetworkPicture& picture, LayoutRequest& request
       const double turn = 0.7 * stubs[k]++;
       out = {out.x * std::cos(turn) - out.y * std::sin(turn),
              out.x * std::sin(turn) + out.y * std::cos(turn)};
-      p = Add(at(end), Scale(out, IoReach));
+      // Out far enough that the inlet/outlet's box (its symbol and label) clears its node's box:
+      // a label reaching back over the node's label would cover it.
+      const LayoutBox& nodeBox = request.boxes[k];
+      const auto clear = [&](Point point) {
+        const Point centre{point.x + ItemPointOffset(box), point.y};
+        return std::fabs(centre.x - nodeBox.pinned->x) >= (box.width + nodeBox.width) / 2 ||
+               std::fabs(centre.y - nodeBox.pinned->y) >= (box.height + nodeBox.height) / 2;
+      };
+      double reach = IoReach;
+      for (int step = 0; step < 64 && !clear(Add(at(end), Scale(out, reach))); ++step)
+        reach += IoReach / 8;
+      p = Add(at(end), Scale(out, reach));
     }
     box.pinned = Point{p.x + ItemPointOffset(box), p.y};
   }

@@ -2,6 +2,7 @@
 // giving back the same network, malformed and unrepresentable files refused with a clear
 // message and nothing written, the layout file, renaming, the character sets.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -255,20 +256,21 @@ TEST_F(ImportCommand, MalformedOrUnrepresentableFilesWriteNothing) {
        "vorta: LINE 10: [PIPES] P2: the line is cut short: it needs ID, node 1, node 2, length, "
        "diameter and roughness\n"},
       {"unknown section", Base + "[PIPEZ]\n", 1,
-       "vorta: LINE 9: unknown section [PIPEZ]: EPANET input files have none such\n"},
+       "vorta: LINE 9: error 299: invalid section keyword [PIPEZ]: section contents ignored\n"},
       {"header without bracket", "[JUNCTIONS\n", 1,
-       "vorta: LINE 1: section header [JUNCTIONS has no closing bracket\n"},
+       "vorta: LINE 1: error 299: invalid section keyword [JUNCTIONS: section contents "
+       "ignored\n"},
       {"data before any section", "J1 0\n" + Base, 1,
        "vorta: LINE 1: data before the first section: an EPANET input file starts with a "
        "section such as [JUNCTIONS]\n"},
       {"bad number", "[JUNCTIONS]\nJ1 1x0\n", 1,
-       "vorta: LINE 2: [JUNCTIONS] J1: elevation \"1x0\" is not a number\n"},
+       "vorta: LINE 2: [JUNCTIONS] J1: error 202: illegal numeric value 1x0\n"},
       {"duplicate node", Base + "[TANKS]\nJ1 0 10\n", 1,
-       "vorta: LINE 10: [TANKS] J1: node ID J1 is already given on line 2\n"},
+       "vorta: LINE 10: [TANKS] J1: error 215: duplicate ID label J1\n"},
       {"duplicate link", Base + "[PIPES]\nP1 J1 R1 100 6 0.15\n", 1,
-       "vorta: LINE 10: [PIPES] P1: link ID P1 is already given on line 6\n"},
+       "vorta: LINE 10: [PIPES] P1: error 215: duplicate ID label P1\n"},
       {"link to a missing node", Base + "[PIPES]\nP2 J1 J9 100 6 0.15\n", 1,
-       "vorta: LINE 10: [PIPES] P2: node J9 is not a junction, reservoir or tank of the file\n"},
+       "vorta: LINE 10: [PIPES] P2: error 203: undefined node J9\n"},
       {"open quote", "[JUNCTIONS]\n\"J1 0\n", 1, "vorta: LINE 2: a double quote is not closed\n"},
       {"no network", "[TITLE]\nnothing\n[END]\n", 1,
        "vorta: the file holds no junction, reservoir or tank: nothing to import\n"},
@@ -284,8 +286,8 @@ TEST_F(ImportCommand, MalformedOrUnrepresentableFilesWriteNothing) {
        "friction only; set HEADLOSS D-W in EPANET, with the pipes' absolute roughness "
        "(millifeet, or mm in SI units), and import again, or import with --convert-roughness "
        "(H-W and C-M)\n"},
-      {"PRV", Base + "[VALVES]\nV1 J1 R1 6 PRV 40\n", 1,
-       "vorta: LINE 10: [VALVES] V1: a PRV holds a pressure or a flow, which VORTA's valves (a "
+      {"PRV", Base + "[JUNCTIONS]\nJ2 0\n[VALVES]\nV1 J1 J2 6 PRV 40\n", 1,
+       "vorta: LINE 12: [VALVES] V1: a PRV holds a pressure or a flow, which VORTA's valves (a "
        "fixed Cv) cannot do; replace it by a TCV or a GPV\n"},
       {"minor loss", Base + "[PIPES]\nP2 J1 R1 100 6 0.15 0.5\n", 1,
        "vorta: LINE 10: [PIPES] P2: a minor loss coefficient (0.5) is not part of VORTA's pipe: "
@@ -297,14 +299,21 @@ TEST_F(ImportCommand, MalformedOrUnrepresentableFilesWriteNothing) {
        "vorta: LINE 10: [PUMPS] PU1: a constant-power pump cannot be represented: VORTA's "
        "pumps follow a head curve; give the pump a HEAD curve\n"},
       {"missing curve", Base + "[PUMPS]\nPU1 R1 J1 HEAD C9\n", 1,
-       "vorta: LINE 10: [PUMPS] PU1: curve C9 is not in [CURVES]\n"},
+       "vorta: LINE 10: [PUMPS] PU1: error 206: undefined curve C9\n"},
       {"curve flows not rising",
        Base + "[PUMPS]\nPU1 R1 J1 HEAD C1\n[CURVES]\nC1 0 100\n"
               "C1 20 90\nC1 10 80\nC1 30 50\n",
        1, "vorta: LINE 12: [CURVES] C1: a pump curve's flows must rise from point to point\n"},
       {"unknown units", Base + "UNITS GALLONS\n", 1,
-       "vorta: LINE 9: [OPTIONS] UNITS: unknown flow unit GALLONS (EPANET's are CFS, GPM, MGD, "
-       "IMGD, AFD, LPS, LPM, MLD, CMH, CMD)\n"},
+       "vorta: LINE 9: [OPTIONS] UNITS: error 213: invalid option value GALLONS (CFS, GPM, MGD, "
+       "IMGD, AFD, LPS, LPM, MLD, CMH, CMD, CMS or SI)\n"},
+      {"several faults", Base + "[PIPES]\nP2 J1 J9 100 6 0.15\nP3 J1 R1 -1 6 0.15\n", 1,
+       "vorta: LINE 10: [PIPES] P2: error 203: undefined node J9\n"
+       "vorta: LINE 11: [PIPES] P3: error 202: illegal numeric value -1\n"},
+      {"a long ID echoed cut", Base + "[PIPES]\nP2 J1 " + std::string(5000, 'Q') + " 100 6 0\n", 1,
+       "vorta: LINE 10: [PIPES] P2: error 214: too many characters in input line (5014; EPANET "
+       "reads at most 1023)\nvorta: LINE 10: [PIPES] P2: error 203: undefined node "
+       "QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ...\n"},
       {"emitters", Base + "[EMITTERS]\nJ1 0.5\n", 1,
        "vorta: LINE 10: [EMITTERS] J1: flow that depends on pressure cannot be represented; "
        "remove the section and import again\n"},
@@ -339,13 +348,149 @@ TEST_F(ImportCommand, MalformedOrUnrepresentableFilesWriteNothing) {
 TEST_F(ImportCommand, AFileThatCannotBeReadIsAUsageError) {
   const ImportRun missing = Import((dir / "none.inp").string());
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err, "vorta: cannot read " + (dir / "none.inp").string() + "\n");
+  EXPECT_EQ(missing.err,
+            "vorta: cannot read " + (dir / "none.inp").string() + ": No such file or directory\n");
   const ImportRun directory = Import(dir.string());
   EXPECT_EQ(directory.status, 2);
   const std::string inp = WriteInp("OK.inp", Base);
   const ImportRun unwritable = Import(inp, (dir / "no" / "such" / "M.DAT").string());
   EXPECT_EQ(unwritable.status, 2);
-  EXPECT_NE(unwritable.err.find("M.DAT"), std::string::npos) << unwritable.err;
+  // Worded as the other writers word a missing folder.
+  EXPECT_EQ(unwritable.err, "vorta: cannot write " + (dir / "no" / "such" / "M.DAT").string() +
+                                ": No such file or directory\n");
+}
+
+// What EPANET accepts, import accepts: each file gives the model of the plain one.
+TEST_F(ImportCommand, ByteOrderMarkLineEndsUnitsSiTwoFieldTanksAndPaddingAfterEnd) {
+  const std::string plain =
+      "[JUNCTIONS]\nJ1 0 10\n[RESERVOIRS]\nR1 100\n[PIPES]\nP1 R1 J1 100 6 0.15\n"
+      "[OPTIONS]\nHEADLOSS D-W\nUNITS LPS\n[END]\n";
+  const ImportRun want = Import(WriteInp("PLAIN.inp", plain));
+  ASSERT_EQ(want.status, 0) << want.err;
+  std::string cr = plain;
+  std::replace(cr.begin(), cr.end(), '\n', '\r');
+  std::string si = plain;
+  si.replace(si.find("UNITS LPS"), 9, "UNITS SI");
+  std::string tank = plain;
+  tank.replace(tank.find("[RESERVOIRS]"), 12, "[TANKS]");
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"a byte-order mark", "\xEF\xBB\xBF" + plain},
+      {"CR-only line ends", cr},
+      {"UNITS SI", si},
+      {"a two-field [TANKS] line", tank},
+      {"NUL bytes after [END]", plain + std::string(64, '\0')},
+  };
+  for (const auto& c : cases) {
+    const ImportRun r = Import(WriteInp("CASE.inp", c.text));
+    EXPECT_EQ(r.status, 0) << c.what << ": " << r.err;
+    EXPECT_EQ(r.out, want.out) << c.what;
+  }
+}
+
+// A FIFO with no writer made the import wait for ever, /dev/zero was read until memory ran out.
+TEST_F(ImportCommand, OnlyARegularFileIsReadAndWithoutWaiting) {
+  ASSERT_EQ(::mkfifo((dir / "fifo.inp").c_str(), 0600), 0);
+  for (const std::string& path : {(dir / "fifo.inp").string(), std::string("/dev/zero")}) {
+    const ImportRun r = Import(path, (dir / "M.DAT").string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "vorta: cannot read " + path +
+                         ": not a regular file (a FIFO, a device or a socket is not read)\n");
+  }
+  EXPECT_FALSE(fs::exists(dir / "M.DAT"));
+}
+
+// Names from ;VORTA notes were not checked as IDs are, and numbers turned infinite or NaN in the
+// importer's own arithmetic: import said it had written a model that no command could load.
+// Every name and value is checked as it is about to be written, refused with its line.
+TEST_F(ImportCommand, AModelNoCommandCouldLoadIsNeverWritten) {
+  // A reservoir line (line 4) and what follows the network (from line 9 on).
+  auto network = [](const std::string& reservoir, const std::string& after = "") {
+    return "[JUNCTIONS]\nJ1 0 10\n[RESERVOIRS]\n" + reservoir +
+           "\n[PIPES]\nP1 R1 J1 100 6 0.15\n[OPTIONS]\nHEADLOSS D-W\n" + after;
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    const char* message;  // the whole of standard error
+  } cases[] = {
+      {"a from-name with quotes",
+       network("R1 100 ;VORTA INOUT \"RIO\" FROM A\"B\"C ELEVATION 100 PRESSURE 0 NETFLOW 0"),
+       "vorta: LINE 4: item RIO: UPSTREAM NODE A\"B\"C holds a double quote"},
+      {"a from-name over 10 characters",
+       network("R1 100 ;VORTA INOUT \"RIO\" FROM \"ELEVENCHARS\" ELEVATION 100 PRESSURE 0 "
+               "NETFLOW 0"),
+       "vorta: LINE 4: item RIO: UPSTREAM NODE ELEVENCHARS is longer than 10 characters"},
+      {"a liquid name with a quote", network("R1 100", ";VORTA LIQUID WA\"TER\n"),
+       "vorta: LINE 9: the liquid: LIQUID NAME WA\"TER holds a double quote"},
+      {"a liquid name with a control character", network("R1 100", ";VORTA LIQUID WA\x01TER\n"),
+       "vorta: LINE 9: the liquid: LIQUID NAME WA?TER holds a control character"},
+      {"an SI elevation near 1e308",
+       "[OPTIONS]\nUNITS LPS\nHEADLOSS D-W\n[JUNCTIONS]\nJ1 1e308 10\n[RESERVOIRS]\nR1 100\n"
+       "[PIPES]\nP1 R1 J1 100 150 0.15\n",
+       "vorta: LINE 5: node J1: ELEVATION is not a finite number (infinite)"},
+      {"a demand times the demand multiplier",
+       "[OPTIONS]\nHEADLOSS D-W\nDEMAND MULTIPLIER 1e300\n[JUNCTIONS]\nJ1 0 1e300\n"
+       "[RESERVOIRS]\nR1 100\n[PIPES]\nP1 R1 J1 100 6 0.15\n",
+       "vorta: LINE 5: node J1: NET FLOW is not a finite number (infinite)"},
+      {"a tank's elevation plus its level",
+       "[OPTIONS]\nHEADLOSS D-W\n[JUNCTIONS]\nJ1 0 10\n[TANKS]\nT1 1.7e308 1.7e308 0 1.7e308 50 0\n"
+       "[PIPES]\nP1 T1 J1 100 6 0.15\n",
+       "vorta: LINE 6: node T1: ELEVATION is not a finite number (infinite)"},
+      {"a pump curve at SPEED 1e200",
+       "[OPTIONS]\nHEADLOSS D-W\n[JUNCTIONS]\nJ1 0 10\n[RESERVOIRS]\nR1 100\n"
+       "[PUMPS]\nPU1 R1 J1 HEAD C1 SPEED 1e200\n[CURVES]\nC1 0 100\nC1 100 90\nC1 200 70\nC1 300 "
+       "40\n",
+       "vorta: LINE 8: item PU1: D1 is not a finite number"},
+  };
+  const std::string earlier = ModelFileText(NetworkModel{});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(dir / "M.DAT", std::ios::binary | std::ios::trunc) << earlier;
+    const ImportRun r = Import(WriteInp("IN.inp", c.text), (dir / "M.DAT").string());
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("nothing was written"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadAll(dir / "M.DAT"), earlier);
+    const ImportRun toStdout = Import(dir / "IN.inp");
+    EXPECT_EQ(toStdout.status, 1);
+    EXPECT_EQ(toStdout.out, "");
+  }
+}
+
+// When MODEL.layout.csv could not be written (a folder, a FIFO), import exited 2 with MODEL
+// already replaced: the two are written together or neither is.
+TEST_F(ImportCommand, TheModelAndItsLayoutAreWrittenTogetherOrNeither) {
+  const std::string inp = WriteInp("XY.inp", Base + "[COORDINATES]\nJ1 1 2\nR1 3 4\n");
+  fs::create_directory(dir / "DIR.layout.csv");
+  ASSERT_EQ(::mkfifo((dir / "FIFO.layout.csv").c_str(), 0600), 0);
+  for (const char* model : {"DIR.DAT", "FIFO.DAT"}) {
+    SCOPED_TRACE(model);
+    std::ofstream(dir / model) << "earlier";
+    const ImportRun r = Import(inp, (dir / model).string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(".layout.csv: "), std::string::npos) << r.err;
+    EXPECT_EQ(ReadAll(dir / model), "earlier");
+  }
+}
+
+// A node ID with a leading blank lost its position: written unquoted, read back trimmed.
+TEST_F(ImportCommand, LayoutNamesAreQuotedWhereTheyWouldNotReadBack) {
+  const std::string inp =
+      WriteInp("Q.inp",
+               "[JUNCTIONS]\n\" J1\" 0 10\nJ,2 0 5\n[RESERVOIRS]\nR1 100\n[PIPES]\n"
+               "P1 R1 \" J1\" 100 6 0.15\nP2 \" J1\" J,2 100 6 0.15\n[OPTIONS]\nHEADLOSS D-W\n"
+               "[COORDINATES]\n\" J1\" 1 2\nJ,2 3 4\nR1 5 6\n");
+  const ImportRun r = Import(inp, (dir / "Q.DAT").string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadAll(dir / "Q.layout.csv"), "name,x,y\n\" J1\",1,2\n\"J,2\",3,4\nR1,5,6\n");
+  std::map<std::string, Point> positions;
+  std::string error;
+  ASSERT_TRUE(ParseNodePositions(ReadAll(dir / "Q.layout.csv"), positions, error)) << error;
+  EXPECT_EQ(positions.count(" J1"), 1u);
+  EXPECT_EQ(positions.count("J,2"), 1u);
 }
 
 // --- layout, renaming, characters ------------------------------------------------------------
@@ -422,6 +567,27 @@ TEST_F(ImportCommand, ConvertRoughnessTakesHazenWilliamsWithAWarning) {
   ASSERT_TRUE(ParseModelText(out.str(), m, e));
   const Equipment& p1 = m.EquipmentTable[FindEquipment(m, "P1")];
   EXPECT_DOUBLE_EQ(p1.D3 * p1.D1, epanet::RoughnessOfSameLoss("H-W", 130, 1, 1.1E-5));
+}
+
+// A reservoir or tank whose ID is also a link's gets an inlet/outlet of another name: EPANET's
+// Net1 has pump 9 and reservoir 9. The new name used to come without a word.
+TEST_F(ImportCommand, AnInletOutletNamedApartFromALinkIsSaid) {
+  ImportOptions o;
+  o.input = Source("tests/networks/Net1.inp");
+  o.convertRoughness = true;
+  std::ostringstream out, err;
+  ASSERT_EQ(RunImportCommand(o, out, err), 0) << err.str();
+  EXPECT_NE(err.str().find("vorta: warning: [RESERVOIRS] 9: its inlet/outlet is named 9~, since "
+                           "9 is also the ID of a link\n"),
+            std::string::npos)
+      << err.str();
+  NetworkModel m;
+  ModelFileError e;
+  ASSERT_TRUE(ParseModelText(out.str(), m, e));
+  const int io = FindEquipment(m, "9~");
+  ASSERT_NE(io, 0);
+  EXPECT_EQ(m.EquipmentTable[io].EType, TypeInOut);
+  EXPECT_EQ(m.EquipmentTable[FindEquipment(m, "9")].EType, TypePump);
 }
 
 TEST_F(ImportCommand, ReadsWhatEpanetFilesHold) {

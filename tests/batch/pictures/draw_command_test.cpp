@@ -11,6 +11,8 @@
 #include <sstream>
 
 #include "batch/common/batch_commands.h"
+#include "platform/exit_status.h"
+#include "batch/interop/interop_commands.h"
 #include "batch/pictures/picture_commands.h"
 #include "core/pictures/layout_request.h"
 #include "core/pictures/svg_text.h"
@@ -104,15 +106,9 @@ TEST(DrawCommand, NodeColourIsItsPressureOnTheLegendScale) {
   }
 }
 
-TEST(DrawCommand, LabelsStayClearOfNodesAndOfEachOtherAt100Items) {
-  const DrawRun r = Draw(ModelFile("BENCH100.DAT"));
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("font-size=\"10.0\""), std::string::npos);
-  const std::regex size("font-size=\"([0-9.]+)\"");
-  for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), size);
-       it != std::sregex_iterator(); ++it)
-    EXPECT_GE(std::stod((*it)[1]), 9.0);
-  // Every label line's box (10 px text, 6.02 px a character) against every node's circle.
+// Every label line's box (10 px text, 6.02 px a character) must keep clear of every other
+// label and of every node's circle; returns how many label lines the picture has.
+std::size_t ExpectLabelsApart(const std::string& svg) {
   struct Box {
     double x0, y0, x1, y1;
     std::string text;
@@ -120,14 +116,12 @@ TEST(DrawCommand, LabelsStayClearOfNodesAndOfEachOtherAt100Items) {
   std::vector<Box> labels;
   const std::regex text(
       "<text class=\"(node|item)-label\" x=\"([-0-9.]+)\" y=\"([-0-9.]+)\">([^<]*)</text>");
-  for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), text);
-       it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), text); it != std::sregex_iterator();
+       ++it) {
     const double x = std::stod((*it)[2]), y = std::stod((*it)[3]);
     const std::string t = (*it)[4];
     labels.push_back({x, y - 8, x + 6.02 * TextLength(t), y + 2, t});
   }
-  EXPECT_EQ(labels.size(), 2 * (57u + 100u));
-  // Nor does a label cover another.
   for (std::size_t i = 0; i < labels.size(); ++i)
     for (std::size_t j = i + 1; j < labels.size(); ++j) {
       const Box& a = labels[i];
@@ -136,12 +130,41 @@ TEST(DrawCommand, LabelsStayClearOfNodesAndOfEachOtherAt100Items) {
           a.x1 <= b.x0 + 0.5 || b.x1 <= a.x0 + 0.5 || a.y1 <= b.y0 + 0.5 || b.y1 <= a.y0 + 0.5;
       EXPECT_TRUE(apart) << "labels \"" << a.text << "\" and \"" << b.text << "\" overlap";
     }
-  for (const auto& [name, node] : DrawnNodes(r.out))
+  for (const auto& [name, node] : DrawnNodes(svg))
     for (const Box& b : labels) {
       const bool apart =
           node.cx + 5 <= b.x0 || node.cx - 5 >= b.x1 || node.cy + 5 <= b.y0 || node.cy - 5 >= b.y1;
       EXPECT_TRUE(apart) << "label \"" << b.text << "\" covers node " << name;
     }
+  return labels.size();
+}
+
+TEST(DrawCommand, LabelsStayClearOfNodesAndOfEachOtherAt100Items) {
+  const DrawRun r = Draw(ModelFile("BENCH100.DAT"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("font-size=\"10.0\""), std::string::npos);
+  const std::regex size("font-size=\"([0-9.]+)\"");
+  for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), size);
+       it != std::sregex_iterator(); ++it)
+    EXPECT_GE(std::stod((*it)[1]), 9.0);
+  EXPECT_EQ(ExpectLabelsApart(r.out), 2 * (57u + 100u));
+}
+
+// EPANET's Net1 drawn at its own coordinates: the reservoir's inlet/outlet, drawn out to the
+// left of node 9, used to reach back over the node's label with its own.
+TEST(DrawCommand, LabelsStayClearAtTheFilesOwnCoordinates) {
+  ScratchDir dir;
+  ImportOptions import;
+  import.input = std::string(VORTA_SOURCE_DIR) + "/tests/networks/Net1.inp";
+  import.output = dir / "NET1.DAT";
+  import.convertRoughness = true;
+  std::ostringstream out, err;
+  ASSERT_EQ(RunImportCommand(import, out, err), ExitOk) << err.str();
+  PictureOptions options;
+  options.layout = dir / "NET1.layout.csv";
+  const DrawRun r = Draw(dir / "NET1.DAT", options);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_GT(ExpectLabelsApart(r.out), 40u);
 }
 
 TEST(DrawCommand, NamesAreEscapedAndWrittenAsUtf8) {
