@@ -300,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, NetworkSolutionCode, testing::ValuesIn(kSolvedCa
                            std::string name = tested.param.code;
                            for (char& ch : name)
                              if (ch == '-') ch = '_';
-                           return name + "_" + std::to_string(info.index);
+                           return name + "_" + std::to_string(tested.index);
                          });
 
 TEST(NetworkSolutionCheck, EveryJunctionBelowZeroIsNamedInTheFilesUnits) {
