@@ -22,7 +22,7 @@ namespace vorta::hydraulics {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kPdaFlowTolerance = 0.0001;  // ft^3/s: EPANET's QTOL of pdaconverged()
+constexpr double kPdaFlowTolerance = 0.0001;  // ft^3/s: EPANET's QTOL of its PDA and leak tests
 
 struct Balance {
   double maxHeadError = 0;  // ft
@@ -85,6 +85,7 @@ struct HydraulicSolver::Impl {
   void HeadErrors(Balance& b);
   void Imbalances(Balance& b);
   bool PdaConverged() const;
+  bool LeakageConverged() const;
   Solution Results(const Network& net) const;
 };
 
@@ -102,6 +103,12 @@ void HydraulicSolver::Impl::Start() {
   st.emitterFlow.assign(nn, 0.0);
   for (int i = 0; i < nn; ++i)
     if (t.emitterKe[i] > 0.0) st.emitterFlow[i] = 1.0;
+  st.leakFixed.assign(t.hasLeakage ? nn : 0, 0.0);
+  st.leakVariable.assign(t.hasLeakage ? nn : 0, 0.0);
+  for (int i = 0; t.hasLeakage && i < nn; ++i) {
+    if (t.leakFixed[i] > 0.0) st.leakFixed[i] = 0.001;
+    if (t.leakVariable[i] > 0.0) st.leakVariable[i] = 0.001;
+  }
   st.nodeDemand.assign(nn, 0.0);
   st.xflow.assign(nn, 0.0);
   st.relaxFactor = 1.0;
@@ -172,6 +179,22 @@ void HydraulicSolver::Impl::AssembleSystem() {
         s.Rhs(r) += (law.hloss + t.elevation[i] + t.pmin) / law.hgrad;
       }
     }
+  }
+
+  // Pipe leakage.
+  for (ElementId i = 0; t.hasLeakage && i < t.nodeCount; ++i) {
+    if (t.fixed[i] || (t.leakFixed[i] == 0.0 && t.leakVariable[i] == 0.0)) continue;
+    const LeakLaws law = LeakageLaw(t, i, st.leakFixed[i], st.leakVariable[i]);
+    const int r = s.RowOf(i);
+    if (law.fixed.hgrad > 0.0) {
+      s.AddDiagonal(r, 1.0 / law.fixed.hgrad);
+      s.Rhs(r) += (law.fixed.hloss + t.elevation[i]) / law.fixed.hgrad;
+    }
+    if (law.variable.hgrad > 0.0) {
+      s.AddDiagonal(r, 1.0 / law.variable.hgrad);
+      s.Rhs(r) += (law.variable.hloss + t.elevation[i]) / law.variable.hgrad;
+    }
+    xflow[i] -= st.leakFixed[i] + st.leakVariable[i];
   }
 
   // The demands and the flow excess of each junction.
@@ -286,7 +309,42 @@ double HydraulicSolver::Impl::NewFlows(Balance& b, double accuracy) {
       b.maxFlowChange = std::max(b.maxFlowChange, std::fabs(dq));
     }
   }
+  for (ElementId i = 0; t.hasLeakage && i < t.nodeCount; ++i) {
+    if (t.fixed[i] || (t.leakFixed[i] == 0.0 && t.leakVariable[i] == 0.0)) continue;
+    const LeakLaws law = LeakageLaw(t, i, st.leakFixed[i], st.leakVariable[i]);
+    const double h = head[i] - t.elevation[i];
+    double dqfa = 0.0, dqva = 0.0;
+    if (law.fixed.hgrad > 0.0) {
+      dqfa = (law.fixed.hloss - h) / law.fixed.hgrad * st.relaxFactor;
+      st.leakFixed[i] -= dqfa;
+    }
+    if (law.variable.hgrad > 0.0) {
+      dqva = (law.variable.hloss - h) / law.variable.hgrad * st.relaxFactor;
+      st.leakVariable[i] -= dqva;
+    }
+    const double dq = dqfa + dqva;
+    if (dq == 0.0) continue;
+    qsum += std::fabs(st.leakFixed[i] + st.leakVariable[i]);
+    dqsum += std::fabs(dq);
+    b.maxFlowChange = std::max(b.maxFlowChange, std::fabs(dq));
+  }
   return qsum > accuracy ? dqsum / qsum : dqsum;
+}
+
+// Every junction's leakage equals what its leak laws give at its pressure (EPANET's
+// leakagehasconverged()).
+bool HydraulicSolver::Impl::LeakageConverged() const {
+  for (ElementId i = 0; i < t.nodeCount; ++i) {
+    if (t.fixed[i] || (t.leakFixed[i] == 0.0 && t.leakVariable[i] == 0.0)) continue;
+    const double h = st.head[i] - t.elevation[i];
+    double qref = 0.0;
+    if (h > 0.0) {
+      if (t.leakFixed[i] > 0.0) qref = std::sqrt(h / t.leakFixed[i]);
+      if (t.leakVariable[i] > 0.0) qref += std::pow(h / t.leakVariable[i], 1.5);
+    }
+    if (std::fabs(qref - (st.leakFixed[i] + st.leakVariable[i])) > kPdaFlowTolerance) return false;
+  }
+  return true;
 }
 
 // The largest difference between a link's head difference and its law's head loss at its flow
@@ -364,7 +422,8 @@ Solution HydraulicSolver::Impl::Results(const Network& net) const {
   for (int i = 0; i < nn; ++i) {
     s.head[i] = st.head[i];
     s.pressure[i] = (st.head[i] - t.elevation[i]) * psiPerFoot;
-    const double outflow = t.fixed[i] ? st.nodeDemand[i] : st.demandFlow[i] + st.emitterFlow[i];
+    double outflow = t.fixed[i] ? st.nodeDemand[i] : st.demandFlow[i] + st.emitterFlow[i];
+    if (t.hasLeakage && !t.fixed[i]) outflow += st.leakFixed[i] + st.leakVariable[i];
     s.demand[i] = outflow * kGpmPerCfs;
   }
   s.flow.resize(nl);
@@ -485,6 +544,7 @@ Solution HydraulicSolver::Solve(const Network& net, const SolveOptions& options,
       passed = balance.maxHeadError <= t.headErrorLimit;
     }
     if (passed && t.flowChangeLimit > 0.0) passed = balance.maxFlowChange <= t.flowChangeLimit;
+    if (passed && t.hasLeakage) passed = m.LeakageConverged();
     if (passed && t.demandModel == DemandModel::PDA) passed = m.PdaConverged();
 
     if (passed) {
