@@ -745,10 +745,18 @@ class Importer {
       e.EType = TypeInOut;
       std::string base = !n.ioName.empty() ? n.ioName : n.name;
       if (itemNames.contains(base) || base.size() > static_cast<std::size_t>(MaxNameLength) ||
-          !HoldableName(base))
+          !HoldableName(base)) {
+        const bool taken = itemNames.contains(base);
+        const std::string wanted = base;
         base = ShortName(base.substr(0, MaxNameLength) + "~", itemNames);
-      else
+        // Said as --rename says its names: the model's item is not called what the file calls
+        // the node.
+        if (taken)
+          out_.warnings.push_back(Element(n.section, n.id) + "its inlet/outlet is named " + base +
+                                  ", since " + wanted + " is also the ID of a link");
+      } else {
         itemNames.insert(base);
+      }
       e.EName = base;
       e.UpNode = !n.ioName.empty() ? n.outside : outside;
       e.DnNode = n.name;

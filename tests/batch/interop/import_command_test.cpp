@@ -464,6 +464,27 @@ TEST_F(ImportCommand, ConvertRoughnessTakesHazenWilliamsWithAWarning) {
   EXPECT_DOUBLE_EQ(p1.D3 * p1.D1, epanet::RoughnessOfSameLoss("H-W", 130, 1, 1.1E-5));
 }
 
+// A reservoir or tank whose ID is also a link's gets an inlet/outlet of another name: EPANET's
+// Net1 has pump 9 and reservoir 9. The new name used to come without a word.
+TEST_F(ImportCommand, AnInletOutletNamedApartFromALinkIsSaid) {
+  ImportOptions o;
+  o.input = Source("tests/networks/Net1.inp");
+  o.convertRoughness = true;
+  std::ostringstream out, err;
+  ASSERT_EQ(RunImportCommand(o, out, err), 0) << err.str();
+  EXPECT_NE(err.str().find("vorta: warning: [RESERVOIRS] 9: its inlet/outlet is named 9~, since "
+                           "9 is also the ID of a link\n"),
+            std::string::npos)
+      << err.str();
+  NetworkModel m;
+  ModelFileError e;
+  ASSERT_TRUE(ParseModelText(out.str(), m, e));
+  const int io = FindEquipment(m, "9~");
+  ASSERT_NE(io, 0);
+  EXPECT_EQ(m.EquipmentTable[io].EType, TypeInOut);
+  EXPECT_EQ(m.EquipmentTable[FindEquipment(m, "9")].EType, TypePump);
+}
+
 TEST_F(ImportCommand, ReadsWhatEpanetFilesHold) {
   // Any case, tabs, comments, missing trailing columns, no [END], CR LF line ends.
   const ImportRun r = Import(
