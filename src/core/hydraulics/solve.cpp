@@ -83,7 +83,6 @@ struct HydraulicSolver::Impl {
   void ApplyOptions(const SolveOptions& options);
   void Start();
   Solution Iterate(const Network& net, const SolveOptions& options, SolveSummary& summary);
-  void HeadLossCoefficients();
   void AssembleSystem();
   double NewFlows(Balance& b, double accuracy);
   void HeadErrors(Balance& b);
@@ -119,15 +118,6 @@ void HydraulicSolver::Impl::Start() {
   st.iteration = 0;
 }
 
-void HydraulicSolver::Impl::HeadLossCoefficients() {
-  for (ElementId k = 0; k < t.linkCount; ++k) {
-    const LinkCoefficients c = LinkLaw(t, k, st.flow[k], st.status[k], st.setting[k]);
-    st.p[k] = c.p;
-    // A controlling PRV/PSV/FCV keeps Y until its valve coefficients are assembled.
-    if (c.p != 0.0) st.y[k] = c.y;
-  }
-}
-
 void HydraulicSolver::Impl::AssembleSystem() {
   NodeSystem& s = system;
   s.Clear();
@@ -135,10 +125,18 @@ void HydraulicSolver::Impl::AssembleSystem() {
   const double* head = st.head.data();
   double* xflow = st.xflow.data();
 
-  // Links.
+  // Links: each one's law at its flow, then its coefficients into the system.
+  const bool powerLaw = t.formula != HeadlossFormula::DarcyWeisbach;
   for (ElementId k = 0; k < t.linkCount; ++k) {
-    const double p = st.p[k];
+    const LawKind law = t.law[k];
+    const LinkCoefficients c = powerLaw && law <= LawKind::Pipe && !IsClosed(st.status[k])
+                                   ? PowerLawPipe(t, k, st.flow[k])
+                                   : LinkLaw(t, k, st.flow[k], st.status[k], st.setting[k]);
+    const double p = c.p;
+    st.p[k] = p;
+    // A controlling PRV/PSV/FCV (p 0) has its coefficients from the valves' part below.
     if (p == 0.0) continue;
+    st.y[k] = c.y;
     const ElementId n1 = t.from[k], n2 = t.to[k];
     const double q = st.flow[k];
     xflow[n1] -= q;
@@ -565,7 +563,9 @@ Solution HydraulicSolver::SolveStep(const Network& net, const SolveOptions& opti
   r.setting = st.setting;
   r.emitterFlow = st.emitterFlow;
   for (int i = 0; i < t.nodeCount; ++i)
-    r.nodeDemand[i] = t.fixed[i] ? st.nodeDemand[i] : st.demandFlow[i] + st.emitterFlow[i];
+    r.nodeDemand[i] = t.fixed[i] ? st.nodeDemand[i]
+                                 : st.demandFlow[i] + st.emitterFlow[i] +
+                                       (t.hasLeakage ? st.leakFixed[i] + st.leakVariable[i] : 0.0);
   return s;
 }
 
@@ -588,7 +588,6 @@ Solution HydraulicSolver::Impl::Iterate(const Network& net, const SolveOptions& 
   bool converged = false;
   while (iter <= maxTrials) {
     st.iteration = iter;
-    m.HeadLossCoefficients();
     m.AssembleSystem();
     singularRow = sys.FactoriseAndSolve();
     if (singularRow >= 0) {
