@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_goals.h"
 #include "process_rounds.h"
 
 namespace {
@@ -82,6 +83,20 @@ int main(int argc, char** argv) {
     }
     const double value = g.against ? m->second / a->second : m->second * 1e6;
     std::printf("%-56s %10.3f %8.2f  %s\n", g.what, value, g.limit,
+                value <= g.limit ? "met" : "NOT MET");
+  }
+  // The goals the benchmark files added (bench_goals.h), wider for their longer names.
+  std::printf("\n%-64s %12s %10s  %s\n", "goal", "measured", "limit", "");
+  for (const BenchGoal& g : BenchGoals()) {
+    const bool ratio = !g.against.empty();
+    const auto m = reporter.seconds.find(g.measured);
+    const auto a = ratio ? reporter.seconds.find(g.against) : reporter.seconds.end();
+    if (m == reporter.seconds.end() || (ratio && a == reporter.seconds.end())) {
+      std::printf("%-64s %12s %10.2f  not measured\n", g.what.c_str(), "-", g.limit);
+      continue;
+    }
+    const double value = ratio ? m->second / a->second : m->second * 1e6;
+    std::printf("%-64s %12.3f %10.2f  %s\n", g.what.c_str(), value, g.limit,
                 value <= g.limit ? "met" : "NOT MET");
   }
   if (const auto json = processes.find("vorta json"); json != processes.end()) {

@@ -23,6 +23,8 @@ struct BatchOptions {
   // JSON document then names the method).
   SolveMethod method = SolveMethod::Linear;
   bool methodGiven = false;
+  // Whether --tolerance and --max-iterations were given (a network refuses them).
+  bool toleranceGiven = false, maxIterationsGiven = false;
   bool json = false;
   // Report titles, at most 20 characters each, upper-cased as typed titles would be.
   std::string engineer, project, network, other;

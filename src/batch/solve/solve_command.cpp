@@ -17,6 +17,7 @@
 #include "batch/common/model_settings.h"
 #include "batch/common/quiet_option.h"
 #include "batch/common/title_options.h"
+#include "batch/solve/network_solve_command.h"
 #include "batch/solve/solve_csv.h"
 #include "batch/solve/solve_json.h"
 #include "batch/common/unit_options.h"
@@ -126,6 +127,7 @@ ExitStatus SolveLoaded(BatchSolve& solve, const BatchOptions& options, const Out
 }  // namespace
 
 ExitStatus RunSolveCommand(const BatchOptions& options, std::ostream& out, std::ostream& err) {
+  if (IsNetworkFile(options.model)) return RunNetworkSolveCommand(options, out, err);
   Failure fail{options, out, err};
   if (Status refused = CheckSolveOptions(SolveOptionsOf(options)); !refused)
     return fail.Report(ExitUsage, refused.text);
@@ -159,11 +161,14 @@ ExitStatus RunSolveCommand(const BatchOptions& options, std::ostream& out, std::
 CommandWork AddSolveOptions(CLI::App& command) {
   auto options = std::make_shared<BatchOptions>();
   command.add_option("MODEL", options->model, "Model file")->required();
-  command
-      .add_option("--tolerance", options->tolerance, "Flowrate error tolerance [gpm] (default 0.1)")
-      ->check(CLI::Validator(CheckToleranceText, "GPM"));
-  command.add_option("--max-iterations", options->maxIterations, "Iteration limit (default 1000)")
-      ->check(CLI::Validator(CheckIterationLimitText, "1..2147483647"));
+  CLI::Option* tolerance = command
+                               .add_option("--tolerance", options->tolerance,
+                                           "Flowrate error tolerance [gpm] (default 0.1)")
+                               ->check(CLI::Validator(CheckToleranceText, "GPM"));
+  CLI::Option* maxIterations =
+      command
+          .add_option("--max-iterations", options->maxIterations, "Iteration limit (default 1000)")
+          ->check(CLI::Validator(CheckIterationLimitText, "1..2147483647"));
   command.add_flag("--json", options->json, "Write the results as one JSON document");
   AddMethodOption(command, *options);
   AddTitleOptions(command, *options);
@@ -173,8 +178,10 @@ CommandWork AddSolveOptions(CLI::App& command) {
   command.add_option("--csv-separator", options->csvSeparator,
                      "CSV field separator: , (default), ; or tab");
   AddQuietOption(command, *options);
-  return [options](std::ostream& out, std::ostream& err) {
+  return [options, tolerance, maxIterations](std::ostream& out, std::ostream& err) {
     if (!ConvertTitles(*options, err)) return ExitUsage;
+    options->toleranceGiven = tolerance->count() > 0;
+    options->maxIterationsGiven = maxIterations->count() > 0;
     return RunSolveCommand(*options, out, err);
   };
 }

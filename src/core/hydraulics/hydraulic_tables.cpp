@@ -127,6 +127,39 @@ bool CheckCurves(const Network& net, TableError* error) {
 
 }  // namespace
 
+double PcvLossCoefficient(const Network& net, const Link& link, double fullyOpen, double percent) {
+  if (percent >= 100.0) return fullyOpen;
+  if (percent <= 0.0) return kCbig;
+  double kvr;  // Kv / Kv fully open, percent
+  if (link.valveCurve == kNone) {
+    kvr = percent;
+  } else {
+    const Curve& c = net.curves[link.valveCurve];
+    const std::vector<double>& x = c.x;
+    const std::vector<double>& y = c.y;
+    const std::size_t npts = x.size();
+    if (percent < x[0]) {
+      kvr = percent / x[0] * y[0];
+    } else if (percent > x[npts - 1]) {
+      const std::size_t k2 = npts - 1;
+      kvr = (percent - x[k2]) / (1. - x[k2]) * (1. - y[k2]) + y[k2];
+    } else {
+      std::size_t k2 = 0;
+      while (k2 < npts && x[k2] < percent) ++k2;
+      if (k2 == 0)
+        ++k2;
+      else if (k2 == npts)
+        --k2;
+      const std::size_t k1 = k2 - 1;
+      kvr = y[k1] + (y[k2] - y[k1]) / (x[k2] - x[k1]) * (percent - x[k1]);
+    }
+  }
+  kvr /= 100.0;
+  kvr = std::min(kvr, 1.0);
+  kvr = std::max(kvr, kCsmall);
+  return std::min(fullyOpen / (kvr * kvr), kCbig);
+}
+
 double MultiplierAtStart(const Network& net, ElementId pattern) {
   if (pattern == kNone || pattern >= static_cast<ElementId>(net.patterns.size())) return 1.0;
   const std::vector<double>& m = net.patterns[pattern].multipliers;
@@ -320,9 +353,13 @@ bool BuildTables(const Network& net, HydraulicTables* tables, TableError* error)
         break;
       }
       case LinkKind::Valve: {
-        static constexpr LawKind kinds[] = {LawKind::Prv, LawKind::Psv, LawKind::Pbv,
-                                            LawKind::Fcv, LawKind::Tcv, LawKind::Gpv};
-        t.law[k] = kinds[static_cast<int>(l.valveKind)];
+        static constexpr LawKind kinds[] = {LawKind::Prv, LawKind::Psv, LawKind::Pbv, LawKind::Fcv,
+                                            LawKind::Tcv, LawKind::Gpv, LawKind::Pcv};
+        const auto kind = static_cast<std::size_t>(l.valveKind);
+        if (kind >= std::size(kinds))
+          return Fail(error, 213, "valve " + l.name + " is of a kind the engine cannot solve",
+                      kNone, k);
+        t.law[k] = kinds[kind];
         const double d = l.diameter / f.diameter;
         if (!(d > 0.0))
           return Fail(error, 211, "valve " + l.name + " has a diameter of 0", kNone, k);
@@ -348,6 +385,12 @@ bool BuildTables(const Network& net, HydraulicTables* tables, TableError* error)
           t.initialStatus[k] = given;
           t.initialSetting[k] = 0.0;
           break;
+        }
+        if (l.valveKind == ValveKind::PCV) {
+          // The loss coefficient at the setting (percent open), fixed for the solve.
+          double percent = l.setting;
+          if (l.valveCurve != kNone) percent = std::min(percent, 100.0);
+          t.resistance[k] = PcvLossCoefficient(net, l, t.minorLoss[k], percent);
         }
         if (l.status != LinkStatus::Active) {
           t.initialStatus[k] = given;  // a fixed status: the setting is not in force

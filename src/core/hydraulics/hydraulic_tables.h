@@ -24,8 +24,20 @@ inline constexpr double kQzero = 1.0e-6;   // ft^3/s: the flow of a closed link
 inline constexpr double kMinPressureDifference = 0.1;  // PDA (EPANET's MINPDIFF)
 
 // How each link's head loss is computed; the order is EPANET's link types (valves after pumps).
-enum class LawKind : std::uint8_t { CvPipe, Pipe, Pump, Prv, Psv, Pbv, Fcv, Tcv, Gpv, ModelItem };
-inline bool IsValveLaw(LawKind k) { return k >= LawKind::Prv && k <= LawKind::Gpv; }
+enum class LawKind : std::uint8_t {
+  CvPipe,
+  Pipe,
+  Pump,
+  Prv,
+  Psv,
+  Pbv,
+  Fcv,
+  Tcv,
+  Gpv,
+  Pcv,
+  ModelItem
+};
+inline bool IsValveLaw(LawKind k) { return k >= LawKind::Prv && k <= LawKind::Pcv; }
 
 // A link's status during the iterations, in EPANET's order: every state up to Closed is closed.
 enum class Status : std::uint8_t {
@@ -106,14 +118,15 @@ struct HydraulicTables {
   std::vector<ElementId> from, to;
   std::vector<LawKind> law;
   std::vector<double> diameter;    // ft
-  std::vector<double> resistance;  // EPANET's R: friction resistance of a pipe
+  std::vector<double> resistance;  // EPANET's R: friction resistance of a pipe; a PCV's loss
+                                   // coefficient at its setting (Q^2 basis)
   std::vector<double> minorLoss;   // Km on the Q^2 basis (ft / (ft^3/s)^2)
   std::vector<double> roughness;   // D-W roughness ft; H-W C; Manning n
   std::vector<Status> initialStatus;
   std::vector<double> initialSetting;  // pump speed, valve setting (engine units) or kMissing
   std::vector<double> initialFlow;     // ft^3/s
   std::vector<ElementId> pumpOf;       // index into pumps, kNone for other links
-  std::vector<ElementId> curveOf;      // GPV: index into curves
+  std::vector<ElementId> curveOf;      // GPV: index into curves; PCV: its loss curve or kNone
   std::vector<ElementId> modelOf;      // model item: index into modelLaws
   std::vector<ModelLawTerms> modelLaws;
   std::vector<PumpTable> pumps;
@@ -132,6 +145,11 @@ struct TableError {
 // Builds `tables` from `net`. Returns false with the first problem in *error (the network is not
 // solved then).
 bool BuildTables(const Network& net, HydraulicTables* tables, TableError* error);
+
+// A PCV's loss coefficient (Q^2 basis) at `percent` open, from its fully open coefficient and
+// its curve of Kv against opening, both in percent (EPANET's pcvlosscoeff(); linear without a
+// curve).
+double PcvLossCoefficient(const Network& net, const Link& link, double fullyOpen, double percent);
 
 // The multiplier of `pattern` at time 0 (PATTERN START / PATTERN TIMESTEP periods in).
 double MultiplierAtStart(const Network& net, ElementId pattern);

@@ -119,15 +119,8 @@ LinkCoefficients PbvLaw(const HydraulicTables& t, ElementId k, double flow, Stat
   return {kCbig, setting * kCbig};
 }
 
-// A throttle valve: its setting is the minor loss coefficient in force.
-LinkCoefficients TcvLaw(const HydraulicTables& t, ElementId k, double flow, Status s,
-                        double setting) {
-  if (IsClosed(s)) return Closed(flow);
-  double km = t.minorLoss[k];
-  if (setting != kMissing) {
-    const double d = t.diameter[k];
-    km = 0.02517 * setting / (d * d * d * d);
-  }
+// A minor loss km q^2, or EPANET's open valve (1e-6 q) when there is none.
+LinkCoefficients MinorLossLaw(const HydraulicTables& t, double km, double flow) {
   if (km > 0.0) {
     const double q = std::fabs(flow);
     double hgrad = 2.0 * km * q;
@@ -141,6 +134,26 @@ LinkCoefficients TcvLaw(const HydraulicTables& t, ElementId k, double flow, Stat
     return From(hloss, hgrad);
   }
   return {1.0 / kCsmall, flow};
+}
+
+// A throttle valve: its setting is the minor loss coefficient in force.
+LinkCoefficients TcvLaw(const HydraulicTables& t, ElementId k, double flow, Status s,
+                        double setting) {
+  if (IsClosed(s)) return Closed(flow);
+  double km = t.minorLoss[k];
+  if (setting != kMissing) {
+    const double d = t.diameter[k];
+    km = 0.02517 * setting / (d * d * d * d);
+  }
+  return MinorLossLaw(t, km, flow);
+}
+
+// A positional control valve: with its setting in force, the loss coefficient of its opening.
+LinkCoefficients PcvLaw(const HydraulicTables& t, ElementId k, double flow, Status s,
+                        double setting) {
+  if (IsClosed(s)) return Closed(flow);
+  const double km = setting != kMissing ? t.resistance[k] : t.minorLoss[k];
+  return MinorLossLaw(t, km, flow);
 }
 
 // A general purpose valve: the segment of its head loss curve that brackets the flow.
@@ -212,20 +225,7 @@ void CurveSegment(const CurveTable& curve, double x, double* h0, double* r) {
 
 LinkCoefficients ValveLaw(const HydraulicTables& t, ElementId k, double flow, Status s) {
   if (IsClosed(s)) return Closed(flow);
-  const double km = t.minorLoss[k];
-  if (km > 0.0) {
-    const double q = std::fabs(flow);
-    double hgrad = 2.0 * km * q;
-    double hloss;
-    if (hgrad < t.rqtol) {
-      hgrad = t.rqtol / 2.0;
-      hloss = flow * hgrad;
-    } else {
-      hloss = flow * hgrad / 2.0;
-    }
-    return From(hloss, hgrad);
-  }
-  return {1.0 / kCsmall, flow};
+  return MinorLossLaw(t, t.minorLoss[k], flow);
 }
 
 LinkCoefficients LinkLaw(const HydraulicTables& t, ElementId k, double q, Status s,
@@ -237,6 +237,7 @@ LinkCoefficients LinkLaw(const HydraulicTables& t, ElementId k, double q, Status
     case LawKind::Pbv: return PbvLaw(t, k, q, s, setting);
     case LawKind::Tcv: return TcvLaw(t, k, q, s, setting);
     case LawKind::Gpv: return GpvLaw(t, k, q, s);
+    case LawKind::Pcv: return PcvLaw(t, k, q, s, setting);
     case LawKind::Prv:
     case LawKind::Psv:
     case LawKind::Fcv:

@@ -511,7 +511,6 @@ Solution HydraulicSolver::Solve(const Network& net, const SolveOptions& options,
 
   // The junctions' outflows, the fixed-grade nodes' inflows and the figures of the last trial.
   m.HeadErrors(balance);
-  if (!imbalanceRule && !t.fixed.empty()) m.Imbalances(balance);
   summary.iterations = std::min(iter, maxTrials);
   summary.relativeError = relerr;
   summary.maxHeadError = balance.maxHeadError;

@@ -62,30 +62,6 @@ void LineariseItems(const NetworkModel& model, const CompiledNetwork& net, Solve
 double NewItemFlow(const NetworkModel& model, const CompiledNetwork& net, const SolverState& solver,
                    int s);
 
-// The law of an item as the Newton method uses it: `loss` is the difference the item needs to
-// carry flow q (upstream minus downstream head, plus the block pressure for a pump), `slope` its
-// derivative d loss / d q (always above 0) and `k` the coefficient K at q as LineariseItems
-// computes it. The same law as NewItemFlow, loss = q m / K(m) with m = |q| raised to the item's
-// floor flow: below it the law is the straight line the linear method fills. A valve's slope is
-// taken at no less than its zero-flow linearisation flow, a pump's where its curve rises at the
-// secant through the origin, so that the slope stays above 0.
-struct ItemLaw {
-  double loss = 0;
-  double slope = 0;
-  double k = 0;
-};
-// Input: a pipe, valve or pump slot after PrepareItems, and a flow. Output: its law at the flow
-// (all 0 for a slot of any other type).
-ItemLaw ItemLawAt(const NetworkModel& model, const SolverState& solver, int s, double q);
-
-// Input: a pipe, valve or pump slot after PrepareItems, the difference its law is driven by
-// (upstream minus downstream head, plus the block pressure for a pump) and a flow to start from.
-// Output: the flow q at which the item's law gives exactly that difference, loss(q) = delta:
-// closed form for a valve, Newton steps on the law from `start` for a pipe or a pump (on a pump
-// curve that rises somewhere, the solution nearest the start). 0 for a slot of any other type.
-double LawFlow(const NetworkModel& model, const SolverState& solver, int s, double delta,
-               double start);
-
 // Input: the node heads. Output: ItemFlow of slots 1..NonIoItemCount by NewItemFlow.
 void ItemFlowFromHeads(const NetworkModel& model, const CompiledNetwork& net, SolverState& solver);
 

@@ -1,6 +1,6 @@
 #include "core/solver/run_solve.h"
 
-#include "core/solver/newton_iteration.h"
+#include "core/solver/engine_newton.h"
 
 namespace vorta {
 namespace {
@@ -27,12 +27,12 @@ SolveSummary Summary(SolveOutcome outcome, const SolverState& state) {
 
 SolveSummary RunSolve(const NetworkModel& model, const CompiledNetwork& net, SolverState& state,
                       const SolveOptions& options, SolveObserver* observer) {
+  if (options.method == SolveMethod::Newton)
+    return RunEngineNewton(model, net, state, options, observer);
   state.FlowTolerance = options.tolerance;
   const PhaseReport report = observer ? PhaseReport(PhaseRelay(observer)) : PhaseReport();
   for (long done = 0; options.maxIterations == 0 || done < options.maxIterations; ++done) {
-    const IterationOutcome outcome = options.method == SolveMethod::Newton
-                                         ? RunNewtonIteration(model, net, state, report)
-                                         : RunIteration(model, net, state, report);
+    const IterationOutcome outcome = RunIteration(model, net, state, report);
     switch (outcome) {
       case IterationOutcome::Singular: {
         SolveSummary summary = Summary(SolveOutcome::Singular, state);
@@ -49,10 +49,7 @@ SolveSummary RunSolve(const NetworkModel& model, const CompiledNetwork& net, Sol
     }
     if (observer && !observer->KeepGoing()) return Summary(SolveOutcome::Halted, state);
     const StopDecision decision =
-        options.method == SolveMethod::Newton
-            ? (state.MaxImbalance > state.FlowTolerance ? StopDecision::ShowErrorAndContinue
-                                                        : StopDecision::Stop)
-            : AfterIteration(state.MaxImbalance, state.FlowTolerance, state.IterationCount);
+        AfterIteration(state.MaxImbalance, state.FlowTolerance, state.IterationCount);
     if (decision == StopDecision::Stop) return Summary(SolveOutcome::Converged, state);
     if (observer) observer->Progress(state, decision);
   }

@@ -23,8 +23,10 @@ namespace vorta {
 
 // How each iteration solves the network. Linear: every item's law replaced by the straight line
 // through the origin and its current operating point, a 32-bit nodal matrix (RunIteration); the
-// method of the interactive solve. Newton: the law's tangent at the current flow, a 64-bit
-// symmetric system (RunNewtonIteration); stops as soon as the imbalance is within the tolerance.
+// method of the interactive solve. Newton: the network engine (hydraulics::Solve) on the model
+// converted to a Network, each iteration the laws' tangents at the current flows and a sparse
+// LDL^T factorisation; stops as soon as the imbalance is within the tolerance
+// (core/solver/engine_newton.h).
 enum class SolveMethod { Linear, Newton };
 
 // "linear" / "newton", as the command line and the JSON document name them.

@@ -17,11 +17,9 @@ struct SolverState {
   PerSlot FlowCoefficient{};  // K: flow^2 = K x pressure difference
   PerSlot Conductance{};      // G = K / flow used for K
   PerSlot Coef1{}, Coef2{}, Coef3{};
-  // The Newton method's flows of the tangents at its last iteration, where its next iteration
-  // linearises (ItemFlow holds the flows of the items' own laws at the heads); valid while
-  // TangentFlowIteration equals IterationCount.
-  PerSlot TangentFlow{};
-  int TangentFlowIteration = -1;
+  // IterationCount as the last Newton run left it (-1: none), so that a run continuing it
+  // knows its iterations (core/solver/engine_newton.h).
+  int NewtonIterationCount = -1;
 
   // Per compiled node.
   using PerNode = std::array<double, MaxCompiledNodes + 1>;
@@ -59,6 +57,7 @@ inline void ClearResults(SolverState& state) {
   state.MaxImbalance = 0;
   state.MaxImbalanceNode = 0;
   state.IterationCount = 0;
+  state.NewtonIterationCount = -1;
   state.HasResults = false;
 }
 

@@ -197,14 +197,16 @@ TEST(NetworkSolve, PrvHoldsItsSettingOrOpens) {
 }
 
 // A PSV holds its upstream pressure; a PBV forces its head loss; an FCV its flow; a TCV loses
-// its setting's velocity heads; a GPV follows its head loss curve.
+// its setting's velocity heads; a GPV follows its head loss curve; a PCV loses the velocity heads
+// of its opening.
 TEST(NetworkSolve, EachValveKindActsByItsSetting) {
   struct Case {
     ValveKind kind;
     double setting;
   };
-  for (const Case c : {Case{ValveKind::PSV, 40}, Case{ValveKind::PBV, 5}, Case{ValveKind::FCV, 300},
-                       Case{ValveKind::TCV, 8}, Case{ValveKind::GPV, 0}}) {
+  for (const Case c :
+       {Case{ValveKind::PSV, 40}, Case{ValveKind::PBV, 5}, Case{ValveKind::FCV, 300},
+        Case{ValveKind::TCV, 8}, Case{ValveKind::GPV, 0}, Case{ValveKind::PCV, 50}}) {
     Builder b;
     b.Junction("A", 0);
     b.Junction("B", 0);
@@ -221,6 +223,7 @@ TEST(NetworkSolve, EachValveKindActsByItsSetting) {
       v.valveCurve = 0;
       v.status = LinkStatus::Open;
     }
+    if (c.kind == ValveKind::PCV) v.minorLoss = 2;  // fully open
     b.Pipe("P2", "B", "R2", 2000, 12);
     SolveSummary s;
     const Solution x = b.Solve(&s);
@@ -240,6 +243,12 @@ TEST(NetworkSolve, EachValveKindActsByItsSetting) {
       case ValveKind::TCV: {
         const double area = std::numbers::pi / 4;  // 12 in
         const double vel = q / kGpmPerCfs / area;
+        EXPECT_NEAR(x.headLoss[k], 8 * vel * vel / (2 * 32.174), 2e-3 * x.headLoss[k]);
+        break;
+      }
+      case ValveKind::PCV: {
+        // Half open without a curve: Kv is half its full value, the loss coefficient 4 x 2.
+        const double vel = q / kGpmPerCfs / (std::numbers::pi / 4);
         EXPECT_NEAR(x.headLoss[k], 8 * vel * vel / (2 * 32.174), 2e-3 * x.headLoss[k]);
         break;
       }
@@ -407,6 +416,128 @@ TEST(NetworkSolve, SolverSolvesTheShapeAgainAndChecksItsOptions) {
   solver.Solve(b.net, bad, &s);
   EXPECT_EQ(s.termination, Termination::InvalidNetwork);
   EXPECT_FALSE(s.message.empty());
+}
+
+// An emitter of coefficient K discharges K p^0.5 (p in psi) at its junction's pressure.
+TEST(NetworkSolve, EmitterDischargesByItsCoefficient) {
+  Builder b;
+  b.net.nodes[b.Junction("J", 0)].emitterCoefficient = 20;
+  b.Reservoir("R", 150);
+  b.Pipe("P", "R", "J", 1000, 6);
+  SolveSummary s;
+  const Solution x = b.Solve(&s);
+  ASSERT_EQ(s.termination, Termination::Converged) << s.message;
+  const double p = x.pressure[b.N("J")];
+  EXPECT_NEAR(x.flow[b.L("P")], 20 * std::sqrt(p), 0.01);
+  EXPECT_NEAR(x.demand[b.N("J")], x.flow[b.L("P")], 1e-3);
+}
+
+// Time 0 is the period PATTERN START / PATTERN TIMESTEP of every pattern: a demand's, the default
+// pattern's, a reservoir's head pattern's and a pump's speed pattern's; DEMAND MULTIPLIER scales
+// every demand.
+TEST(NetworkSolve, PatternsActAtTheStartPeriodWithTheDemandMultiplier) {
+  Builder b;
+  auto pattern = [&](const char* name, std::vector<double> m) {
+    Pattern p;
+    p.name = name;
+    p.multipliers = std::move(m);
+    b.net.patterns.push_back(p);
+  };
+  pattern("1", {1.0, 2.0, 3.0});  // the default pattern
+  pattern("HEAD", {1.0, 1.1, 1.2});
+  b.net.times.patternStart = 7200;  // the third period
+  b.net.times.patternStep = 3600;
+  b.net.options.demandMultiplier = 0.5;
+  b.Junction("J", 0, 100);
+  b.net.nodes[b.Reservoir("R", 100)].headPattern = 1;
+  b.Pipe("P", "R", "J", 1000, 8);
+  SolveSummary s;
+  const Solution x = b.Solve(&s);
+  ASSERT_EQ(s.termination, Termination::Converged) << s.message;
+  EXPECT_NEAR(x.flow[b.L("P")], 100 * 3.0 * 0.5, 1e-6);
+  EXPECT_NEAR(x.head[b.N("R")], 120, 1e-9);
+  EXPECT_NEAR(x.head[b.N("J")], 120 - HazenWilliamsLoss(150, 1000, 8, 100), 1e-6);
+}
+
+// Simple controls at time 0: one at TIME 0 closes a pipe, one on a tank's level opens a closed
+// pipe, and one on a junction's pressure acts once the trials have converged.
+TEST(NetworkSolve, ControlsActAtTimeZero) {
+  Builder b;
+  b.Junction("J1", 0, 100);
+  b.Junction("J2", 0, 100);
+  b.Reservoir("R", 200);
+  b.Tank("T", 100, 10, 30);
+  b.Pipe("A", "R", "J1", 1000, 8);
+  b.Pipe("B", "R", "J1", 1000, 8);
+  b.Pipe("C", "T", "J2", 1000, 8).status = LinkStatus::Closed;
+  b.Pipe("D", "J1", "J2", 1000, 8);
+  b.net.controls.push_back({1, "LINK B CLOSED AT TIME 0"});
+  b.net.controls.push_back({2, "LINK C OPEN IF NODE T BELOW 15"});
+  b.net.controls.push_back({3, "LINK D CLOSED IF NODE J2 ABOVE 20"});  // psi
+  SolveSummary s;
+  const Solution x = b.Solve(&s);
+  ASSERT_EQ(s.termination, Termination::Converged) << s.message;
+  EXPECT_EQ(x.status[b.L("B")], LinkState::Closed);
+  EXPECT_EQ(x.status[b.L("C")], LinkState::Open);
+  EXPECT_EQ(x.status[b.L("D")], LinkState::Closed);  // J2 stands above 20 psi on T alone
+  EXPECT_NEAR(x.flow[b.L("C")], 100, 1e-3);
+  EXPECT_NEAR(x.flow[b.L("A")], 100, 1e-3);
+}
+
+// TRIALS too few: UNBALANCED STOP ends at the limit, CONTINUE n runs n more trials and says so.
+TEST(NetworkSolve, TrialLimitEndsAsUnbalancedSays) {
+  for (bool continues : {false, true}) {
+    Builder b;
+    b.net.options.trials = 1;
+    b.net.options.unbalancedContinue = continues;
+    b.net.options.unbalancedExtraTrials = 1;
+    b.Junction("J", 0, 500);
+    b.Junction("K", 0, 300);
+    b.Reservoir("R", 200);
+    b.Pipe("P1", "R", "J", 1000, 8);
+    b.Pipe("P2", "J", "K", 1000, 6);
+    b.Pipe("P3", "R", "K", 3000, 6);
+    SolveSummary s;
+    b.Solve(&s);
+    EXPECT_EQ(s.termination, continues ? Termination::Unbalanced : Termination::IterationLimit);
+    EXPECT_EQ(s.iterations, continues ? 2 : 1);
+    EXPECT_GT(s.relativeError, b.net.options.accuracy);
+    EXPECT_FALSE(s.message.empty());
+  }
+}
+
+// What EPANET refuses before it solves is refused with its number.
+TEST(NetworkSolve, RefusesWhatEpanetRefuses) {
+  {
+    Builder b;  // no reservoir or tank
+    b.Junction("J1", 0, 1);
+    b.Junction("J2", 0, 1);
+    b.Pipe("P", "J1", "J2", 100, 6);
+    SolveSummary s;
+    b.Solve(&s);
+    EXPECT_EQ(s.termination, Termination::InvalidNetwork);
+    EXPECT_EQ(s.errorCode, 224);
+  }
+  {
+    Builder b;  // a junction on no link
+    b.Junction("J1", 0, 1);
+    b.Junction("LONE", 0, 1);
+    b.Reservoir("R", 100);
+    b.Pipe("P", "R", "J1", 100, 6);
+    SolveSummary s;
+    b.Solve(&s);
+    EXPECT_EQ(s.errorCode, 233);
+    EXPECT_EQ(s.node, b.N("LONE"));
+  }
+  {
+    Builder b;  // a pump curve that rises
+    b.Junction("J", 0, 1);
+    b.Reservoir("R", 100);
+    b.Pump("PU", "R", "J", {100, 200, 300, 400}, {50, 60, 40, 30});
+    SolveSummary s;
+    b.Solve(&s);
+    EXPECT_EQ(s.errorCode, 227);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // method converges, Newton converges to 1e-6 gpm within 15 iterations and its flows agree with the
 // linear method's within the linear run's tolerance (0.1 gpm); on the 7 x 8 grid of 97 pipes,
 // where the linear method does not converge in 1000 iterations, Newton does in 15.
-#include "core/solver/newton_iteration.h"
+#include "core/solver/engine_newton.h"
 
 #include <gtest/gtest.h>
 
