@@ -160,12 +160,15 @@ double PcvLossCoefficient(const Network& net, const Link& link, double fullyOpen
   return std::min(fullyOpen / (kvr * kvr), kCbig);
 }
 
-double MultiplierAtStart(const Network& net, ElementId pattern) {
+double MultiplierAt(const Network& net, ElementId pattern, long period) {
   if (pattern == kNone || pattern >= static_cast<ElementId>(net.patterns.size())) return 1.0;
   const std::vector<double>& m = net.patterns[pattern].multipliers;
   if (m.empty()) return 1.0;
-  const long period = net.times.patternStart / PatternStep(net);
   return m[static_cast<std::size_t>(period % static_cast<long>(m.size()))];
+}
+
+double MultiplierAtStart(const Network& net, ElementId pattern) {
+  return MultiplierAt(net, pattern, net.times.patternStart / PatternStep(net));
 }
 
 bool BuildTables(const Network& net, HydraulicTables* tables, TableError* error) {
@@ -435,6 +438,27 @@ bool BuildTables(const Network& net, HydraulicTables* tables, TableError* error)
       return Fail(error, 233, "junction " + net.nodes[i].name + " is not connected to any link", i);
 
   return ParseTime0Controls(net, f, &t, error);
+}
+
+void SetPatternPeriod(const Network& net, long time, HydraulicTables* tables) {
+  HydraulicTables& t = *tables;
+  const Options& o = net.options;
+  const UnitFactors f = FactorsOf(o);
+  const long period = (time + net.times.patternStart) / PatternStep(net);
+  const ElementId defaultPattern = FindPattern(net, o.defaultPattern);
+  for (int i = 0; i < t.nodeCount; ++i) {
+    const NetworkNode& n = net.nodes[i];
+    if (n.kind == NodeKind::Junction) {
+      double sum = 0;
+      for (const Demand& d : n.demands) {
+        const ElementId p = d.pattern == kNone ? defaultPattern : d.pattern;
+        sum += d.base / f.flow * MultiplierAt(net, p, period) * o.demandMultiplier;
+      }
+      t.fullDemand[i] = sum;
+    } else if (n.kind == NodeKind::Reservoir && n.headPattern != kNone) {
+      t.initialHead[i] = n.elevation / f.length * MultiplierAt(net, n.headPattern, period);
+    }
+  }
 }
 
 }  // namespace vorta::hydraulics

@@ -146,10 +146,18 @@ struct TableError {
 // solved then).
 bool BuildTables(const Network& net, HydraulicTables* tables, TableError* error);
 
+// The demands of every junction (fullDemand) and the heads of the reservoirs with a head pattern
+// (initialHead) in the pattern period that holds run time `time` (s), as EPANET's demands()
+// sets them at each hydraulic step of an extended-period run.
+void SetPatternPeriod(const Network& net, long time, HydraulicTables* tables);
+
 // A PCV's loss coefficient (Q^2 basis) at `percent` open, from its fully open coefficient and
 // its curve of Kv against opening, both in percent (EPANET's pcvlosscoeff(); linear without a
 // curve).
 double PcvLossCoefficient(const Network& net, const Link& link, double fullyOpen, double percent);
+
+// The multiplier of `pattern` in pattern period `period` (1 without a pattern).
+double MultiplierAt(const Network& net, ElementId pattern, long period);
 
 // The multiplier of `pattern` at time 0 (PATTERN START / PATTERN TIMESTEP periods in).
 double MultiplierAtStart(const Network& net, ElementId pattern);

@@ -15,6 +15,7 @@
 #include "core/hydraulics/link_status.h"
 #include "core/hydraulics/node_laws.h"
 #include "core/hydraulics/node_system.h"
+#include "core/hydraulics/run_state.h"
 #include "core/hydraulics/time0_controls.h"
 
 namespace vorta::hydraulics {
@@ -78,7 +79,10 @@ struct HydraulicSolver::Impl {
   std::vector<ElementId> from, to;
   std::vector<std::uint8_t> fixed;
 
+  bool Prepare(const Network& net, SolveSummary& summary);
+  void ApplyOptions(const SolveOptions& options);
   void Start();
+  Solution Iterate(const Network& net, const SolveOptions& options, SolveSummary& summary);
   void HeadLossCoefficients();
   void AssembleSystem();
   double NewFlows(Balance& b, double accuracy);
@@ -106,7 +110,6 @@ void HydraulicSolver::Impl::Start() {
   st.xflow.assign(nn, 0.0);
   st.relaxFactor = 1.0;
   st.iteration = 0;
-  ApplyStartControls(t, st.head.data(), {st.status.data(), st.setting.data(), st.flow.data()});
 }
 
 void HydraulicSolver::Impl::HeadLossCoefficients() {
@@ -401,6 +404,32 @@ HydraulicSolver::~HydraulicSolver() = default;
 HydraulicSolver::HydraulicSolver(HydraulicSolver&&) noexcept = default;
 HydraulicSolver& HydraulicSolver::operator=(HydraulicSolver&&) noexcept = default;
 
+bool HydraulicSolver::Impl::Prepare(const Network& net, SolveSummary& summary) {
+  TableError error;
+  if (!BuildTables(net, &t, &error)) {
+    summary.termination = Termination::InvalidNetwork;
+    summary.message = error.message;
+    summary.errorCode = error.code;
+    summary.node = error.node;
+    return false;
+  }
+  // The node system: analysed once for this shape of network.
+  if (!system.Fits(t.fixed, t.from, t.to)) {
+    fixed = t.fixed;
+    from = t.from;
+    to = t.to;
+    system.Analyse(fixed, from, to);
+  }
+  return true;
+}
+
+void HydraulicSolver::Impl::ApplyOptions(const SolveOptions& options) {
+  if (options.accuracy) t.accuracy = *options.accuracy;
+  if (options.trials) t.trials = *options.trials;
+  if (options.headError) t.headErrorLimit = *options.headError;
+  if (options.flowChange) t.flowChangeLimit = *options.flowChange / kGpmPerCfs;
+}
+
 Solution HydraulicSolver::Solve(const Network& net, const SolveOptions& options,
                                 SolveSummary* summaryOut) {
   SolveSummary local;
@@ -413,31 +442,81 @@ Solution HydraulicSolver::Solve(const Network& net, const SolveOptions& options,
     summary.message = why;
     return {};
   }
-  TableError error;
-  if (!BuildTables(net, &m.t, &error)) {
+  if (!m.Prepare(net, summary)) return {};
+  m.ApplyOptions(options);
+  m.Start();
+  ApplyStartControls(m.t, m.st.head.data(),
+                     {m.st.status.data(), m.st.setting.data(), m.st.flow.data()});
+  return m.Iterate(net, options, summary);
+}
+
+bool HydraulicSolver::StartRun(const Network& net, RunState* state, SolveSummary* summaryOut) {
+  SolveSummary local;
+  SolveSummary& summary = summaryOut ? *summaryOut : local;
+  summary = SolveSummary{};
+  Impl& m = *impl_;
+  if (!m.Prepare(net, summary)) return false;
+  m.Start();
+  RunState& r = *state;
+  r.time = 0;
+  r.head = m.st.head;
+  r.flow = m.st.flow;
+  r.status = m.st.status;
+  r.setting = m.st.setting;
+  r.emitterFlow = m.st.emitterFlow;
+  r.nodeDemand.assign(static_cast<std::size_t>(m.t.nodeCount), 0.0);
+  r.systemDemand = 0;
+  return true;
+}
+
+Solution HydraulicSolver::SolveStep(const Network& net, const SolveOptions& options,
+                                    RunState* state, SolveSummary* summaryOut) {
+  SolveSummary local;
+  SolveSummary& summary = summaryOut ? *summaryOut : local;
+  summary = SolveSummary{};
+  Impl& m = *impl_;
+  std::string why;
+  if (!options.IsValid(&why)) {
     summary.termination = Termination::InvalidNetwork;
-    summary.message = error.message;
-    summary.errorCode = error.code;
-    summary.node = error.node;
+    summary.message = why;
     return {};
   }
   HydraulicTables& t = m.t;
-  if (options.accuracy) t.accuracy = *options.accuracy;
-  if (options.trials) t.trials = *options.trials;
-  if (options.headError) t.headErrorLimit = *options.headError;
-  if (options.flowChange) t.flowChangeLimit = *options.flowChange / kGpmPerCfs;
+  IterationState& st = m.st;
+  RunState& r = *state;
+  m.ApplyOptions(options);
+  SetPatternPeriod(net, r.time, &t);
+  r.systemDemand = 0;
+  for (int i = 0; i < t.nodeCount; ++i)
+    if (!t.fixed[i] && t.fullDemand[i] > 0.0) r.systemDemand += t.fullDemand[i];
+  st.head = r.head;
+  for (int i = 0; i < t.nodeCount; ++i)
+    if (t.fixed[i] && !t.isTank[i]) st.head[i] = t.initialHead[i];
+  st.flow = r.flow;
+  st.status = r.status;
+  st.setting = r.setting;
+  st.emitterFlow = r.emitterFlow;
+  st.demandFlow = t.fullDemand;
+  st.relaxFactor = 1.0;
+  st.iteration = 0;
+  Solution s = m.Iterate(net, options, summary);
+  r.head = st.head;
+  r.flow = st.flow;
+  r.status = st.status;
+  r.setting = st.setting;
+  r.emitterFlow = st.emitterFlow;
+  for (int i = 0; i < t.nodeCount; ++i)
+    r.nodeDemand[i] = t.fixed[i] ? st.nodeDemand[i] : st.demandFlow[i] + st.emitterFlow[i];
+  return s;
+}
+
+Solution HydraulicSolver::Impl::Iterate(const Network& net, const SolveOptions& options,
+                                        SolveSummary& summary) {
+  Impl& m = *this;
+  HydraulicTables& t = m.t;
   const bool imbalanceRule = options.maxImbalance.has_value();
   const double maxImbalance = imbalanceRule ? *options.maxImbalance / kGpmPerCfs : 0.0;
 
-  // The node system: analysed once for this shape of network.
-  if (!m.system.Fits(t.fixed, t.from, t.to)) {
-    m.fixed = t.fixed;
-    m.from = t.from;
-    m.to = t.to;
-    m.system.Analyse(m.fixed, m.from, m.to);
-  }
-
-  m.Start();
   IterationState& st = m.st;
   st.changes = &summary.statusChanges;
   NodeSystem& sys = m.system;
