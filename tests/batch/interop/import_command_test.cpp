@@ -64,7 +64,7 @@ class ImportCommand : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
   std::string WriteInp(const std::string& name, const std::string& text) {
-    const std::string path = (dir / name).string();
+    std::string path = (dir / name).string();
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
