@@ -23,7 +23,8 @@ struct Browser {
   }
 };
 
-// The browser, or a skip naming why there is none.
+// The browser, or a skip naming why there is none. The argument names the variable declared.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define REQUIRE_BROWSER(browser)                                                                   \
   Browser browser;                                                                                 \
   do {                                                                                             \
@@ -36,5 +37,6 @@ struct Browser {
     if (probe.out.find("<p>ok</p>") == std::string::npos)                                          \
       GTEST_SKIP() << browser.program << " does not start headless here: browser test skipped";    \
   } while (false)
+// NOLINTEND(bugprone-macro-parentheses)
 
 }  // namespace vorta::testing
