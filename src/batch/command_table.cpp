@@ -12,12 +12,13 @@
 #include "batch/interop/interop_commands.h"
 #include "batch/pictures/picture_commands.h"
 #include "batch/recovery/recover_command.h"
+#include "batch/simulate/simulate_command.h"
 #include "batch/study/sweep_command.h"
 
 namespace vorta {
 namespace {
 
-const std::array<BatchCommand, 10> kCommands{{
+const std::array<BatchCommand, 11> kCommands{{
     {"solve", "Load, compile and solve a model file", AddSolveOptions, true},
     {"list", "Print the input data listing of a model file", AddListOptions},
     {"check", "Review a model file: every fault, naming its item and node, and what to do",
@@ -30,6 +31,8 @@ const std::array<BatchCommand, 10> kCommands{{
     {"draw", "Draw the network with its results as an SVG picture", AddDrawOptions},
     {"plot", "Plot a pump's curve with its operating point as SVG", AddPlotOptions},
     {"report", "Write the results as one self-contained HTML report", AddReportOptions},
+    {"simulate", "Simulate an EPANET network over time: tanks, patterns, controls, energy",
+     AddSimulateOptions, true},
 }};
 
 // Edits from `a` to `b`: letters left out, added or changed, and two neighbours swapped (the

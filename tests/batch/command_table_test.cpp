@@ -42,7 +42,7 @@ TEST(CommandTable, AMistypedCommandFindsTheOneMeant) {
       {"solve", "solve"},     // the name itself
       {"x", nullptr},         // one letter is no guess
       {"so", nullptr},        // two edits of a two-letter word are a different word
-      {"simulate", nullptr}, {"", nullptr},
+      {"optimise", nullptr}, {"", nullptr},
   };
   for (const Case& c : cases) {
     const BatchCommand* nearest = NearestBatchCommand(c.typed);
@@ -75,7 +75,7 @@ TEST(CommandLine, HelpAndUnknownCommandsComeFromTheTable) {
       {"slove x.dat",
        "vorta: slove is not a command; did you mean solve? (vorta help lists the "
        "commands)\n"},
-      {"simulate x.dat", "vorta: simulate is not a command (vorta help lists the commands)\n"},
+      {"optimise x.dat", "vorta: optimise is not a command (vorta help lists the commands)\n"},
       {"help chek",
        "vorta: chek is not a command; did you mean check? (vorta help lists the "
        "commands)\n"},

@@ -1,5 +1,6 @@
 #include "core/check/network_solution_checks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
@@ -83,6 +84,55 @@ void NodeFindings(const Network& net, const hydraulics::Solution& s, const Netwo
   findings.insert(findings.end(), low.begin(), low.end());
 }
 
+// A valve's setting with its unit: a pressure, a flow or (TCV) a loss coefficient.
+std::string SettingText(const Network& net, const Link& l) {
+  const FileUnitNames units = UnitNamesOf(net);
+  switch (l.valveKind) {
+    case ValveKind::PRV:
+    case ValveKind::PSV:
+    case ValveKind::PBV: return FigureText(l.setting) + " " + std::string(units.pressure);
+    case ValveKind::FCV: return FigureText(l.setting) + " " + std::string(units.flow);
+    default: return FigureText(l.setting);
+  }
+}
+
+// Why a valve does not hold its setting (" (...)"), or empty: the engine's own word (a valve
+// released from a singular system, an FCV that cannot pass its flow), a PRV left open with less
+// than its setting downstream, a PSV left open with less than its setting upstream.
+std::string ValveShortfall(const Network& net, const hydraulics::Solution& s, std::size_t j,
+                           LinkState state) {
+  const Link& l = net.links[j];
+  if (state == LinkState::Xpressure || state == LinkState::TempClosed)
+    return " (the engine had to release it)";
+  if (state == LinkState::Xflow) return " (the flow is not there to be had)";
+  if (l.status != LinkStatus::Active || state != LinkState::Open) return "";
+  const bool us = IsUsCustomary(net.options.flowUnits);
+  auto pressureAt = [&](ElementId n) {
+    const double elevationFt = us ? net.nodes[n].elevation : net.nodes[n].elevation / MetresPerFoot;
+    return PressureInFileUnits(net, s.head[n], elevationFt, s.pressure[n]);
+  };
+  const double tolerance = 0.01 * std::max(1.0, std::fabs(l.setting));
+  switch (l.valveKind) {
+    case ValveKind::PRV:
+      if (Has(s.head, l.to) && Has(s.pressure, l.to) && pressureAt(l.to) < l.setting - tolerance)
+        return " (it is wide open and " + FigureText(pressureAt(l.to)) + " " +
+               std::string(UnitNamesOf(net).pressure) + " reach the far side)";
+      return "";
+    case ValveKind::PSV:
+      if (Has(s.head, l.from) && Has(s.pressure, l.from) &&
+          pressureAt(l.from) < l.setting - tolerance)
+        return " (it is wide open and only " + FigureText(pressureAt(l.from)) + " " +
+               std::string(UnitNamesOf(net).pressure) + " stand before it)";
+      return "";
+    case ValveKind::FCV:
+      if (Has(s.flow, j) && FlowInFileUnits(net, s.flow[j]) < l.setting - tolerance)
+        return " (it is wide open and passes " + FigureText(FlowInFileUnits(net, s.flow[j])) + " " +
+               std::string(UnitNamesOf(net).flow) + ")";
+      return "";
+    default: return "";
+  }
+}
+
 void LinkFindings(const Network& net, const hydraulics::Solution& s, const NetworkLimits& limits,
                   std::vector<Finding>& findings) {
   const FileUnitNames units = UnitNamesOf(net);
@@ -115,14 +165,14 @@ void LinkFindings(const Network& net, const hydraulics::Solution& s, const Netwo
                    : " cannot deliver the head asked of it, so it was shut off") +
               "; use a pump with a higher curve or a higher speed, or lower the head it works "
               "against"));
-    if (l.kind == LinkKind::Valve && (state == LinkState::Xpressure || state == LinkState::Xflow ||
-                                      state == LinkState::TempClosed))
-      findings.push_back(
-          ItemFinding(Severity::Warning, "valve-cannot-deliver", l.name,
-                      "valve " + l.name + " cannot hold its setting of " + FigureText(l.setting) +
-                          (state == LinkState::Xflow ? " (the flow is not there to be had)"
-                                                     : " (the head upstream is too low)") +
-                          "; lower its setting or raise the supply upstream of it"));
+    if (l.kind == LinkKind::Valve) {
+      const std::string why = ValveShortfall(net, s, j, state);
+      if (!why.empty())
+        findings.push_back(ItemFinding(Severity::Warning, "valve-cannot-deliver", l.name,
+                                       "valve " + l.name + " cannot hold its setting of " +
+                                           SettingText(net, l) + why +
+                                           "; lower its setting or raise the supply upstream"));
+    }
   }
 }
 

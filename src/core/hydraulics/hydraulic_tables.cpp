@@ -160,12 +160,15 @@ double PcvLossCoefficient(const Network& net, const Link& link, double fullyOpen
   return std::min(fullyOpen / (kvr * kvr), kCbig);
 }
 
-double MultiplierAtStart(const Network& net, ElementId pattern) {
+double MultiplierAt(const Network& net, ElementId pattern, long period) {
   if (pattern == kNone || pattern >= static_cast<ElementId>(net.patterns.size())) return 1.0;
   const std::vector<double>& m = net.patterns[pattern].multipliers;
   if (m.empty()) return 1.0;
-  const long period = net.times.patternStart / PatternStep(net);
   return m[static_cast<std::size_t>(period % static_cast<long>(m.size()))];
+}
+
+double MultiplierAtStart(const Network& net, ElementId pattern) {
+  return MultiplierAt(net, pattern, net.times.patternStart / PatternStep(net));
 }
 
 bool BuildTables(const Network& net, HydraulicTables* tables, TableError* error) {
@@ -410,6 +413,40 @@ bool BuildTables(const Network& net, HydraulicTables* tables, TableError* error)
       }
     }
   }
+  // Leaks: each pipe's FAVAD coefficients (an orifice coefficient 0.6 sqrt(2g) on the leak area
+  // in mm^2 per 100 length units, and on its growth per unit of pressure head) shared by its
+  // junction ends, half each, and turned into emitter coefficients.
+  for (int k = 0; k < nl; ++k) {
+    const Link& l = net.links[k];
+    if (l.kind != LinkKind::Pipe || (l.leakArea == 0.0 && l.leakExpansion == 0.0)) continue;
+    const bool j1 = !t.fixed[l.from], j2 = !t.fixed[l.to];
+    if (!j1 && !j2) continue;
+    if (!t.hasLeakage) {
+      t.hasLeakage = true;
+      t.leakFixed.assign(nn, 0.0);
+      t.leakVariable.assign(nn, 0.0);
+    }
+    constexpr double kOrifice = 4.8149766 * 1.0e-6;
+    double area = kOrifice * (l.leakArea * f.length) / (kMetresPerFoot * kMetresPerFoot);
+    double expansion = kOrifice * (l.leakExpansion * f.length) / kMetresPerFoot;
+    double sections = l.length / f.length / 100.0;
+    if (j1 && j2) sections *= 0.5;
+    area *= sections;
+    expansion *= sections;
+    for (const ElementId n : {l.from, l.to}) {
+      if (t.fixed[n]) continue;
+      t.leakFixed[n] += area;
+      t.leakVariable[n] += expansion;
+    }
+  }
+  if (t.hasLeakage) {
+    for (int i = 0; i < nn; ++i) {
+      const double a = t.leakFixed[i], e = t.leakVariable[i];
+      t.leakFixed[i] = a > 0.0 ? 1.0 / (a * a) : 0.0;
+      t.leakVariable[i] = e > 0.0 ? 1.0 / std::pow(e, 2.0 / 3.0) : 0.0;
+    }
+  }
+
   // EPANET's first flows: a closed link's is QZERO, a pump's its speed times its design flow,
   // any other link's that of 1 ft/s.
   t.initialFlow.assign(nl, kQzero);
@@ -435,6 +472,27 @@ bool BuildTables(const Network& net, HydraulicTables* tables, TableError* error)
       return Fail(error, 233, "junction " + net.nodes[i].name + " is not connected to any link", i);
 
   return ParseTime0Controls(net, f, &t, error);
+}
+
+void SetPatternPeriod(const Network& net, long time, HydraulicTables* tables) {
+  HydraulicTables& t = *tables;
+  const Options& o = net.options;
+  const UnitFactors f = FactorsOf(o);
+  const long period = (time + net.times.patternStart) / PatternStep(net);
+  const ElementId defaultPattern = FindPattern(net, o.defaultPattern);
+  for (int i = 0; i < t.nodeCount; ++i) {
+    const NetworkNode& n = net.nodes[i];
+    if (n.kind == NodeKind::Junction) {
+      double sum = 0;
+      for (const Demand& d : n.demands) {
+        const ElementId p = d.pattern == kNone ? defaultPattern : d.pattern;
+        sum += d.base / f.flow * MultiplierAt(net, p, period) * o.demandMultiplier;
+      }
+      t.fullDemand[i] = sum;
+    } else if (n.kind == NodeKind::Reservoir && n.headPattern != kNone) {
+      t.initialHead[i] = n.elevation / f.length * MultiplierAt(net, n.headPattern, period);
+    }
+  }
 }
 
 }  // namespace vorta::hydraulics

@@ -109,6 +109,11 @@ struct HydraulicTables {
   std::vector<double> fullDemand;   // ft^3/s at time 0 (junctions)
   std::vector<double> emitterKe;    // emitter head loss coefficient (ft / (ft^3/s)^qexp), 0: none
   std::vector<double> initialHead;  // ft: fixed-grade nodes' heads at time 0
+  // Pipe leakage (EPANET 2.3's FAVAD leaks of [LEAKAGE]) as two emitters per junction: head
+  // loss leakFixed q^2 for the fixed area, leakVariable q^(2/3) for the area that grows with the
+  // pressure; empty when no pipe leaks.
+  bool hasLeakage = false;
+  std::vector<double> leakFixed, leakVariable;
   // Tanks (A > 0): levels as heads; reservoirs and junctions have isTank 0.
   std::vector<std::uint8_t> isTank, canOverflow;
   std::vector<double> tankHmin, tankHmax;
@@ -146,10 +151,18 @@ struct TableError {
 // solved then).
 bool BuildTables(const Network& net, HydraulicTables* tables, TableError* error);
 
+// The demands of every junction (fullDemand) and the heads of the reservoirs with a head pattern
+// (initialHead) in the pattern period that holds run time `time` (s), as EPANET's demands()
+// sets them at each hydraulic step of an extended-period run.
+void SetPatternPeriod(const Network& net, long time, HydraulicTables* tables);
+
 // A PCV's loss coefficient (Q^2 basis) at `percent` open, from its fully open coefficient and
 // its curve of Kv against opening, both in percent (EPANET's pcvlosscoeff(); linear without a
 // curve).
 double PcvLossCoefficient(const Network& net, const Link& link, double fullyOpen, double percent);
+
+// The multiplier of `pattern` in pattern period `period` (1 without a pattern).
+double MultiplierAt(const Network& net, ElementId pattern, long period);
 
 // The multiplier of `pattern` at time 0 (PATTERN START / PATTERN TIMESTEP periods in).
 double MultiplierAtStart(const Network& net, ElementId pattern);

@@ -90,6 +90,8 @@ struct Solution {
   std::vector<LinkState> status;
 };
 
+struct RunState;  // core/hydraulics/run_state.h
+
 class HydraulicSolver {
  public:
   // Orders the node system of `net` and analyses its pattern; `net` need not outlive it.
@@ -101,6 +103,16 @@ class HydraulicSolver {
   // Solves `net`, which must have the nodes and links (and their ends) of the network this
   // solver was made for; its values may differ.
   Solution Solve(const Network& net, const SolveOptions& options, SolveSummary* summary);
+
+  // An extended-period run (core/hydraulics/extended_period.h). StartRun builds the working
+  // tables of `net` and the state at time 0 (the input's statuses, settings and first flows,
+  // the tanks at their initial levels); false, with the reason in *summary, when the network
+  // cannot be solved. SolveStep solves the step at state->time from the state the run carries
+  // (the demands and reservoir heads of that moment's pattern period) and leaves the step's
+  // heads, flows, statuses and inflows in it.
+  bool StartRun(const Network& net, RunState* state, SolveSummary* summary);
+  Solution SolveStep(const Network& net, const SolveOptions& options, RunState* state,
+                     SolveSummary* summary);
 
  private:
   struct Impl;

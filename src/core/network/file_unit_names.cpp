@@ -38,4 +38,22 @@ double LengthInFileUnits(const Network& net, double feet) {
   return IsUsCustomary(net.options.flowUnits) ? feet : feet * MetresPerFoot;
 }
 
+double FlowInFileUnits(const Network& net, double gpm) {
+  double perCfs = 448.831;
+  switch (net.options.flowUnits) {
+    case FlowUnits::CFS: perCfs = 1; break;
+    case FlowUnits::GPM: return gpm;
+    case FlowUnits::MGD: perCfs = 0.64632; break;
+    case FlowUnits::IMGD: perCfs = 0.5382; break;
+    case FlowUnits::AFD: perCfs = 1.9837; break;
+    case FlowUnits::LPS: perCfs = 28.317; break;
+    case FlowUnits::LPM: perCfs = 1699.0; break;
+    case FlowUnits::MLD: perCfs = 2.4466; break;
+    case FlowUnits::CMH: perCfs = 101.94; break;
+    case FlowUnits::CMD: perCfs = 2446.6; break;
+    case FlowUnits::CMS: perCfs = 0.028317; break;
+  }
+  return gpm / 448.831 * perCfs;
+}
+
 }  // namespace vorta

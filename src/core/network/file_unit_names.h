@@ -25,6 +25,9 @@ FileUnitNames UnitNamesOf(const Network& net);
 double PressureInFileUnits(const Network& net, double headFt, double elevationFt, double psi);
 double VelocityInFileUnits(const Network& net, double feetPerSecond);
 double LengthInFileUnits(const Network& net, double feet);
+// A flow in gpm in the file's flow unit, by EPANET's factors (per cfs: 448.831 gpm, 28.317 L/s,
+// ...).
+double FlowInFileUnits(const Network& net, double gpm);
 
 // Metres in a foot.
 inline constexpr double MetresPerFoot = 0.3048;

@@ -28,6 +28,7 @@ constexpr std::array kFieldNames{
     FieldName{"status", Holder::Valve, NetworkField::ValveStatus},
     FieldName{"demand", Holder::Junction, NetworkField::JunctionDemand},
     FieldName{"demandfactor", Holder::Junction, NetworkField::JunctionDemandFactor},
+    FieldName{"extrademand", Holder::Junction, NetworkField::JunctionExtraDemand},
     FieldName{"elevation", Holder::Junction, NetworkField::JunctionElevation},
     FieldName{"head", Holder::Reservoir, NetworkField::ReservoirHead},
     FieldName{"level", Holder::Tank, NetworkField::TankLevel},
@@ -155,6 +156,7 @@ std::string_view NetworkEditUnit(const Network& net, NetworkField field) {
     case NetworkField::PipeRoughness:
       return net.options.headloss == HeadlossFormula::DarcyWeisbach ? (us ? "millift" : "mm") : "";
     case NetworkField::JunctionDemand:
+    case NetworkField::JunctionExtraDemand:
       switch (net.options.flowUnits) {
         case FlowUnits::CFS: return "cfs";
         case FlowUnits::GPM: return "gpm";
@@ -251,6 +253,20 @@ bool ApplyNetworkEdit(Network& net, const NetworkEditTarget& t, double v, std::s
     case NetworkField::JunctionDemandFactor:
       for (Demand& d : node->demands) d.base *= v;
       return true;
+    case NetworkField::JunctionExtraDemand: {
+      if (v == 0) return true;
+      ElementId constant = FindPattern(net, ExtraDemandPattern);
+      if (constant == kNone) {
+        constant = static_cast<ElementId>(net.patterns.size());
+        Pattern ones;
+        ones.name = std::string(ExtraDemandPattern);
+        ones.multipliers = {1.0};
+        net.patterns.push_back(std::move(ones));
+        net.patternIndex.emplace(std::string(ExtraDemandPattern), constant);
+      }
+      node->demands.push_back({.base = v, .pattern = constant, .category = "extra demand"});
+      return true;
+    }
     case NetworkField::JunctionElevation:
     case NetworkField::ReservoirHead: node->elevation = v; return true;
     case NetworkField::TankLevel:

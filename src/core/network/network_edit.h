@@ -6,7 +6,8 @@
 //   pump       speed, status (open, closed; 1, 0)
 //   valve      setting, status (open, closed, active; 1, 0)
 //   junction   demand (its first demand's base), demandfactor (every demand's base scaled by the
-//              factor), elevation
+//              factor), extrademand (a demand added to the junction's own at a constant
+//              multiplier of 1, as a fire flow is: 0 adds none), elevation
 //   reservoir  head
 //   tank       level (its initial level, between its minimum and maximum)
 //   options    demandmultiplier, accuracy          ("options.accuracy")
@@ -42,6 +43,7 @@ enum class NetworkField {
   ValveStatus,
   JunctionDemand,
   JunctionDemandFactor,
+  JunctionExtraDemand,
   JunctionElevation,
   ReservoirHead,
   TankLevel,
@@ -72,7 +74,11 @@ std::optional<double> ParseNetworkValue(NetworkField field, std::string_view tex
 bool ApplyNetworkEdit(Network& net, const NetworkEditTarget& target, double value,
                       std::string& reason);
 
-// Puts back in `net` the element (or option) `target` edits as `base` has it.
+// The pattern an extra demand follows: every multiplier 1, whatever the default pattern says.
+inline constexpr std::string_view ExtraDemandPattern = "vorta-constant";
+
+// Puts back in `net` the element (or option) `target` edits as `base` has it (an extra demand's
+// constant pattern stays: nothing else uses it).
 void RestoreNetworkEdit(Network& net, const Network& base, const NetworkEditTarget& target);
 
 // One setting "WHERE=VALUE": found, read and stored. On failure the network is unchanged and

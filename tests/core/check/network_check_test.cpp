@@ -204,7 +204,8 @@ hydraulics::Solution SoundSolution(const Network& net) {
     s.flow.push_back(100);
     s.velocity.push_back(2);
     s.headLoss.push_back(1);
-    s.status.push_back(hydraulics::LinkState::Open);
+    s.status.push_back(net.links[j].kind == LinkKind::Valve ? hydraulics::LinkState::Active
+                                                            : hydraulics::LinkState::Open);
   }
   return s;
 }
@@ -260,6 +261,12 @@ const SolvedCase kSolvedCases[] = {
        s.status[3] = hydraulics::LinkState::Xpressure;
      },
      "V1", nullptr},
+    // A PRV left wide open with less than its 40 psi downstream.
+    {"valve-cannot-deliver",
+     [](Network&, hydraulics::Solution& s, hydraulics::SolveSummary&) {
+       s.status[3] = hydraulics::LinkState::Open;
+     },
+     "V1", nullptr},
 };
 
 void PrintTo(const SolvedCase& c, std::ostream* os) { *os << c.code; }
@@ -293,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, NetworkSolutionCode, testing::ValuesIn(kSolvedCa
                            std::string name = info.param.code;
                            for (char& ch : name)
                              if (ch == '-') ch = '_';
-                           return name;
+                           return name + "_" + std::to_string(info.index);
                          });
 
 TEST(NetworkSolutionCheck, EveryJunctionBelowZeroIsNamedInTheFilesUnits) {

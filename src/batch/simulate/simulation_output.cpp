@@ -1,0 +1,360 @@
+#include "batch/simulate/simulation_output.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <sstream>
+
+namespace vorta {
+
+namespace {
+
+using hydraulics::LinkState;
+
+constexpr double kMetresPerFoot = 0.3048;
+constexpr double kKpaPerPsi = 6.894757;
+constexpr double kGpmPerLps = 15.850323;
+
+std::string Number(double value) {
+  if (!std::isfinite(value)) return "null";
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return ec == std::errc() ? std::string(buffer, end) : "null";
+}
+
+// A name of the file as a JSON string: valid UTF-8 kept, any other byte read as Latin-1.
+std::string JsonName(std::string_view name) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto c = static_cast<unsigned char>(name[i]);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char esc[8];
+      std::snprintf(esc, sizeof esc, "\\u%04x", c);
+      out += esc;
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      std::size_t n = c >= 0xF0 && c < 0xF5 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+      bool valid = n > 0 && i + n <= name.size();
+      for (std::size_t k = 1; valid && k < n; ++k)
+        valid = (static_cast<unsigned char>(name[i + k]) & 0xC0) == 0x80;
+      if (valid) {
+        out.append(name.substr(i, n));
+        i += n - 1;
+      } else {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
+  }
+  return out + "\"";
+}
+
+// A name in a CSV field, quoted where it holds a separator, a quote or a line end.
+std::string CsvName(const std::string& name) {
+  if (name.find_first_of(",\"\r\n") == std::string::npos) return name;
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+const char* NodeKindName(NodeKind k) {
+  switch (k) {
+    case NodeKind::Junction: return "junction";
+    case NodeKind::Reservoir: return "reservoir";
+    case NodeKind::Tank: return "tank";
+  }
+  return "junction";
+}
+
+const char* LinkKindName(const Link& l) {
+  if (l.kind == LinkKind::Pump) return "pump";
+  if (l.kind == LinkKind::Pipe) return l.checkValve ? "cv" : "pipe";
+  if (l.kind == LinkKind::Valve) {
+    static const char* kValves[] = {"prv", "psv", "pbv", "fcv", "tcv", "gpv", "pcv"};
+    const auto v = static_cast<std::size_t>(l.valveKind);
+    return v < std::size(kValves) ? kValves[v] : "valve";
+  }
+  return "item";
+}
+
+const char* StateName(LinkState s) {
+  switch (s) {
+    case LinkState::Closed: return "closed";
+    case LinkState::Open: return "open";
+    case LinkState::Active: return "active";
+    case LinkState::TempClosed: return "tempclosed";
+    case LinkState::Xhead: return "xhead";
+    case LinkState::Xflow: return "xflow";
+    case LinkState::Xpressure: return "xpressure";
+  }
+  return "open";
+}
+
+struct Units {
+  double head = 1, pressure = 1, flow = 1;
+  const char *headName = "ft", *pressureName = "psi", *flowName = "gpm";
+};
+
+Units UnitsOf(bool si) {
+  Units u;
+  if (si) {
+    u.head = kMetresPerFoot;
+    u.pressure = kKpaPerPsi;
+    u.flow = 1.0 / kGpmPerLps;
+    u.headName = "m";
+    u.pressureName = "kPa";
+    u.flowName = "L/s";
+  }
+  return u;
+}
+
+// One figure of the series: its name, and the value of element i at report time t.
+struct Figure {
+  const char* name;
+  bool node;
+  double factor;
+};
+
+std::vector<Figure> Figures(const SimulationReport& r, const Units& u) {
+  std::vector<Figure> f;
+  if (r.series.head) f.push_back({"head", true, u.head});
+  if (r.series.pressure) f.push_back({"pressure", true, u.pressure});
+  if (r.series.demand) f.push_back({"demand", true, u.flow});
+  if (r.series.flow) f.push_back({"flow", false, u.flow});
+  return f;
+}
+
+const std::vector<std::vector<double>>& SeriesOf(const hydraulics::SimulationResult& res,
+                                                 std::string_view name) {
+  if (name == "head") return res.head;
+  if (name == "pressure") return res.pressure;
+  if (name == "demand") return res.demand;
+  return res.flow;
+}
+
+std::string Clock(long seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,
+                seconds % 60);
+  return text;
+}
+
+}  // namespace
+
+bool ParseSeriesChoice(const std::vector<std::string>& names, SeriesChoice* choice,
+                       std::string* bad) {
+  if (names.empty()) return true;
+  SeriesChoice c{false, false, false, false, false};
+  for (const std::string& n : names) {
+    if (n == "head")
+      c.head = true;
+    else if (n == "pressure")
+      c.pressure = true;
+    else if (n == "demand")
+      c.demand = true;
+    else if (n == "flow")
+      c.flow = true;
+    else if (n == "status")
+      c.status = true;
+    else {
+      *bad = n;
+      return false;
+    }
+  }
+  *choice = c;
+  return true;
+}
+
+void WriteSimulationSummary(const SimulationReport& r, std::ostream& out) {
+  const Units u = UnitsOf(r.si);
+  const hydraulics::SimulationResult& res = r.result;
+  const Network& net = r.net;
+  out << "Extended-period simulation: " << res.times.size() << " report times from "
+      << Clock(res.times.empty() ? 0 : res.times.front()) << " to "
+      << Clock(res.times.empty() ? 0 : res.times.back()) << ", " << r.summary.steps
+      << " hydraulic steps\n";
+  if (!r.summary.unbalanced.empty())
+    out << r.summary.unbalanced.size() << " steps did not converge, the first at "
+        << Clock(r.summary.unbalanced.front().time) << "\n";
+
+  // Tanks: their lowest and highest level over the report times.
+  bool tankHeading = false;
+  for (std::size_t i = 0; i < net.nodes.size(); ++i) {
+    if (net.nodes[i].kind != NodeKind::Tank || res.head.empty()) continue;
+    if (!tankHeading) {
+      out << "\nTank levels [" << u.headName << "]        lowest    highest\n";
+      tankHeading = true;
+    }
+    const double el = net.nodes[i].elevation;  // file units
+    const double elFt = IsUsCustomary(net.options.flowUnits) ? el : el / kMetresPerFoot;
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    for (const auto& h : res.head) {
+      lo = std::min(lo, h[i] - elFt);
+      hi = std::max(hi, h[i] - elFt);
+    }
+    char line[160];
+    std::snprintf(line, sizeof line, "  %-24s %10.2f %10.2f\n", net.nodes[i].name.c_str(),
+                  lo * u.head, hi * u.head);
+    out << line;
+  }
+
+  if (!res.energy.empty()) {
+    out << "\nPumps                    on line %  avg eff %     kWh     peak kW   cost/day\n";
+    for (const hydraulics::PumpEnergy& e : res.energy) {
+      char line[200];
+      std::snprintf(line, sizeof line, "  %-24s %8.2f %10.2f %9.2f %10.2f %10.2f\n",
+                    net.links[static_cast<std::size_t>(e.pump)].name.c_str(), e.utilization,
+                    e.averageEfficiency, e.kwh, e.peakKw, e.costPerDay);
+      out << line;
+    }
+    char line[120];
+    std::snprintf(line, sizeof line, "  Demand charge: %.2f\n", res.demandCharge);
+    out << line;
+  }
+
+  if (!res.actions.empty()) {
+    out << "\nControl actions\n";
+    for (const hydraulics::ControlAction& a : res.actions)
+      out << "  " << Clock(a.time) << "  " << net.links[static_cast<std::size_t>(a.link)].name
+          << " " << StateName(a.from) << " -> " << StateName(a.to) << " (" << a.cause << ")\n";
+  }
+
+  // The lowest junction pressure and where and when.
+  double lowest = std::numeric_limits<double>::infinity();
+  std::size_t where = 0, when = 0;
+  for (std::size_t t = 0; t < res.pressure.size(); ++t)
+    for (std::size_t i = 0; i < net.nodes.size(); ++i)
+      if (net.nodes[i].kind == NodeKind::Junction && res.pressure[t][i] < lowest) {
+        lowest = res.pressure[t][i];
+        where = i;
+        when = t;
+      }
+  if (std::isfinite(lowest)) {
+    char line[200];
+    std::snprintf(line, sizeof line, "\nLowest pressure: %.2f %s at %s, %s\n", lowest * u.pressure,
+                  u.pressureName, net.nodes[where].name.c_str(), Clock(res.times[when]).c_str());
+    out << line;
+  }
+}
+
+void WriteSimulationJson(const SimulationReport& r, std::ostream& out) {
+  const Units u = UnitsOf(r.si);
+  const hydraulics::SimulationResult& res = r.result;
+  const Network& net = r.net;
+  out << "{\"schema\": 3, \"source\": \"epanet\", \"units\": {\"head\": \"" << u.headName
+      << "\", \"elevation\": \"" << u.headName << "\", \"pressure\": \"" << u.pressureName
+      << "\", \"demand\": \"" << u.flowName << "\", \"flow\": \"" << u.flowName
+      << "\", \"time\": \"s\", \"energy\": \"kWh\", \"power\": \"kW\"}, \"converged\": "
+      << (r.summary.unbalanced.empty() ? "true" : "false") << ", \"times\": [";
+  for (std::size_t t = 0; t < res.times.size(); ++t) out << (t ? ", " : "") << res.times[t];
+  out << "],\n\"nodes\": [";
+  const std::vector<Figure> figures = Figures(r, u);
+  for (std::size_t i = 0; i < net.nodes.size(); ++i) {
+    out << (i ? ",\n" : "\n") << "{\"name\": " << JsonName(net.nodes[i].name) << ", \"kind\": \""
+        << NodeKindName(net.nodes[i].kind) << "\"";
+    for (const Figure& f : figures) {
+      if (!f.node) continue;
+      out << ", \"" << f.name << "\": [";
+      const auto& series = SeriesOf(res, f.name);
+      for (std::size_t t = 0; t < series.size(); ++t)
+        out << (t ? ", " : "") << Number(series[t][i] * f.factor);
+      out << "]";
+    }
+    out << "}";
+  }
+  out << "],\n\"items\": [";
+  for (std::size_t k = 0; k < net.links.size(); ++k) {
+    const Link& l = net.links[k];
+    out << (k ? ",\n" : "\n") << "{\"name\": " << JsonName(l.name) << ", \"kind\": \""
+        << LinkKindName(l) << "\", \"up\": " << JsonName(net.nodes[l.from].name)
+        << ", \"dn\": " << JsonName(net.nodes[l.to].name);
+    for (const Figure& f : figures) {
+      if (f.node) continue;
+      out << ", \"" << f.name << "\": [";
+      for (std::size_t t = 0; t < res.flow.size(); ++t)
+        out << (t ? ", " : "") << Number(res.flow[t][k] * f.factor);
+      out << "]";
+    }
+    if (r.series.status) {
+      out << ", \"status\": [";
+      for (std::size_t t = 0; t < res.status.size(); ++t)
+        out << (t ? ", " : "") << "\"" << StateName(res.status[t][k]) << "\"";
+      out << "]";
+    }
+    out << "}";
+  }
+  out << "],\n\"energy\": [";
+  for (std::size_t j = 0; j < res.energy.size(); ++j) {
+    const hydraulics::PumpEnergy& e = res.energy[j];
+    out << (j ? ",\n" : "\n") << "{\"pump\": " << JsonName(net.links[e.pump].name)
+        << ", \"kwh\": " << Number(e.kwh)
+        << ", \"average_efficiency\": " << Number(e.averageEfficiency)
+        << ", \"peak_kw\": " << Number(e.peakKw) << ", \"cost\": " << Number(e.costPerDay)
+        << ", \"utilization\": " << Number(e.utilization)
+        << ", \"average_kw\": " << Number(e.averageKw)
+        << ", \"kwh_per_flow\": " << Number(e.kwhPerFlow)
+        << ", \"hours_on_line\": " << Number(e.hoursOnLine) << "}";
+  }
+  out << "],\n\"demand_charge\": " << Number(res.demandCharge) << ",\n\"actions\": [";
+  for (std::size_t j = 0; j < res.actions.size(); ++j) {
+    const hydraulics::ControlAction& a = res.actions[j];
+    out << (j ? ",\n" : "\n") << "{\"time\": " << a.time
+        << ", \"item\": " << JsonName(net.links[a.link].name)
+        << ", \"cause\": " << JsonName(a.cause) << ", \"from\": \"" << StateName(a.from)
+        << "\", \"to\": \"" << StateName(a.to) << "\", \"setting\": " << Number(a.setting) << "}";
+  }
+  out << "],\n\"unbalanced\": [";
+  for (std::size_t j = 0; j < r.summary.unbalanced.size(); ++j) {
+    const hydraulics::UnbalancedStep& s = r.summary.unbalanced[j];
+    out << (j ? ", " : "") << "{\"time\": " << s.time << ", \"iterations\": " << s.iterations
+        << ", \"relative_error\": " << Number(s.relativeError) << "}";
+  }
+  out << "]}\n";
+}
+
+std::vector<std::pair<std::string, std::string>> SimulationCsvFiles(const SimulationReport& r,
+                                                                    const std::string& prefix) {
+  const Units u = UnitsOf(r.si);
+  const hydraulics::SimulationResult& res = r.result;
+  const Network& net = r.net;
+  std::vector<std::pair<std::string, std::string>> files;
+  const std::vector<Figure> figures = Figures(r, u);
+  std::ostringstream longForm;
+  longForm << "time,element,figure,value\n";
+  for (std::size_t t = 0; t < res.times.size(); ++t)
+    for (const Figure& f : figures) {
+      const auto& series = SeriesOf(res, f.name);
+      const std::size_t count = f.node ? net.nodes.size() : net.links.size();
+      for (std::size_t i = 0; i < count; ++i)
+        longForm << res.times[t] << ',' << CsvName(f.node ? net.nodes[i].name : net.links[i].name)
+                 << ',' << f.name << ',' << Number(series[t][i] * f.factor) << '\n';
+    }
+  files.push_back({prefix + "-series.csv", longForm.str()});
+  for (const Figure& f : figures) {
+    std::ostringstream wide;
+    const std::size_t count = f.node ? net.nodes.size() : net.links.size();
+    wide << "time";
+    for (std::size_t i = 0; i < count; ++i)
+      wide << ',' << CsvName(f.node ? net.nodes[i].name : net.links[i].name);
+    wide << '\n';
+    const auto& series = SeriesOf(res, f.name);
+    for (std::size_t t = 0; t < res.times.size(); ++t) {
+      wide << res.times[t];
+      for (std::size_t i = 0; i < count; ++i) wide << ',' << Number(series[t][i] * f.factor);
+      wide << '\n';
+    }
+    files.push_back({prefix + "-" + f.name + ".csv", wide.str()});
+  }
+  return files;
+}
+
+}  // namespace vorta
