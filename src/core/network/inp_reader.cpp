@@ -1433,6 +1433,9 @@ class Reader {
     }
     AdjustTimes();
     IndexNames(net_);
+    result_.nodeLines = nodeLine_;
+    result_.linkLines = linkLine_;
+    result_.curveLines = curveLine_;
   }
 
   // EPANET's adjustdata for [TIMES].
