@@ -192,7 +192,11 @@ TEST(FindingCodes, TheReadmeListsEveryCode) {
   std::ifstream in(std::string(VORTA_SOURCE_DIR) + "/README.md");
   std::stringstream text;
   text << in.rdbuf();
-  const std::string readme = text.str();
+  // The models' table: from its heading to the networks' own.
+  const std::string whole = text.str();
+  const std::size_t from = whole.find("## Model check");
+  const std::string readme =
+      whole.substr(from, whole.find("### Networks: `vorta check NET.inp`") - from);
   const std::regex row(R"(\n\| `([a-z-]+)` \| (error|warning|note) \|)");
   std::set<std::string> listed;
   for (auto it = std::sregex_iterator(readme.begin(), readme.end(), row);

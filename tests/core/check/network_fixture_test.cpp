@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,6 +49,28 @@ TEST(NetworkFixtures, EachGivesItsCodeAndNoOther) {
   }
   EXPECT_EQ(files, 21);
   EXPECT_TRUE(Review(kDir + "sound.inp", true).empty());
+}
+
+// The README's table of network codes lists exactly the codes of the fixtures, and those no file
+// there reaches.
+TEST(NetworkFixtures, TheReadmeListsEveryCode) {
+  std::ifstream in(std::string(VORTA_SOURCE_DIR) + "/README.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string whole = text.str();
+  const std::size_t from = whole.find("### Networks: `vorta check NET.inp`");
+  ASSERT_NE(from, std::string::npos);
+  const std::string table = whole.substr(from, whole.find("\n## ", from) - from);
+  const std::regex row(R"(\n\| `([a-z-]+)` \| (error|warning|note)[^|]*\|)");
+  std::set<std::string> listed;
+  for (auto it = std::sregex_iterator(table.begin(), table.end(), row);
+       it != std::sregex_iterator(); ++it)
+    listed.insert((*it)[1]);
+  std::set<std::string> expected{"singular", "not-solved", "input-error"};
+  for (const auto& entry : std::filesystem::directory_iterator(kDir))
+    if (entry.path().extension() == ".inp" && entry.path().stem() != "sound")
+      expected.insert(entry.path().stem().string());
+  EXPECT_EQ(listed, expected);
 }
 
 TEST(NetworkFixtures, TheShippedNetworksHaveNoError) {
