@@ -57,14 +57,21 @@ ExitStatus RunExportCommand(const BatchOptions& options, const std::string& outp
     err << "vorta: " << guard << "\n";
     return ExitFault;
   }
+  // A value vorta solve refuses (a placeholder diameter of 0.0001 mm) is refused here with the
+  // same words: EPANET would be handed a network VORTA does not solve.
+  if (std::optional<OutOfRangeValue> v = FindValueOutOfRange(run->model)) {
+    err << "vorta: " << Utf8OfPcText(SolveProblemText(OutOfRangeProblem(*v))) << "\n";
+    return ExitFault;
+  }
 
   epanet::ExportedFile file;
   if (std::optional<std::string> reason = epanet::ExportEpanet(run->model, run->net, file)) {
     err << "vorta: " << Utf8OfPcText(*reason) << "\n";
     return ExitFault;
   }
-  for (const std::string& warning : file.warnings)
-    err << "vorta: warning: " << Utf8OfPcText(warning) << "\n";
+  if (!options.quiet)
+    for (const std::string& warning : file.warnings)
+      err << "vorta: warning: " << Utf8OfPcText(warning) << "\n";
   // Names and titles are held in the PC character set; the file carries them as UTF-8.
   const std::string text = Utf8OfPcText(file.text);
   if (output.empty()) {

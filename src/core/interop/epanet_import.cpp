@@ -197,8 +197,10 @@ class Importer {
     for (const InpLine* l : AllLines("OPTIONS")) {
       if (l->tokens.empty()) {
         const std::vector<std::string> note = InpTokens(l->comment);
-        if (note.size() >= 3 && note[0] == NoteMark && note[1] == NoteLiquid)
+        if (note.size() >= 3 && note[0] == NoteMark && note[1] == NoteLiquid) {
           liquidName_ = note[2].substr(0, MaxNameLength);
+          out_.liquidLine = l->number;
+        }
         continue;
       }
       const std::string key = UpperAscii(l->tokens[0]);
@@ -738,6 +740,7 @@ class Importer {
       e.DnNode = nodeName[k.n2];
       e.D1 = k.d1, e.D2 = k.d2, e.D3 = k.d3, e.D4 = k.d4, e.D5 = k.d5;
       add(e);
+      out_.equipmentLines.push_back(k.line);
     }
     for (const FileNode& n : nodes_) {
       if (n.kind == 0) continue;
@@ -745,15 +748,24 @@ class Importer {
       e.EType = TypeInOut;
       std::string base = !n.ioName.empty() ? n.ioName : n.name;
       if (itemNames.contains(base) || base.size() > static_cast<std::size_t>(MaxNameLength) ||
-          !HoldableName(base))
+          !HoldableName(base)) {
+        const bool taken = itemNames.contains(base);
+        const std::string wanted = base;
         base = ShortName(base.substr(0, MaxNameLength) + "~", itemNames);
-      else
+        // Said as --rename says its names: the model's item is not called what the file calls
+        // the node.
+        if (taken)
+          out_.warnings.push_back(Element(n.section, n.id) + "its inlet/outlet is named " + base +
+                                  ", since " + wanted + " is also the ID of a link");
+      } else {
         itemNames.insert(base);
+      }
       e.EName = base;
       e.UpNode = !n.ioName.empty() ? n.outside : outside;
       e.DnNode = n.name;
       e.D1 = n.pressure;
       add(e);
+      out_.equipmentLines.push_back(n.line);
     }
     for (const FileNode& n : nodes_) {
       Node node;
@@ -761,6 +773,7 @@ class Importer {
       node.NodeElev = n.elevation;
       node.NetFlow = n.demand;
       AppendNode(m, node);
+      out_.nodeLines.push_back(n.line);
     }
   }
 

@@ -77,6 +77,22 @@ TEST_F(ExportCommand, RefusesWhatCannotBeSolvedWithTheSolvesWords) {
   }
 }
 
+// A value outside any physical range (a design network's placeholder diameter) was exported as
+// though it could be solved: now export refuses it as vorta solve does, in the same words.
+TEST_F(ExportCommand, RefusesAValueOutOfRangeAsTheSolveDoes) {
+  const std::string model = Source("tests/core/check/models/out-of-range.dat");
+  BatchOptions o;
+  o.model = model;
+  std::ostringstream solveOut, solveErr;
+  EXPECT_EQ(RunSolveCommand(o, solveOut, solveErr), 1);
+  const std::string output = (dir / "out.inp").string();
+  const ExportRun r = Export(model, output);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "vorta: VALUE OUT OF RANGE IN ITEM P1: DIAMETER = 1E-100 IN\n");
+  EXPECT_TRUE(solveErr.str().ends_with(r.err)) << solveErr.str();
+  EXPECT_FALSE(fs::exists(output));
+}
+
 TEST_F(ExportCommand, WritesToStandardOutputOrTheFileAlone) {
   const ExportRun toStdout = Export(Source("examples/VALVES"));
   ASSERT_EQ(toStdout.status, 0) << toStdout.err;
