@@ -281,7 +281,7 @@ void ScaleGrid300(benchmark::State& state) {
   const BenchNetwork grid{"Grid300x300", "", 300, 300, true};
   ProcessVorta(state, grid);
 }
-BENCHMARK(ScaleGrid300)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ScaleGrid300)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // An extended-period network: a copy of the network asking for `hours` of simulation and no
 // report sections, with a day's demand pattern for a grid (whose demands are steady).
