@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <numbers>
 #include <set>
 
@@ -18,6 +19,11 @@ namespace {
 // Stops the import with the problem; caught once, in ImportEpanet.
 struct ImportFailure {
   InpProblem problem;
+};
+
+// Every reason a file cannot become a model, gathered in one run; the size first.
+struct ImportRefusals {
+  std::vector<InpProblem> problems;
 };
 
 [[noreturn]] void Fail(int line, const std::string& text) { throw ImportFailure{{line, text}}; }
@@ -148,6 +154,19 @@ std::string ShortName(const std::string& id, std::set<std::string>& used) {
 class Importer {
  public:
   Importer(const ImportSettings& settings, ImportedNetwork& out) : settings_(settings), out_(out) {}
+
+  // The reasons found so far that the file cannot become a model, each about an element whose
+  // own data are whole, so that reading goes on and the next reason is found too.
+  std::vector<InpProblem> refusals_;
+  std::set<std::string> refusedLinks_;  // links refused and left out
+  void Refuse(int line, const std::string& text) { refusals_.push_back({line, text}); }
+
+  // Every reason found before a fault that stops the reading comes with it.
+  std::vector<InpProblem> RefusalsWith(const InpProblem& last) const {
+    std::vector<InpProblem> all = refusals_;
+    all.push_back(last);
+    return all;
+  }
 
   void Run(std::string_view text) {
     InpProblem problem;
@@ -447,18 +466,18 @@ class Importer {
       if (length <= 0 || diameter <= 0 || roughness < 0)
         Fail(l->number, where + "length and diameter must be above 0 and roughness not below 0");
       if (l->tokens.size() > 6 && Number(*l, 6, where, "minor loss") != 0)
-        Fail(l->number, where + "a minor loss coefficient (" + EchoedText(l->tokens[6]) +
-                            ") is not part of VORTA's pipe: add the fittings' equivalent length "
-                            "to the pipe's length and set the minor loss to 0");
+        Refuse(l->number, where + "a minor loss coefficient (" + EchoedText(l->tokens[6]) +
+                              ") is not part of VORTA's pipe: add the fittings' equivalent length "
+                              "to the pipe's length and set the minor loss to 0");
       if (l->tokens.size() > 7) {
         const std::string status = UpperAscii(l->tokens[7]);
         if (status == "CV")
-          Fail(l->number, where +
-                              "a pipe with a check valve (CV) cannot be represented: "
-                              "VORTA's pipes carry flow both ways");
+          Refuse(l->number, where +
+                                "a pipe with a check valve (CV) cannot be represented: "
+                                "VORTA's pipes carry flow both ways");
         if (status == "CLOSED")
           k.closed = true;
-        else if (status != "OPEN")
+        else if (status != "OPEN" && status != "CV")
           Fail(l->number,
                where + "unknown status " + EchoedText(l->tokens[7]) + " (OPEN, CLOSED or CV)");
       }
@@ -475,6 +494,7 @@ class Importer {
       k.n2 = l->tokens[2];
       std::string curveId;
       double speed = 1;
+      bool power = false;
       for (std::size_t t = 3; t < l->tokens.size(); t += 2) {
         const std::string key = UpperAscii(l->tokens[t]);
         if (t + 1 >= l->tokens.size()) Fail(l->number, where + key + " needs a value");
@@ -483,9 +503,7 @@ class Importer {
         else if (key == "SPEED")
           speed = Number(*l, t + 1, where, "speed");
         else if (key == "POWER")
-          Fail(l->number, where +
-                              "a constant-power pump cannot be represented: VORTA's pumps "
-                              "follow a head curve; give the pump a HEAD curve");
+          power = true;
         else if (key == "PATTERN")
           out_.warnings.push_back("LINE " + std::to_string(l->number) + ": " + where +
                                   "its speed pattern is ignored: one steady state is computed");
@@ -493,8 +511,19 @@ class Importer {
           Fail(l->number, where + "unknown keyword " + EchoedText(l->tokens[t]) +
                               " (HEAD, SPEED, PATTERN, POWER)");
       }
+      if (power && curveId.empty()) {
+        Refuse(l->number, where +
+                              "a constant-power pump cannot be represented: VORTA's pumps "
+                              "follow a head curve; give the pump a HEAD curve");
+        refusedLinks_.insert(k.id);
+        continue;
+      }
       if (curveId.empty()) Fail(l->number, where + "the pump needs HEAD with a curve ID");
-      if (speed <= 0) Fail(l->number, where + "a pump at speed 0 passes nothing: leave it out");
+      if (speed <= 0) {
+        Refuse(l->number, where + "a pump at speed 0 passes nothing: leave it out");
+        refusedLinks_.insert(k.id);
+        continue;
+      }
       PumpFromCurve(k, curveId, speed, density, *l, where);
       AddLink(k);
     }
@@ -517,9 +546,11 @@ class Importer {
       } else if (type == "GPV") {
         k.d1 = CvOfLossCurve(l->tokens[5], *l, where);
       } else if (type == "PRV" || type == "PSV" || type == "PBV" || type == "FCV") {
-        Fail(l->number, where + "a " + type +
-                            " holds a pressure or a flow, which VORTA's "
-                            "valves (a fixed Cv) cannot do; replace it by a TCV or a GPV");
+        Refuse(l->number, where + "a " + type +
+                              " holds a pressure or a flow, which VORTA's "
+                              "valves (a fixed Cv) cannot do; replace it by a TCV or a GPV");
+        refusedLinks_.insert(k.id);
+        continue;
       } else {
         Fail(l->number, where + "unknown valve type " + EchoedText(l->tokens[4]));
       }
@@ -626,6 +657,7 @@ class Importer {
       Need(*l, 2, where, "link ID and status");
       auto it =
           std::find_if(links_.begin(), links_.end(), [&](const FileLink& k) { return k.id == id; });
+      if (it == links_.end() && refusedLinks_.contains(id)) continue;
       if (it == links_.end())
         Fail(l->number, where + id + " is not a pipe, pump or valve of the file");
       const std::string status = UpperAscii(l->tokens[1]);
@@ -634,9 +666,9 @@ class Importer {
       else if (status == "OPEN")
         it->closed = false;
       else
-        Fail(l->number, where + "a status or setting " + EchoedText(l->tokens[1]) +
-                            " other than OPEN or CLOSED cannot be represented; give it in the "
-                            "link's own section");
+        Refuse(l->number, where + "a status or setting " + EchoedText(l->tokens[1]) +
+                              " other than OPEN or CLOSED cannot be represented; give it in the "
+                              "link's own section");
     }
   }
 
@@ -646,9 +678,9 @@ class Importer {
         out_.warnings.push_back(std::string("[") + s + "] ignored: one steady state is computed");
     for (const char* s : {"EMITTERS", "LEAKAGE"})
       if (const std::vector<const InpLine*> lines = Lines(s); !lines.empty())
-        Fail(lines[0]->number, std::string("[") + s + "] " + lines[0]->tokens[0] +
-                                   ": flow that depends on pressure cannot be represented; "
-                                   "remove the section and import again");
+        Refuse(lines[0]->number, std::string("[") + s + "] " + lines[0]->tokens[0] +
+                                     ": flow that depends on pressure cannot be represented; "
+                                     "remove the section and import again");
   }
 
   void Build() {
@@ -666,13 +698,18 @@ class Importer {
     const int items = static_cast<int>(kept.size()) + held;
     const int nodeCount = static_cast<int>(nodes_.size());
     if (nodeCount == 0) Fail(0, "the file holds no junction, reservoir or tank: nothing to import");
-    if (items > MaxEquipment || nodeCount > MaxNodes)
-      Fail(0, "the network has " + std::to_string(items) +
-                  " items (pipes, pumps and valves, and one inlet/outlet for each reservoir and "
-                  "tank) and " +
-                  std::to_string(nodeCount) + " nodes; VORTA holds at most " +
-                  std::to_string(MaxEquipment) + " items and " + std::to_string(MaxNodes) +
-                  " nodes");
+    // The size comes first: no other change makes a network too large for the tables fit.
+    // The items counted are those the file holds, the ones refused above included.
+    const int counted = items + static_cast<int>(refusedLinks_.size());
+    if (counted > MaxEquipment || nodeCount > MaxNodes)
+      refusals_.insert(
+          refusals_.begin(),
+          InpProblem{0, "the network has " + std::to_string(counted) +
+                            " items (pipes, pumps and valves, and one inlet/outlet "
+                            "for each reservoir and tank) and " +
+                            std::to_string(nodeCount) + " nodes; VORTA holds at most " +
+                            std::to_string(MaxEquipment) + " items and " +
+                            std::to_string(MaxNodes) + " nodes"});
 
     std::vector<std::string> unholdable, tooLong;
     for (const FileNode& n : nodes_) {
@@ -688,13 +725,14 @@ class Importer {
         tooLong.push_back(k.id);
     }
     if (!unholdable.empty())
-      Fail(0,
-           "IDs with a double quote or a control character cannot be names in a VORTA "
-           "model: " +
-               Joined(unholdable));
+      Refuse(0,
+             "IDs with a double quote or a control character cannot be names in a VORTA "
+             "model: " +
+                 Joined(unholdable));
     if (!tooLong.empty() && !settings_.rename)
-      Fail(0, "IDs longer than " + std::to_string(MaxNameLength) + " characters: " +
-                  Joined(tooLong) + "; --rename shortens them and prints the new names");
+      Refuse(0, "IDs longer than " + std::to_string(MaxNameLength) + " characters: " +
+                    Joined(tooLong) + "; --rename shortens them and prints the new names");
+    if (!refusals_.empty()) throw ImportRefusals{refusals_};
 
     // Node names, then item names (links, then the inlets/outlets), each its own name space.
     std::set<std::string> nodeNames, itemNames;
@@ -826,14 +864,24 @@ double RoughnessOfSameLoss(const std::string& formula, double coefficient, doubl
   return std::max(0.0, e);
 }
 
+std::vector<InpProblem> ImportEpanetProblems(std::string_view text, const ImportSettings& settings,
+                                             ImportedNetwork& network) {
+  auto result = std::make_unique<ImportedNetwork>();
+  Importer importer(settings, *result);
+  try {
+    importer.Run(text);
+  } catch (const ImportFailure& f) {
+    return importer.RefusalsWith(f.problem);
+  } catch (const ImportRefusals& r) { return r.problems; }
+  network = std::move(*result);
+  return {};
+}
+
 std::optional<InpProblem> ImportEpanet(std::string_view text, const ImportSettings& settings,
                                        ImportedNetwork& network) {
-  ImportedNetwork result;
-  try {
-    Importer(settings, result).Run(text);
-  } catch (const ImportFailure& f) { return f.problem; }
-  network = std::move(result);
-  return std::nullopt;
+  std::vector<InpProblem> problems = ImportEpanetProblems(text, settings, network);
+  if (problems.empty()) return std::nullopt;
+  return std::move(problems.front());
 }
 
 }  // namespace vorta::epanet
