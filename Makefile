@@ -64,6 +64,9 @@ bench: deps
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DVORTA_TESTS=OFF -DVORTA_BENCH=ON >/dev/null
 	@cmake --build $(BENCH_DIR) -j $(JOBS)
 	@$(BENCH_DIR)/vorta_bench --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
+	@if [ -d $(BENCH_DIR)/python/vorta ]; then \
+	  PYTHONPATH=$(BENCH_DIR)/python /usr/bin/python3 bench/python_bench.py; \
+	else echo "the Python module was not built (pybind11 missing): its benchmark is skipped"; fi
 
 clean:
 	rm -rf build

@@ -8,6 +8,7 @@
 #include "read_binding.h"
 #include "solution_binding.h"
 #include "solve_binding.h"
+#include "study_binding.h"
 
 PYBIND11_MODULE(_vorta, m) {
   m.doc() = "VORTA's network engine (the compiled part of the vorta package).";
@@ -17,5 +18,6 @@ PYBIND11_MODULE(_vorta, m) {
   vorta::python::BindReadInp(m);
   vorta::python::BindSolution(m);
   vorta::python::BindSolve(m);
+  vorta::python::BindStudy(m);
   vorta::python::BindBench(m);
 }

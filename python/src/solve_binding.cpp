@@ -11,61 +11,12 @@
 #include "network_edits.h"
 #include "network_handle.h"
 #include "solution_binding.h"
+#include "solve_steps.h"
 
 namespace py = pybind11;
 
 namespace vorta::python {
 namespace {
-
-// The stop rule of `vorta solve MODEL`: 0.1 gpm of imbalance, 1000 iterations.
-constexpr double kModelTolerance = 0.1;
-constexpr int kModelIterations = 1000;
-
-struct SolveArguments {
-  std::optional<double> accuracy;
-  std::optional<int> trials;
-  std::optional<std::string> method;
-};
-
-hydraulics::SolveOptions OptionsFor(const NetworkHandle& h, const SolveArguments& a) {
-  if (a.method && *a.method != "newton")
-    throw BindingError(ErrorKind::Options,
-                       "method '" + *a.method +
-                           "': the module solves with the engine's Newton method ('newton', or "
-                           "None for the network's own options)");
-  hydraulics::SolveOptions o;
-  if (h.model) {
-    // A model file's network stops as `vorta solve MODEL --method newton` does: accuracy is its
-    // --tolerance, the largest imbalance at a node [gpm].
-    o.maxImbalance = a.accuracy.value_or(kModelTolerance);
-    o.trials = a.trials.value_or(kModelIterations);
-  } else {
-    o.accuracy = a.accuracy;
-    o.trials = a.trials;
-  }
-  std::string why;
-  if (!o.IsValid(&why)) throw BindingError(ErrorKind::Options, why);
-  return o;
-}
-
-// Solves h.net with h.mutex held and the interpreter lock released by the caller.
-hydraulics::Solution SolveLocked(NetworkHandle& h, const hydraulics::SolveOptions& options,
-                                 hydraulics::SolveSummary& summary) {
-  if (!h.solver) h.solver = std::make_shared<hydraulics::HydraulicSolver>(h.net);
-  return h.solver->Solve(h.net, options, &summary);
-}
-
-// A run that ended without results raises SolveError with EPANET's number and the node.
-void RaiseUnsolved(const NetworkHandle& h, const hydraulics::SolveSummary& s) {
-  using hydraulics::Termination;
-  if (s.termination != Termination::Singular && s.termination != Termination::InvalidNetwork)
-    return;
-  std::string node;
-  if (s.node >= 0 && static_cast<std::size_t>(s.node) < h.net.nodes.size())
-    node = h.net.nodes[s.node].name;
-  std::string message = s.message.empty() ? "the network cannot be solved" : s.message;
-  throw BindingError(ErrorKind::Solve, message, s.errorCode, 0, node);
-}
 
 SolutionObject SolveNetwork(std::shared_ptr<NetworkHandle> self, std::optional<double> accuracy,
                             std::optional<int> trials, std::optional<std::string> method) {
@@ -79,17 +30,6 @@ SolutionObject SolveNetwork(std::shared_ptr<NetworkHandle> self, std::optional<d
   }
   RaiseUnsolved(*self, summary);
   return MakeSolution(std::move(solution), summary, std::move(self));
-}
-
-std::vector<Change> ReadChanges(const py::dict& changes) {
-  std::vector<Change> out;
-  out.reserve(changes.size());
-  for (auto [where, value] : changes) {
-    if (!py::isinstance<py::str>(where))
-      throw BindingError(ErrorKind::Edit, "a change is named by a str such as 'P12.diameter'");
-    out.push_back(ReadChange(NameBytes(where), value));
-  }
-  return out;
 }
 
 }  // namespace
@@ -144,32 +84,6 @@ A name, field or value that is refused raises vorta.EditError, the network uncha
       py::arg("where"),
       "The unit of the value `where` names ('in', 'gpm', '' for none); vorta.EditError when it "
       "names nothing.");
-  cls.def(
-      "_solve_case",
-      [](std::shared_ptr<NetworkHandle> self, const NetworkHandle& base, const py::dict& changes,
-         std::optional<double> accuracy, std::optional<int> trials,
-         std::optional<std::string> method) {
-        std::vector<Change> list = ReadChanges(changes);
-        hydraulics::SolveOptions options = OptionsFor(*self, {accuracy, trials, method});
-        hydraulics::SolveSummary summary;
-        hydraulics::Solution solution;
-        {
-          py::gil_scoped_release release;
-          std::lock_guard lock(self->mutex);
-          try {
-            ApplyChanges(*self, list);
-            solution = SolveLocked(*self, options, summary);
-          } catch (...) {
-            RestoreChanges(*self, base, list);
-            throw;
-          }
-          RestoreChanges(*self, base, list);
-        }
-        RaiseUnsolved(*self, summary);
-        return MakeSolution(std::move(solution), summary, std::move(self));
-      },
-      "One case of a study: this network (a working copy of `base`) changed by `changes`, "
-      "solved, and put back as `base` has it.");
 }
 
 }  // namespace vorta::python

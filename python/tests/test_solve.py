@@ -2,6 +2,7 @@
 name, errors that are exceptions, solves in parallel threads."""
 
 import pickle
+import sys
 import threading
 
 import numpy
@@ -9,7 +10,7 @@ import pytest
 
 import vorta
 
-from conftest import SOURCE_DIR
+from conftest import NETWORKS, SOURCE_DIR
 
 LOOPMAIN = str(SOURCE_DIR / "examples" / "LOOPMAIN")
 BENCH100 = str(SOURCE_DIR / "tests" / "e2e" / "models" / "BENCH100.DAT")
@@ -151,3 +152,29 @@ def test_separate_networks_solve_at_once_in_threads_to_the_same_bits():
     assert all(same_solution(g, e) for g, e in zip(got, expected))
     alone = base.solve()
     assert len(shared_results) == 4 and all(same_solution(s, alone) for s in shared_results)
+
+
+def test_a_solve_lets_other_threads_run_python():
+    # With a switch interval far longer than the test, a thread gives up the interpreter lock
+    # only when it blocks or releases it. The main thread waits for the solving thread to begin;
+    # it can run again before the solve has ended only if the solve released the lock.
+    net = vorta.read_inp(str(NETWORKS / "Net6.inp"))
+    began = threading.Event()
+    ended = []
+
+    def solve():
+        began.set()
+        net.solve()
+        ended.append(True)
+
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(1000)
+    try:
+        worker = threading.Thread(target=solve)
+        worker.start()
+        began.wait()
+        ran_during_the_solve = not ended
+        worker.join()
+    finally:
+        sys.setswitchinterval(interval)
+    assert ran_during_the_solve and ended

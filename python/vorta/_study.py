@@ -64,66 +64,67 @@ def parse_report(net, report):
     return [_figure(net, what, node_index, link_index) for what in report]
 
 
-def _whole_figure(kind, sol, junctions, pipes, node_names, link_names):
-    """A figure of the whole network: the extreme over the junctions (pressures) or the pipes
-    (velocities, as speeds), the first such element where several share it."""
-    if kind == "relative-error":
-        return sol.relative_error
-    if kind.startswith(("min-pressure", "max-pressure")):
-        if not len(junctions):
-            return None
-        values = sol.pressure[junctions]
-        at = int(values.argmin() if kind.startswith("min") else values.argmax())
-        return node_names[junctions[at]] if kind.endswith("-node") else float(values[at])
-    if not len(pipes):
-        return None
-    values = abs(sol.velocity[pipes])
-    at = int(values.argmax())
-    return link_names[pipes[at]] if kind.endswith("-link") else float(values[at])
+# The numbers Network._run_cases knows the figures and the arrays by.
+FIGURE_CODES = {"case": 0, "converged": 1, "status": 2, "iterations": 3, "relative-error": 4,
+                "node": 5, "link": 6, "min-pressure": 7, "min-pressure-node": 8,
+                "max-pressure": 9, "max-pressure-node": 10, "max-velocity": 11,
+                "max-velocity-link": 12}
+ARRAY_CODES = {None: 0, "head": 0, "pressure": 1, "demand": 2, "flow": 3, "velocity": 4,
+               "headloss": 5, "status": 6}
 
 
-def _row(number, case, sol, error, figures, where):
-    row = dict(case)
-    converged = sol is not None and sol.converged
-    for label, kind, array, index, _ in figures:
-        if kind == "case":
-            row[label] = number
-        elif kind == "converged":
-            row[label] = converged
-        elif kind == "status":
-            row[label] = error if sol is None else sol.message
-        elif kind == "iterations":
-            row[label] = None if sol is None else sol.iterations
-        elif not converged:
-            row[label] = None
-        elif kind in ("node", "link"):
-            value = getattr(sol, array)[index]
-            row[label] = int(value) if array == "status" else float(value)
-        else:
-            row[label] = _whole_figure(kind, sol, *where)
-    return row
+class Plan:
+    """What every chunk of a study needs besides its cases: the figures' codes for the engine,
+    and the junctions and pipes the whole-network figures range over. Made once per study."""
+
+    def __init__(self, net, figures, options):
+        self.codes = [(FIGURE_CODES[kind], ARRAY_CODES[array], index)
+                      for _, kind, array, index, _ in figures]
+        self.junctions = [i for i, k in enumerate(net.node_kinds) if k == "junction"]
+        self.pipes = [i for i, k in enumerate(net.link_kinds) if k in ("pipe", "cv", "item")]
+        self.options = options
+
+
+def solve_chunk(net, first, cases, plan):
+    """The figures of cases number first, first+1, ... of a study on `net` (never changed), as
+    (table, statuses): one row of numbers per case (NaN where a figure is empty), and the
+    reason each case did not converge or was refused ("" when it converged).
+
+    The chunk is solved by the engine in one call, without the interpreter lock, on a working
+    copy of `net` that each case changes and puts back. This is what a worker runs."""
+    work = net.copy()
+    return work._run_cases(net, cases, first, plan.codes, plan.junctions, plan.pipes,
+                           *plan.options)
+
+
+def chunk_rows(cases, table, statuses, figures, node_names, link_names):
+    """The rows of a solved chunk: each case's changes, then its figures as Python values."""
+    rows = []
+    for case, values, status in zip(cases, table.tolist(), statuses):
+        row = dict(case)
+        for (label, kind, array, _, _), value in zip(figures, values):
+            if kind == "status":
+                row[label] = status
+            elif value != value:  # NaN: no such figure for this case
+                row[label] = None
+            elif kind == "converged":
+                row[label] = value == 1.0
+            elif kind in ("case", "iterations") or array == "status":
+                row[label] = int(value)
+            elif kind.endswith("-node"):
+                row[label] = node_names[int(value)]
+            elif kind.endswith("-link"):
+                row[label] = link_names[int(value)]
+            else:
+                row[label] = value
+        rows.append(row)
+    return rows
 
 
 def run_chunk(net, first, cases, figures, options):
-    """Rows of cases number first, first+1, ... of a study on `net` (which is not changed)."""
-    import numpy
-
-    kinds = net.node_kinds
-    junctions = numpy.array([i for i, k in enumerate(kinds) if k == "junction"], dtype=numpy.intp)
-    link_kinds = net.link_kinds
-    pipes = numpy.array([i for i, k in enumerate(link_kinds) if k in ("pipe", "cv", "item")],
-                        dtype=numpy.intp)
-    where = (junctions, pipes, net.node_names, net.link_names)
-    work = net.copy()
-    rows = []
-    for k, case in enumerate(cases):
-        sol, error = None, ""
-        try:
-            sol = work._solve_case(net, case, *options)
-        except VortaError as refused:
-            error = str(refused)
-        rows.append(_row(first + k, case, sol, error, figures, where))
-    return rows
+    """The rows of cases number first, first+1, ... solved in this process."""
+    table, statuses = solve_chunk(net, first, cases, Plan(net, figures, options))
+    return chunk_rows(cases, table, statuses, figures, net.node_names, net.link_names)
 
 
 def _chunks(cases, count):
@@ -140,31 +141,39 @@ def _process_start(net):
     _process_network = net
 
 
-def _process_chunk(first, cases, figures, options):
-    return run_chunk(_process_network, first, cases, figures, options)
+def _process_chunk(first, cases, plan):
+    return solve_chunk(_process_network, first, cases, plan)
 
 
-def _local(net, chunks, figures, options, workers, processes):
+def _local(net, chunks, plan, workers, processes):
+    """(first, table, statuses) of each chunk, in chunk order."""
     if workers == 1 or len(chunks) <= 1:
-        return [run_chunk(net, first, cases, figures, options) for first, cases in chunks]
+        return [solve_chunk(net, first, cases, plan) for first, cases in chunks]
     if processes:
         with concurrent.futures.ProcessPoolExecutor(
                 workers, initializer=_process_start, initargs=(net,)) as pool:
-            futures = [pool.submit(_process_chunk, first, cases, figures, options)
-                       for first, cases in chunks]
+            futures = [pool.submit(_process_chunk, first, cases, plan) for first, cases in chunks]
             return [f.result() for f in futures]
     with concurrent.futures.ThreadPoolExecutor(workers) as pool:
-        futures = [pool.submit(run_chunk, net, first, cases, figures, options)
-                   for first, cases in chunks]
+        futures = [pool.submit(solve_chunk, net, first, cases, plan) for first, cases in chunks]
         return [f.result() for f in futures]
 
 
-def _cluster(client, net, chunks, figures, options):
-    # The network goes to every worker once; each chunk names it.
+def _cluster(client, net, chunks, plan, figures):
+    """The rows of every chunk solved on the cluster, in case order. The network goes to every
+    worker once and each chunk names it; a chunk's rows are made here as soon as it comes back,
+    while the workers solve the others."""
+    from distributed import as_completed
+
     shared = client.scatter(net, broadcast=True)
-    futures = [client.submit(run_chunk, shared, first, cases, figures, options, pure=False)
-               for first, cases in chunks]
-    return client.gather(futures)
+    futures = {client.submit(solve_chunk, shared, first, cases, plan, pure=False): k
+               for k, (first, cases) in enumerate(chunks)}
+    node_names, link_names = net.node_names, net.link_names
+    parts = [None] * len(chunks)
+    for future, (table, statuses) in as_completed(futures, with_results=True):
+        k = futures[future]
+        parts[k] = chunk_rows(chunks[k][1], table, statuses, figures, node_names, link_names)
+    return [row for part in parts for row in part]
 
 
 def _threads_of(client):
@@ -225,16 +234,19 @@ def sweep(net, changes, report=None, workers=None, as_frame=False, client=None,
                                        f"not {where!r}")
                 net._change_unit(where)  # raises EditError for a name that matches nothing
                 seen.add(where)
-    options = (accuracy, trials, method)
+    plan = Plan(net, figures, (accuracy, trials, method))
     if client is not None:
         chunks = _chunks(cases, _threads_of(client) * CHUNKS_PER_WORKER)
-        parts = _cluster(client, net, chunks, figures, options)
+        rows = _cluster(client, net, chunks, plan, figures)
     else:
         if workers is None:
             workers = os.cpu_count() or 1
         if not isinstance(workers, int) or workers < 1:
             raise OptionsError(f"workers must be a whole number of 1 or more, not {workers!r}")
         chunks = _chunks(cases, workers * CHUNKS_PER_WORKER)
-        parts = _local(net, chunks, figures, options, workers, processes)
-    rows = [row for part in parts for row in part]
+        parts = _local(net, chunks, plan, workers, processes)
+        node_names, link_names = net.node_names, net.link_names
+        rows = []
+        for (_, cases_of_chunk), (table, statuses) in zip(chunks, parts):
+            rows += chunk_rows(cases_of_chunk, table, statuses, figures, node_names, link_names)
     return _frame(rows, net, figures, cases) if as_frame else rows

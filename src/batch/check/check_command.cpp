@@ -11,6 +11,8 @@
 #include "batch/common/batch_model.h"
 #include "batch/common/batch_output.h"
 #include "batch/check/check_output.h"
+#include "batch/check/network_check_command.h"
+#include "batch/solve/network_solve_command.h"
 #include "batch/common/method_option.h"
 #include "batch/common/model_settings.h"
 #include "batch/solve/solve_json.h"
@@ -42,8 +44,13 @@ CommandWork AddCheckOptions(CLI::App& command) {
   };
   command.add_option_function<double>("--min-pressure", limit(options->minPressure),
                                       "With --solve: lowest node pressure [psig] (default 0)");
-  command.add_option_function<double>("--max-velocity", limit(options->maxVelocity),
-                                      "With --solve: highest pipe velocity [ft/s] (default 10)");
+  command.add_option_function<double>(
+      "--max-velocity",
+      [o = options.get(), set = limit(options->maxVelocity)](double value) {
+        set(value);
+        o->maxVelocityGiven = true;
+      },
+      "With --solve: highest pipe velocity [ft/s] (default 10; a network's in its file's units)");
   AddSetOption(command, options->batch);
   AddMethodOption(command, options->batch);
   AddQuietOption(command, options->batch);
@@ -58,6 +65,8 @@ ExitStatus RunCheckCommand(const CheckCommandOptions& options, std::ostream& out
     return Refuse(options, "--min-pressure and --max-velocity need --solve", out, err);
   if (!std::isfinite(options.minPressure) || !std::isfinite(options.maxVelocity))
     return Refuse(options, "THE PRESSURE AND VELOCITY LIMITS MUST BE NUMBERS", out, err);
+
+  if (IsNetworkFile(options.batch.model)) return RunNetworkCheckCommand(options, out, err);
 
   auto model = std::make_unique<NetworkModel>();
   if (std::optional<std::string> reason = LoadBatchModel(options.batch, *model)) {

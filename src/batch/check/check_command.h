@@ -21,6 +21,7 @@ struct CheckCommandOptions {
   double minPressure = 0;    // psig
   double maxVelocity = 10;   // ft/s
   bool limitsGiven = false;  // --min-pressure or --max-velocity was given
+  bool maxVelocityGiven = false;
 };
 
 // The options of `vorta check` on `command`, and its work.

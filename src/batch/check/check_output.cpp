@@ -1,5 +1,6 @@
 #include "batch/check/check_output.h"
 
+#include <cstdio>
 #include <ostream>
 
 #include "batch/solve/solve_json.h"
@@ -8,8 +9,32 @@
 namespace vorta {
 namespace {
 
-std::string ShownName(const std::string& cp437) {
-  return cp437.empty() ? "\"\"" : Cp437StringToUtf8(cp437);
+std::string Shown(const std::string& text, FindingNames names) {
+  return names == FindingNames::Utf8 ? text : Cp437StringToUtf8(text);
+}
+
+std::string ShownName(const std::string& name, FindingNames names) {
+  return name.empty() ? "\"\"" : Shown(name, names);
+}
+
+// A JSON string of UTF-8 text.
+std::string JsonUtf8(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (static_cast<unsigned char>(c) < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(c));
+      out += buf;
+      continue;
+    }
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string Json(const std::string& text, FindingNames names) {
+  return names == FindingNames::Utf8 ? JsonUtf8(text) : JsonText(text);
 }
 
 std::string Counted(int n, const char* one, const char* many) {
@@ -18,32 +43,34 @@ std::string Counted(int n, const char* one, const char* many) {
 
 }  // namespace
 
-std::string FindingWhere(const Finding& f) {
-  if (f.hasItem && f.hasNode) return ShownName(f.item) + " at " + ShownName(f.node);
-  if (f.hasItem) return ShownName(f.item);
-  if (f.hasNode) return ShownName(f.node);
-  return "model";
+std::string FindingWhere(const Finding& f, FindingNames names) {
+  if (f.hasItem && f.hasNode) return ShownName(f.item, names) + " at " + ShownName(f.node, names);
+  if (f.hasItem) return ShownName(f.item, names);
+  if (f.hasNode) return ShownName(f.node, names);
+  return names == FindingNames::Utf8 ? "network" : "model";
 }
 
-void WriteFindingLines(const std::vector<Finding>& findings, std::ostream& out, bool errorsOnly) {
+void WriteFindingLines(const std::vector<Finding>& findings, std::ostream& out, bool errorsOnly,
+                       FindingNames names) {
   for (const Finding& f : findings)
     if (!errorsOnly || f.severity == Severity::Error)
-      out << SeverityName(f.severity) << ' ' << f.code << ' ' << FindingWhere(f) << ": "
-          << Cp437StringToUtf8(f.text) << "\n";
+      out << SeverityName(f.severity) << ' ' << f.code << ' ' << FindingWhere(f, names) << ": "
+          << Shown(f.text, names) << "\n";
   out << Counted(CountFindings(findings, Severity::Error), "error", "errors") << ", "
       << Counted(CountFindings(findings, Severity::Warning), "warning", "warnings") << ", "
       << Counted(CountFindings(findings, Severity::Note), "note", "notes") << "\n";
 }
 
-void WriteFindingsJson(const std::vector<Finding>& findings, std::ostream& out) {
+void WriteFindingsJson(const std::vector<Finding>& findings, std::ostream& out,
+                       FindingNames names) {
   out << "{\n  \"findings\": [";
   for (std::size_t i = 0; i < findings.size(); ++i) {
     const Finding& f = findings[i];
     out << (i == 0 ? "\n" : ",\n");
     out << "    {\"severity\": \"" << SeverityName(f.severity) << "\", \"code\": \"" << f.code
-        << "\", \"item\": " << (f.hasItem ? JsonText(f.item) : "null")
-        << ", \"node\": " << (f.hasNode ? JsonText(f.node) : "null")
-        << ", \"text\": " << JsonText(f.text) << "}";
+        << "\", \"item\": " << (f.hasItem ? Json(f.item, names) : "null")
+        << ", \"node\": " << (f.hasNode ? Json(f.node, names) : "null")
+        << ", \"text\": " << Json(f.text, names) << "}";
   }
   out << (findings.empty() ? "],\n" : "\n  ],\n");
   out << "  \"errors\": " << CountFindings(findings, Severity::Error) << ",\n";

@@ -6,16 +6,19 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <ostream>
-#include <sstream>
+#include <utility>
+#include <vector>
 
 #include "batch/interop/interop_commands.h"
 #include "platform/exit_status.h"
 #include "batch/interop/pc_text.h"
+#include "batch/common/batch_output.h"
+#include "core/error_numbers.h"
+#include "core/files/atomic_files.h"
+#include "core/files/file_names.h"
 #include "core/files/model_file.h"
-#include "core/files/text_file.h"
 #include "core/check/figure_text.h"
 #include "core/interop/epanet_import.h"
 #include "core/solver/solve_setup.h"
@@ -66,17 +69,28 @@ std::string InpLinesOnly(std::string_view bytes) {
   return text;
 }
 
-// Where a model file cannot be written because its folder is missing, the words the other
-// writers use ("cannot write T: No such file or directory"); empty otherwise.
-std::string MissingFolder(const std::string& path) {
-  const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-  std::error_code ec;
-  if (parent.empty() || std::filesystem::exists(parent, ec)) return {};
-  return "cannot write " + path + ": No such file or directory";
+// A layout file's field: quoted (a quote doubled) where the reader would not give it back as it
+// is, a comma, a quote or blanks at either end.
+std::string CsvField(const std::string& text) {
+  const bool plain = text.find_first_of(",\"\r\n") == std::string::npos &&
+                     (text.empty() || (text.front() != ' ' && text.front() != '\t' &&
+                                       text.back() != ' ' && text.back() != '\t'));
+  if (plain) return text;
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
 }
 
-std::string CsvField(const std::string& text) {
-  return text.find(',') == std::string::npos ? text : "\"" + text + "\"";
+// "LINE 12: " for the file line of the value, or nothing when it is not known.
+std::string LineOf(const epanet::ImportedNetwork& network, const UnwritableValue& v) {
+  int line = 0;
+  if (v.equipment > 0 && static_cast<std::size_t>(v.equipment) <= network.equipmentLines.size())
+    line = network.equipmentLines[static_cast<std::size_t>(v.equipment - 1)];
+  else if (v.node > 0 && static_cast<std::size_t>(v.node) <= network.nodeLines.size())
+    line = network.nodeLines[static_cast<std::size_t>(v.node - 1)];
+  else if (v.field == "LIQUID NAME")
+    line = network.liquidLine;
+  return line > 0 ? "LINE " + std::to_string(line) + ": " : "";
 }
 
 }  // namespace
@@ -86,7 +100,7 @@ ExitStatus RunImportCommand(const ImportOptions& options, std::ostream& out, std
   // is refused with every fault, before anything is converted.
   std::string bytes, problem;
   if (!ReadInpFileBytes(options.input, bytes, problem)) {
-    err << "vorta: cannot read " << options.input << "\n";
+    err << "vorta: cannot read " << ArgumentText(options.input) << ": " << problem << "\n";
     return ExitUsage;
   }
   // EPANET's checks of a network for a solve are the conversion's own business here (a curve
@@ -131,6 +145,16 @@ ExitStatus RunImportCommand(const ImportOptions& options, std::ostream& out, std
   for (const auto& [id, name] : network.renamed)
     err << "vorta: renamed " << Utf8OfPcText(id) << " to " << Utf8OfPcText(name) << "\n";
 
+  // Every name and value is checked as it is about to be written, whatever part of the file it
+  // came from (an ID, a ;VORTA note, the importer's own arithmetic): a model no command could
+  // load is never written.
+  if (std::optional<UnwritableValue> bad = FindUnwritableValue(network.model)) {
+    err << "vorta: " << LineOf(network, *bad)
+        << Utf8OfPcText(UnwritableValueText(network.model, *bad))
+        << "; a VORTA model file cannot hold it, so nothing was written\n";
+    return ExitFault;
+  }
+
   if (options.output.empty()) {
     out << ModelFileText(network.model);
     out.flush();
@@ -140,24 +164,25 @@ ExitStatus RunImportCommand(const ImportOptions& options, std::ostream& out, std
     }
     return ExitOk;
   }
-  if (const std::string missing = MissingFolder(options.output); !missing.empty()) {
-    err << "vorta: " << missing << "\n";
+  // The model and its layout are written together or not at all: a layout that cannot be
+  // written leaves an earlier model as it was.
+  std::string modelPath;
+  if (!TypedNamePath(options.output, modelPath) || modelPath.back() == '/') {
+    err << "vorta: " << ArgumentText(options.output) << ": " << FileErrorText(ErrBadFileName)
+        << "\n";
     return ExitUsage;
   }
-  ModelFileError error;
-  if (!WriteModelFile(options.output, network.model, error)) {
-    err << "vorta: " << options.output << ": " << error.reason << "\n";
-    return ExitUsage;
-  }
+  std::vector<std::pair<std::string, std::string>> files{
+      {MatchFileIgnoringCase(modelPath), ModelFileText(network.model)}};
   if (!network.layout.empty()) {
     std::string csv = "name,x,y\n";
     for (const epanet::LayoutPoint& p : network.layout)
       csv += CsvField(Utf8OfPcText(p.name)) + "," + p.x + "," + p.y + "\n";
-    std::string problem;
-    if (!WriteTextFile(LayoutPath(options.output), csv, problem)) {
-      err << "vorta: " << problem << "\n";
-      return ExitUsage;
-    }
+    files.push_back({LayoutPath(options.output), std::move(csv)});
+  }
+  if (!WriteFilesAtomically(files, problem)) {
+    err << "vorta: " << ArgumentText(problem) << "\n";
+    return ExitUsage;
   }
   return ExitOk;
 }

@@ -32,7 +32,9 @@ struct ImportOptions {
 };
 
 // Import: with `output` set and [COORDINATES] in the file, also writes the node positions as
-// CSV (`name,x,y`) beside the model: NAME.layout.csv for a model NAME or NAME.EXT.
+// CSV (`name,x,y`) beside the model: NAME.layout.csv for a model NAME or NAME.EXT. The two are
+// written together or neither is. A model whose file would not read back (a name or value the
+// file format cannot hold) is refused with the line it came from, and nothing is written.
 ExitStatus RunImportCommand(const ImportOptions& options, std::ostream& out, std::ostream& err);
 
 // The options of `vorta export` and `vorta import` on `command`, and their work.

@@ -22,6 +22,7 @@
 #include "core/hydraulics/solve.h"
 #include "core/hydraulics/solve_notes.h"
 #include "core/network/inp_reader.h"
+#include "core/network/network_edit.h"
 
 namespace vorta {
 namespace {
@@ -111,8 +112,6 @@ ExitStatus RunNetworkSolveCommand(const BatchOptions& options, std::ostream& out
     return o.Fail(ExitUsage,
                   "--tolerance, --max-iterations and --method are for model files: a network is "
                   "solved as its [OPTIONS] say (ACCURACY, TRIALS, HEADERROR, FLOWCHANGE)");
-  if (!options.settings.empty())
-    return o.Fail(ExitUsage, "--set is for model files: edit the network's .inp file instead");
   if (!options.engineer.empty() || !options.project.empty() || !options.network.empty() ||
       !options.other.empty())
     return o.Fail(ExitUsage, "report titles are for model files: a network's title is its [TITLE]");
@@ -137,6 +136,12 @@ ExitStatus RunNetworkSolveCommand(const BatchOptions& options, std::ostream& out
                        " in the file, nothing solved";
     if (read.errorsLeftOut > 0) text += " (" + std::to_string(read.errorsLeftOut) + " not listed)";
     return o.Fail(ExitFault, text, read.errors.front().code, {}, faults);
+  }
+  // --set NAME.FIELD=VALUE on the network as read (core/network/network_edit.h).
+  for (const std::string& setting : options.settings) {
+    std::string reason;
+    if (!ApplyNetworkSetting(read.network, setting, reason))
+      return o.Fail(ExitUsage, "--set " + reason);
   }
   const Network& net = read.network;
 

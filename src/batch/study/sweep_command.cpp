@@ -19,6 +19,8 @@
 #include "batch/common/batch_model.h"
 #include "batch/common/interrupt_request.h"
 #include "batch/common/model_settings.h"
+#include "batch/solve/network_solve_command.h"
+#include "batch/study/network_sweep_setup.h"
 #include "core/files/atomic_file.h"
 #include "core/files/input_file.h"
 #include "core/files/text_file.h"
@@ -224,19 +226,22 @@ CommandWork AddSweepOptions(CLI::App& command) {
       ->check(CLI::Range(1, 1024));
   sweep->add_option("--shard", options.shard, "K/N: only cases K, K+N, K+2N, ...");
   sweep->add_option("-o,--output", options.output, "CSV file (default: standard output)");
-  sweep
-      ->add_option("--tolerance", options.batch.tolerance,
-                   "Flowrate error tolerance [gpm] (default 0.1)")
-      ->check(CLI::Validator(CheckToleranceText, "GPM"));
-  sweep
-      ->add_option("--max-iterations", options.batch.maxIterations,
-                   "Iteration limit per case (default 1000)")
-      ->check(CLI::Validator(CheckIterationLimitText, "1..2147483647"));
+  CLI::Option* tolerance = sweep
+                               ->add_option("--tolerance", options.batch.tolerance,
+                                            "Flowrate error tolerance [gpm] (default 0.1)")
+                               ->check(CLI::Validator(CheckToleranceText, "GPM"));
+  CLI::Option* maxIterations =
+      sweep
+          ->add_option("--max-iterations", options.batch.maxIterations,
+                       "Iteration limit per case (default 1000)")
+          ->check(CLI::Validator(CheckIterationLimitText, "1..2147483647"));
   AddSetOption(*sweep, options.batch);
   AddMethodOption(*sweep, options.batch);
   AddQuietOption(*sweep, options.batch);
-  return [shared](std::ostream& out, std::ostream& err) {
+  return [shared, tolerance, maxIterations](std::ostream& out, std::ostream& err) {
     shared->progress = ::isatty(STDERR_FILENO) != 0;
+    shared->batch.toleranceGiven = tolerance->count() > 0;
+    shared->batch.maxIterationsGiven = maxIterations->count() > 0;
     return RunSweepCommand(*shared, out, err);
   };
 }
@@ -258,23 +263,38 @@ ExitStatus RunSweepCommand(const SweepOptions& options, std::ostream& out, std::
     shard = *s;
   }
 
-  auto base = std::make_unique<NetworkModel>();
-  if (std::optional<std::string> reason = LoadBatchModel(batch, *base))
-    return usage(batch.model + ": " + *reason);
-  if (std::optional<std::string> message = ApplyBatchSettings(batch, *base)) return usage(*message);
+  const bool isNetwork = IsNetworkFile(batch.model);
+  auto network = std::make_unique<Network>();
+  NetworkSweepPlan networkPlan;
+  if (isNetwork) {
+    if (std::optional<ExitStatus> failed = LoadSweepNetwork(batch, *network, err)) return *failed;
+    networkPlan.base = network.get();
+    networkPlan.threads = options.threads > 0
+                              ? options.threads
+                              : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  }
 
-  // The network's shape is the same in every case: a model that does not compile is refused
-  // once, as vorta solve refuses it.
-  auto compiled = std::make_unique<NetworkModel>(*base);
+  auto base = std::make_unique<NetworkModel>();
+  auto compiled = std::make_unique<NetworkModel>();
   auto net = std::make_unique<CompiledNetwork>();
-  std::vector<CompileNote> notes;
-  const Status compiles = CompileNetwork(*compiled, *net, CollectNotes(notes));
-  if (!batch.quiet)
-    for (const std::string& warning : CompileWarningTexts(notes))
-      err << "vorta: " << warning << "\n";
-  if (!compiles) {
-    err << "vorta: " << compiles.text << "\n";
-    return ExitFault;
+  if (!isNetwork) {
+    if (std::optional<std::string> reason = LoadBatchModel(batch, *base))
+      return usage(batch.model + ": " + *reason);
+    if (std::optional<std::string> message = ApplyBatchSettings(batch, *base))
+      return usage(*message);
+
+    // The network's shape is the same in every case: a model that does not compile is refused
+    // once, as vorta solve refuses it.
+    *compiled = *base;
+    std::vector<CompileNote> notes;
+    const Status compiles = CompileNetwork(*compiled, *net, CollectNotes(notes));
+    if (!batch.quiet)
+      for (const std::string& warning : CompileWarningTexts(notes))
+        err << "vorta: " << warning << "\n";
+    if (!compiles) {
+      err << "vorta: " << compiles.text << "\n";
+      return ExitFault;
+    }
   }
 
   SweepPlan plan;
@@ -285,6 +305,10 @@ ExitStatus RunSweepCommand(const SweepOptions& options, std::ostream& out, std::
                      : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   auto addTarget = [&](const std::string& where,
                        const std::string& flag) -> std::optional<std::string> {
+    if (isNetwork) {
+      std::optional<std::string> problem = AddNetworkTarget(networkPlan, where);
+      return problem ? std::optional<std::string>(flag + *problem) : std::nullopt;
+    }
     std::string reason;
     std::optional<EditTarget> t = FindEditTarget(*base, Utf8ToCp437(where), reason);
     if (!t) return flag + EchoText(where) + ": " + reason;
@@ -323,7 +347,9 @@ ExitStatus RunSweepCommand(const SweepOptions& options, std::ostream& out, std::
     if (total == 0) return usage("--vary: more than a million million cases");
   }
 
-  if (std::optional<std::string> problem = ReportFigures(options.report, *base, *net, plan.figures))
+  if (std::optional<std::string> problem =
+          isNetwork ? NetworkReportFigures(options.report, networkPlan)
+                    : ReportFigures(options.report, *base, *net, plan.figures))
     return usage(*problem);
 
   // The handlers are in place before the temporary file exists, so that a signal at any time
@@ -333,7 +359,8 @@ ExitStatus RunSweepCommand(const SweepOptions& options, std::ostream& out, std::
   std::string error;
   if (!output.Open(error)) return usage(error);
   // The shards after the first leave the header out, so that their files concatenate to one CSV.
-  if (shard.index == 1) output.Write(Heading(plan) + "\n");
+  if (shard.index == 1)
+    output.Write((isNetwork ? NetworkSweepHeading(networkPlan) : Heading(plan)) + "\n");
 
   GridCases gridCases(grid, shard);
   std::unique_ptr<FileCases> fileCases;
@@ -343,12 +370,12 @@ ExitStatus RunSweepCommand(const SweepOptions& options, std::ostream& out, std::
   SweepCounts counts;
   {
     ProgressLine progress(err, shard.CasesOf(total), options.progress);
-    counts = RunSweep(
-        plan, source,
-        [&output, &interrupt](const std::string& row) {
-          return output.Write(row) && interrupt.Signal() == 0;
-        },
-        [&progress](long done) { progress.Update(done); });
+    const auto row = [&output, &interrupt](const std::string& text) {
+      return output.Write(text) && interrupt.Signal() == 0;
+    };
+    const auto done = [&progress](long n) { progress.Update(n); };
+    counts = isNetwork ? RunNetworkSweep(networkPlan, source, row, done)
+                       : RunSweep(plan, source, row, done);
   }
   if (const int sig = interrupt.Signal()) {
     const long done = counts.converged + counts.notConverged + counts.failed;

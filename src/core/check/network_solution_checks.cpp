@@ -84,6 +84,18 @@ void NodeFindings(const Network& net, const hydraulics::Solution& s, const Netwo
   findings.insert(findings.end(), low.begin(), low.end());
 }
 
+// A valve's setting with its unit: a pressure, a flow or (TCV) a loss coefficient.
+std::string SettingText(const Network& net, const Link& l) {
+  const FileUnitNames units = UnitNamesOf(net);
+  switch (l.valveKind) {
+    case ValveKind::PRV:
+    case ValveKind::PSV:
+    case ValveKind::PBV: return FigureText(l.setting) + " " + std::string(units.pressure);
+    case ValveKind::FCV: return FigureText(l.setting) + " " + std::string(units.flow);
+    default: return FigureText(l.setting);
+  }
+}
+
 // Why a valve does not hold its setting (" (...)"), or empty: the engine's own word (a valve
 // released from a singular system, an FCV that cannot pass its flow), a PRV left open with less
 // than its setting downstream, a PSV left open with less than its setting upstream.
@@ -158,7 +170,7 @@ void LinkFindings(const Network& net, const hydraulics::Solution& s, const Netwo
       if (!why.empty())
         findings.push_back(ItemFinding(Severity::Warning, "valve-cannot-deliver", l.name,
                                        "valve " + l.name + " cannot hold its setting of " +
-                                           FigureText(l.setting) + why +
+                                           SettingText(net, l) + why +
                                            "; lower its setting or raise the supply upstream"));
     }
   }

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,26 @@ struct ModelFileError {
   // ("LINE 4: NUMBER EXPECTED"), or the file system's failure ("FILE NOT FOUND").
   std::string reason;
 };
+
+// A value of a model that its model file would not give back, so that no command could load the
+// file: a text longer than 10 characters or holding a double quote or a control character, a
+// number that is not finite or whose written form reads back as infinite, a counter outside
+// its range.
+struct UnwritableValue {
+  int equipment = 0;   // the item's slot (1..), or 0
+  int node = 0;        // the node's slot (1..), or 0; both 0: the header (counters, liquid)
+  std::string field;   // as the reader names it: "NAME", "UPSTREAM NODE", "D3", "ELEVATION" ...
+  std::string reason;  // "holds a double quote", "is not a finite number (inf)" ...
+};
+
+// The first such value of `model`, in file order, or nothing when its file reads back. Whatever
+// made the model (an import, edits by name), a writer that cannot trust its source checks here
+// before it writes.
+std::optional<UnwritableValue> FindUnwritableValue(const NetworkModel& model);
+
+// The value in words: "item P1: UPSTREAM NODE A\"B\"C holds a double quote" (the text as
+// VisibleText shows it, cut by EchoText).
+std::string UnwritableValueText(const NetworkModel& model, const UnwritableValue& value);
 
 // The exact bytes of the file for `model`.
 std::string ModelFileText(const NetworkModel& model);

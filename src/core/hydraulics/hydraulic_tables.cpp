@@ -413,6 +413,40 @@ bool BuildTables(const Network& net, HydraulicTables* tables, TableError* error)
       }
     }
   }
+  // Leaks: each pipe's FAVAD coefficients (an orifice coefficient 0.6 sqrt(2g) on the leak area
+  // in mm^2 per 100 length units, and on its growth per unit of pressure head) shared by its
+  // junction ends, half each, and turned into emitter coefficients.
+  for (int k = 0; k < nl; ++k) {
+    const Link& l = net.links[k];
+    if (l.kind != LinkKind::Pipe || (l.leakArea == 0.0 && l.leakExpansion == 0.0)) continue;
+    const bool j1 = !t.fixed[l.from], j2 = !t.fixed[l.to];
+    if (!j1 && !j2) continue;
+    if (!t.hasLeakage) {
+      t.hasLeakage = true;
+      t.leakFixed.assign(nn, 0.0);
+      t.leakVariable.assign(nn, 0.0);
+    }
+    constexpr double kOrifice = 4.8149766 * 1.0e-6;
+    double area = kOrifice * (l.leakArea * f.length) / (kMetresPerFoot * kMetresPerFoot);
+    double expansion = kOrifice * (l.leakExpansion * f.length) / kMetresPerFoot;
+    double sections = l.length / f.length / 100.0;
+    if (j1 && j2) sections *= 0.5;
+    area *= sections;
+    expansion *= sections;
+    for (const ElementId n : {l.from, l.to}) {
+      if (t.fixed[n]) continue;
+      t.leakFixed[n] += area;
+      t.leakVariable[n] += expansion;
+    }
+  }
+  if (t.hasLeakage) {
+    for (int i = 0; i < nn; ++i) {
+      const double a = t.leakFixed[i], e = t.leakVariable[i];
+      t.leakFixed[i] = a > 0.0 ? 1.0 / (a * a) : 0.0;
+      t.leakVariable[i] = e > 0.0 ? 1.0 / std::pow(e, 2.0 / 3.0) : 0.0;
+    }
+  }
+
   // EPANET's first flows: a closed link's is QZERO, a pump's its speed times its design flow,
   // any other link's that of 1 ft/s.
   t.initialFlow.assign(nl, kQzero);

@@ -109,6 +109,11 @@ struct HydraulicTables {
   std::vector<double> fullDemand;   // ft^3/s at time 0 (junctions)
   std::vector<double> emitterKe;    // emitter head loss coefficient (ft / (ft^3/s)^qexp), 0: none
   std::vector<double> initialHead;  // ft: fixed-grade nodes' heads at time 0
+  // Pipe leakage (EPANET 2.3's FAVAD leaks of [LEAKAGE]) as two emitters per junction: head
+  // loss leakFixed q^2 for the fixed area, leakVariable q^(2/3) for the area that grows with the
+  // pressure; empty when no pipe leaks.
+  bool hasLeakage = false;
+  std::vector<double> leakFixed, leakVariable;
   // Tanks (A > 0): levels as heads; reservoirs and junctions have isTank 0.
   std::vector<std::uint8_t> isTank, canOverflow;
   std::vector<double> tankHmin, tankHmax;

@@ -18,8 +18,9 @@ struct IterationState {
   std::vector<double> p, y;         // the links' coefficients (link_laws.h)
   std::vector<double> demandFlow;   // ft^3/s delivered (the full demand under DDA)
   std::vector<double> emitterFlow;  // ft^3/s
-  std::vector<double> nodeDemand;   // ft^3/s: a junction's outflow, a fixed node's net inflow
-  std::vector<double> xflow;        // ft^3/s: each node's flow excess in the assembly
+  std::vector<double> leakFixed, leakVariable;  // ft^3/s: pipe leakage (when the network leaks)
+  std::vector<double> nodeDemand;  // ft^3/s: a junction's outflow, a fixed node's net inflow
+  std::vector<double> xflow;       // ft^3/s: each node's flow excess in the assembly
   double relaxFactor = 1.0;
   int iteration = 0;
   std::vector<StatusChange>* changes = nullptr;  // where status changes are recorded

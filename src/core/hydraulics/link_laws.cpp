@@ -25,27 +25,6 @@ LinkCoefficients From(double hloss, double hgrad) { return {1.0 / hgrad, hloss /
 
 LinkCoefficients Closed(double q) { return {1.0 / kCbig, q}; }
 
-// Hazen-Williams and Chezy-Manning: h = R |q|^n plus the minor loss Km q^2.
-LinkCoefficients PowerLawPipe(const HydraulicTables& t, ElementId k, double flow) {
-  const double q = std::fabs(flow);
-  const double ml = t.minorLoss[k];
-  const double r = t.resistance[k];
-  double hgrad = t.hexp * r * std::pow(q, t.hexp - 1.0);
-  double hloss;
-  if (hgrad < t.rqtol) {
-    hgrad = t.rqtol / t.hexp;
-    hloss = hgrad * q;
-  } else {
-    hloss = hgrad * q / t.hexp;
-  }
-  if (ml > 0.0) {
-    hloss += ml * q * q;
-    hgrad += 2.0 * ml * q;
-  }
-  hloss *= Sign(flow);
-  return From(hloss, hgrad);
-}
-
 // Darcy-Weisbach: Hagen-Poiseuille below Reynolds 2000, else f(Re, e/D) R q^2.
 LinkCoefficients DarcyPipe(const HydraulicTables& t, ElementId k, double flow) {
   const double q = std::fabs(flow);

@@ -7,6 +7,8 @@
 // and VORTA's model items through core/hydraulics/model_laws.h.
 #pragma once
 
+#include <cmath>
+
 #include "core/hydraulics/hydraulic_tables.h"
 #include "core/network/network.h"
 
@@ -16,6 +18,27 @@ struct LinkCoefficients {
   double p = 0;  // inverse head loss gradient; 0 for a PRV/PSV/FCV controlling to its setting
   double y = 0;  // head loss over gradient
 };
+
+// An open pipe by Hazen-Williams or Chezy-Manning: h = R |q|^n plus the minor loss Km q^2, held
+// to the gradient RQTOL at the least (EPANET's pipecoeff()). Inline: the iterations' inner loop.
+inline LinkCoefficients PowerLawPipe(const HydraulicTables& t, ElementId k, double flow) {
+  const double q = std::fabs(flow);
+  const double ml = t.minorLoss[k];
+  double hgrad = t.hexp * t.resistance[k] * std::pow(q, t.hexp - 1.0);
+  double hloss;
+  if (hgrad < t.rqtol) {
+    hgrad = t.rqtol / t.hexp;
+    hloss = hgrad * q;
+  } else {
+    hloss = hgrad * q / t.hexp;
+  }
+  if (ml > 0.0) {
+    hloss += ml * q * q;
+    hgrad += 2.0 * ml * q;
+  }
+  if (flow < 0) hloss = -hloss;
+  return {1.0 / hgrad, hloss / hgrad};
+}
 
 // The coefficients of link k at flow q (ft^3/s, positive from its start node), with status s and
 // setting (pump speed or valve setting, kMissing when not in force).

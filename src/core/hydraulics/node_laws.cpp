@@ -49,4 +49,24 @@ NodeLaw DemandLaw(double d, double dfull, double dp, double n) {
   return law;
 }
 
+namespace {
+
+NodeLaw LeakLaw(double q, double c, double n) {
+  n = 1.0 / n;
+  NodeLaw law;
+  law.hgrad = n * c * std::pow(std::fabs(q), n - 1.0);
+  law.hloss = law.hgrad * q / n;
+  AddLowerBarrier(q, &law);
+  return law;
+}
+
+}  // namespace
+
+LeakLaws LeakageLaw(const HydraulicTables& t, ElementId i, double qfa, double qva) {
+  LeakLaws laws;
+  if (t.leakFixed[i] != 0.0) laws.fixed = LeakLaw(qfa, t.leakFixed[i], 0.5);
+  if (t.leakVariable[i] != 0.0) laws.variable = LeakLaw(qva, t.leakVariable[i], 1.5);
+  return laws;
+}
+
 }  // namespace vorta::hydraulics

@@ -20,4 +20,12 @@ NodeLaw EmitterLaw(const HydraulicTables& t, ElementId i, double q);
 // n = 1 / PRESSURE EXPONENT (EPANET's demandheadloss()).
 NodeLaw DemandLaw(double d, double dfull, double dp, double n);
 
+// A junction's pipe leakage at flows qfa (fixed area) and qva (variable area): each inverted
+// leak law h = c q^(1/n) (n 0.5 and 1.5) with a barrier against negative flow (EPANET's
+// leakage_headloss()). A law with a coefficient of 0 gives 0 and 0.
+struct LeakLaws {
+  NodeLaw fixed, variable;
+};
+LeakLaws LeakageLaw(const HydraulicTables& t, ElementId i, double qfa, double qva);
+
 }  // namespace vorta::hydraulics

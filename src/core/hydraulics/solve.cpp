@@ -23,7 +23,7 @@ namespace vorta::hydraulics {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr double kPdaFlowTolerance = 0.0001;  // ft^3/s: EPANET's QTOL of pdaconverged()
+constexpr double kPdaFlowTolerance = 0.0001;  // ft^3/s: EPANET's QTOL of its PDA and leak tests
 
 struct Balance {
   double maxHeadError = 0;  // ft
@@ -83,12 +83,12 @@ struct HydraulicSolver::Impl {
   void ApplyOptions(const SolveOptions& options);
   void Start();
   Solution Iterate(const Network& net, const SolveOptions& options, SolveSummary& summary);
-  void HeadLossCoefficients();
   void AssembleSystem();
   double NewFlows(Balance& b, double accuracy);
   void HeadErrors(Balance& b);
   void Imbalances(Balance& b);
   bool PdaConverged() const;
+  bool LeakageConverged() const;
   Solution Results(const Network& net) const;
 };
 
@@ -106,19 +106,16 @@ void HydraulicSolver::Impl::Start() {
   st.emitterFlow.assign(nn, 0.0);
   for (int i = 0; i < nn; ++i)
     if (t.emitterKe[i] > 0.0) st.emitterFlow[i] = 1.0;
+  st.leakFixed.assign(t.hasLeakage ? nn : 0, 0.0);
+  st.leakVariable.assign(t.hasLeakage ? nn : 0, 0.0);
+  for (int i = 0; t.hasLeakage && i < nn; ++i) {
+    if (t.leakFixed[i] > 0.0) st.leakFixed[i] = 0.001;
+    if (t.leakVariable[i] > 0.0) st.leakVariable[i] = 0.001;
+  }
   st.nodeDemand.assign(nn, 0.0);
   st.xflow.assign(nn, 0.0);
   st.relaxFactor = 1.0;
   st.iteration = 0;
-}
-
-void HydraulicSolver::Impl::HeadLossCoefficients() {
-  for (ElementId k = 0; k < t.linkCount; ++k) {
-    const LinkCoefficients c = LinkLaw(t, k, st.flow[k], st.status[k], st.setting[k]);
-    st.p[k] = c.p;
-    // A controlling PRV/PSV/FCV keeps Y until its valve coefficients are assembled.
-    if (c.p != 0.0) st.y[k] = c.y;
-  }
 }
 
 void HydraulicSolver::Impl::AssembleSystem() {
@@ -128,10 +125,18 @@ void HydraulicSolver::Impl::AssembleSystem() {
   const double* head = st.head.data();
   double* xflow = st.xflow.data();
 
-  // Links.
+  // Links: each one's law at its flow, then its coefficients into the system.
+  const bool powerLaw = t.formula != HeadlossFormula::DarcyWeisbach;
   for (ElementId k = 0; k < t.linkCount; ++k) {
-    const double p = st.p[k];
+    const LawKind law = t.law[k];
+    const LinkCoefficients c = powerLaw && law <= LawKind::Pipe && !IsClosed(st.status[k])
+                                   ? PowerLawPipe(t, k, st.flow[k])
+                                   : LinkLaw(t, k, st.flow[k], st.status[k], st.setting[k]);
+    const double p = c.p;
+    st.p[k] = p;
+    // A controlling PRV/PSV/FCV (p 0) has its coefficients from the valves' part below.
     if (p == 0.0) continue;
+    st.y[k] = c.y;
     const ElementId n1 = t.from[k], n2 = t.to[k];
     const double q = st.flow[k];
     xflow[n1] -= q;
@@ -175,6 +180,22 @@ void HydraulicSolver::Impl::AssembleSystem() {
         s.Rhs(r) += (law.hloss + t.elevation[i] + t.pmin) / law.hgrad;
       }
     }
+  }
+
+  // Pipe leakage.
+  for (ElementId i = 0; t.hasLeakage && i < t.nodeCount; ++i) {
+    if (t.fixed[i] || (t.leakFixed[i] == 0.0 && t.leakVariable[i] == 0.0)) continue;
+    const LeakLaws law = LeakageLaw(t, i, st.leakFixed[i], st.leakVariable[i]);
+    const int r = s.RowOf(i);
+    if (law.fixed.hgrad > 0.0) {
+      s.AddDiagonal(r, 1.0 / law.fixed.hgrad);
+      s.Rhs(r) += (law.fixed.hloss + t.elevation[i]) / law.fixed.hgrad;
+    }
+    if (law.variable.hgrad > 0.0) {
+      s.AddDiagonal(r, 1.0 / law.variable.hgrad);
+      s.Rhs(r) += (law.variable.hloss + t.elevation[i]) / law.variable.hgrad;
+    }
+    xflow[i] -= st.leakFixed[i] + st.leakVariable[i];
   }
 
   // The demands and the flow excess of each junction.
@@ -289,7 +310,42 @@ double HydraulicSolver::Impl::NewFlows(Balance& b, double accuracy) {
       b.maxFlowChange = std::max(b.maxFlowChange, std::fabs(dq));
     }
   }
+  for (ElementId i = 0; t.hasLeakage && i < t.nodeCount; ++i) {
+    if (t.fixed[i] || (t.leakFixed[i] == 0.0 && t.leakVariable[i] == 0.0)) continue;
+    const LeakLaws law = LeakageLaw(t, i, st.leakFixed[i], st.leakVariable[i]);
+    const double h = head[i] - t.elevation[i];
+    double dqfa = 0.0, dqva = 0.0;
+    if (law.fixed.hgrad > 0.0) {
+      dqfa = (law.fixed.hloss - h) / law.fixed.hgrad * st.relaxFactor;
+      st.leakFixed[i] -= dqfa;
+    }
+    if (law.variable.hgrad > 0.0) {
+      dqva = (law.variable.hloss - h) / law.variable.hgrad * st.relaxFactor;
+      st.leakVariable[i] -= dqva;
+    }
+    const double dq = dqfa + dqva;
+    if (dq == 0.0) continue;
+    qsum += std::fabs(st.leakFixed[i] + st.leakVariable[i]);
+    dqsum += std::fabs(dq);
+    b.maxFlowChange = std::max(b.maxFlowChange, std::fabs(dq));
+  }
   return qsum > accuracy ? dqsum / qsum : dqsum;
+}
+
+// Every junction's leakage equals what its leak laws give at its pressure (EPANET's
+// leakagehasconverged()).
+bool HydraulicSolver::Impl::LeakageConverged() const {
+  for (ElementId i = 0; i < t.nodeCount; ++i) {
+    if (t.fixed[i] || (t.leakFixed[i] == 0.0 && t.leakVariable[i] == 0.0)) continue;
+    const double h = st.head[i] - t.elevation[i];
+    double qref = 0.0;
+    if (h > 0.0) {
+      if (t.leakFixed[i] > 0.0) qref = std::sqrt(h / t.leakFixed[i]);
+      if (t.leakVariable[i] > 0.0) qref += std::pow(h / t.leakVariable[i], 1.5);
+    }
+    if (std::fabs(qref - (st.leakFixed[i] + st.leakVariable[i])) > kPdaFlowTolerance) return false;
+  }
+  return true;
 }
 
 // The largest difference between a link's head difference and its law's head loss at its flow
@@ -367,7 +423,8 @@ Solution HydraulicSolver::Impl::Results(const Network& net) const {
   for (int i = 0; i < nn; ++i) {
     s.head[i] = st.head[i];
     s.pressure[i] = (st.head[i] - t.elevation[i]) * psiPerFoot;
-    const double outflow = t.fixed[i] ? st.nodeDemand[i] : st.demandFlow[i] + st.emitterFlow[i];
+    double outflow = t.fixed[i] ? st.nodeDemand[i] : st.demandFlow[i] + st.emitterFlow[i];
+    if (t.hasLeakage && !t.fixed[i]) outflow += st.leakFixed[i] + st.leakVariable[i];
     s.demand[i] = outflow * kGpmPerCfs;
   }
   s.flow.resize(nl);
@@ -506,7 +563,9 @@ Solution HydraulicSolver::SolveStep(const Network& net, const SolveOptions& opti
   r.setting = st.setting;
   r.emitterFlow = st.emitterFlow;
   for (int i = 0; i < t.nodeCount; ++i)
-    r.nodeDemand[i] = t.fixed[i] ? st.nodeDemand[i] : st.demandFlow[i] + st.emitterFlow[i];
+    r.nodeDemand[i] = t.fixed[i] ? st.nodeDemand[i]
+                                 : st.demandFlow[i] + st.emitterFlow[i] +
+                                       (t.hasLeakage ? st.leakFixed[i] + st.leakVariable[i] : 0.0);
   return s;
 }
 
@@ -529,7 +588,6 @@ Solution HydraulicSolver::Impl::Iterate(const Network& net, const SolveOptions& 
   bool converged = false;
   while (iter <= maxTrials) {
     st.iteration = iter;
-    m.HeadLossCoefficients();
     m.AssembleSystem();
     singularRow = sys.FactoriseAndSolve();
     if (singularRow >= 0) {
@@ -564,6 +622,7 @@ Solution HydraulicSolver::Impl::Iterate(const Network& net, const SolveOptions& 
       passed = balance.maxHeadError <= t.headErrorLimit;
     }
     if (passed && t.flowChangeLimit > 0.0) passed = balance.maxFlowChange <= t.flowChangeLimit;
+    if (passed && t.hasLeakage) passed = m.LeakageConverged();
     if (passed && t.demandModel == DemandModel::PDA) passed = m.PdaConverged();
 
     if (passed) {

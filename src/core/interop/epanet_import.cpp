@@ -216,8 +216,10 @@ class Importer {
     for (const InpLine* l : AllLines("OPTIONS")) {
       if (l->tokens.empty()) {
         const std::vector<std::string> note = InpTokens(l->comment);
-        if (note.size() >= 3 && note[0] == NoteMark && note[1] == NoteLiquid)
+        if (note.size() >= 3 && note[0] == NoteMark && note[1] == NoteLiquid) {
           liquidName_ = note[2].substr(0, MaxNameLength);
+          out_.liquidLine = l->number;
+        }
         continue;
       }
       const std::string key = UpperAscii(l->tokens[0]);
@@ -776,6 +778,7 @@ class Importer {
       e.DnNode = nodeName[k.n2];
       e.D1 = k.d1, e.D2 = k.d2, e.D3 = k.d3, e.D4 = k.d4, e.D5 = k.d5;
       add(e);
+      out_.equipmentLines.push_back(k.line);
     }
     for (const FileNode& n : nodes_) {
       if (n.kind == 0) continue;
@@ -800,6 +803,7 @@ class Importer {
       e.DnNode = n.name;
       e.D1 = n.pressure;
       add(e);
+      out_.equipmentLines.push_back(n.line);
     }
     for (const FileNode& n : nodes_) {
       Node node;
@@ -807,6 +811,7 @@ class Importer {
       node.NodeElev = n.elevation;
       node.NetFlow = n.demand;
       AppendNode(m, node);
+      out_.nodeLines.push_back(n.line);
     }
   }
 

@@ -49,6 +49,11 @@ struct ImportedNetwork {
   std::vector<std::string> warnings;
   std::vector<std::pair<std::string, std::string>> renamed;  // file ID, VORTA name
   std::vector<LayoutPoint> layout;                           // from [COORDINATES], nodes VORTA has
+  // The file's line of each record, so that a value no model file can hold is named by its
+  // line: equipmentLines[s - 1] for item slot s, nodeLines[s - 1] for node slot s, and the line
+  // of the liquid's note (0 when the file has none).
+  std::vector<int> equipmentLines, nodeLines;
+  int liquidLine = 0;
 };
 
 // Input: the file's text, one byte per character (names as they go into the model). Output:

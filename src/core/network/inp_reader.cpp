@@ -12,6 +12,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "core/files/input_file.h"
 #include "core/network/inp_sections.h"
 #include "core/network/inp_values.h"
 
@@ -1566,43 +1567,13 @@ InpReadResult ReadInpText(std::string_view text, const InpReadOptions& options) 
 }
 
 bool ReadInpFileBytes(const std::string& path, std::string& bytes, std::string& problem) {
-  bytes.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    problem = std::strerror(errno);
-    return false;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    problem = S_ISDIR(st.st_mode) ? "a directory, not a file" : "not a regular file";
-    ::close(fd);
-    return false;
-  }
-  if (static_cast<std::size_t>(st.st_size) > kMaxInpFileBytes) {
-    problem = "larger than 1 GB, the most an EPANET input file may hold here";
-    ::close(fd);
-    return false;
-  }
-  bytes.reserve(static_cast<std::size_t>(st.st_size));
-  char buf[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      problem = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    bytes.append(buf, static_cast<std::size_t>(n));
-    if (bytes.size() > kMaxInpFileBytes) {
-      problem = "larger than 1 GB, the most an EPANET input file may hold here";
-      ::close(fd);
-      return false;
-    }
-  }
-  ::close(fd);
-  return true;
+  // The engine's one reader of outside input files (core/files/input_file.h).
+  InputFailure failure;
+  if (ReadInputFile(path, kMaxInpFileBytes, bytes, failure)) return true;
+  problem = failure.refusal == InputRefusal::TooLarge
+                ? "larger than 1 GB, the most an EPANET input file may hold here"
+                : InputFailureText(failure);
+  return false;
 }
 
 InpReadResult ReadInpFile(const std::string& path) {

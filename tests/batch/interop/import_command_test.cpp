@@ -2,6 +2,7 @@
 // giving back the same network, malformed and unrepresentable files refused with a clear
 // message and nothing written, the layout file, renaming, the character sets.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -347,7 +348,8 @@ TEST_F(ImportCommand, MalformedOrUnrepresentableFilesWriteNothing) {
 TEST_F(ImportCommand, AFileThatCannotBeReadIsAUsageError) {
   const ImportRun missing = Import((dir / "none.inp").string());
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err, "vorta: cannot read " + (dir / "none.inp").string() + "\n");
+  EXPECT_EQ(missing.err,
+            "vorta: cannot read " + (dir / "none.inp").string() + ": No such file or directory\n");
   const ImportRun directory = Import(dir.string());
   EXPECT_EQ(directory.status, 2);
   const std::string inp = WriteInp("OK.inp", Base);
@@ -386,6 +388,109 @@ TEST_F(ImportCommand, ByteOrderMarkLineEndsUnitsSiTwoFieldTanksAndPaddingAfterEn
     EXPECT_EQ(r.status, 0) << c.what << ": " << r.err;
     EXPECT_EQ(r.out, want.out) << c.what;
   }
+}
+
+// A FIFO with no writer made the import wait for ever, /dev/zero was read until memory ran out.
+TEST_F(ImportCommand, OnlyARegularFileIsReadAndWithoutWaiting) {
+  ASSERT_EQ(::mkfifo((dir / "fifo.inp").c_str(), 0600), 0);
+  for (const std::string& path : {(dir / "fifo.inp").string(), std::string("/dev/zero")}) {
+    const ImportRun r = Import(path, (dir / "M.DAT").string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "vorta: cannot read " + path +
+                         ": not a regular file (a FIFO, a device or a socket is not read)\n");
+  }
+  EXPECT_FALSE(fs::exists(dir / "M.DAT"));
+}
+
+// Names from ;VORTA notes were not checked as IDs are, and numbers turned infinite or NaN in the
+// importer's own arithmetic: import said it had written a model that no command could load.
+// Every name and value is checked as it is about to be written, refused with its line.
+TEST_F(ImportCommand, AModelNoCommandCouldLoadIsNeverWritten) {
+  // A reservoir line (line 4) and what follows the network (from line 9 on).
+  auto network = [](const std::string& reservoir, const std::string& after = "") {
+    return "[JUNCTIONS]\nJ1 0 10\n[RESERVOIRS]\n" + reservoir +
+           "\n[PIPES]\nP1 R1 J1 100 6 0.15\n[OPTIONS]\nHEADLOSS D-W\n" + after;
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    const char* message;  // the whole of standard error
+  } cases[] = {
+      {"a from-name with quotes",
+       network("R1 100 ;VORTA INOUT \"RIO\" FROM A\"B\"C ELEVATION 100 PRESSURE 0 NETFLOW 0"),
+       "vorta: LINE 4: item RIO: UPSTREAM NODE A\"B\"C holds a double quote"},
+      {"a from-name over 10 characters",
+       network("R1 100 ;VORTA INOUT \"RIO\" FROM \"ELEVENCHARS\" ELEVATION 100 PRESSURE 0 "
+               "NETFLOW 0"),
+       "vorta: LINE 4: item RIO: UPSTREAM NODE ELEVENCHARS is longer than 10 characters"},
+      {"a liquid name with a quote", network("R1 100", ";VORTA LIQUID WA\"TER\n"),
+       "vorta: LINE 9: the liquid: LIQUID NAME WA\"TER holds a double quote"},
+      {"a liquid name with a control character", network("R1 100", ";VORTA LIQUID WA\x01TER\n"),
+       "vorta: LINE 9: the liquid: LIQUID NAME WA?TER holds a control character"},
+      {"an SI elevation near 1e308",
+       "[OPTIONS]\nUNITS LPS\nHEADLOSS D-W\n[JUNCTIONS]\nJ1 1e308 10\n[RESERVOIRS]\nR1 100\n"
+       "[PIPES]\nP1 R1 J1 100 150 0.15\n",
+       "vorta: LINE 5: node J1: ELEVATION is not a finite number (infinite)"},
+      {"a demand times the demand multiplier",
+       "[OPTIONS]\nHEADLOSS D-W\nDEMAND MULTIPLIER 1e300\n[JUNCTIONS]\nJ1 0 1e300\n"
+       "[RESERVOIRS]\nR1 100\n[PIPES]\nP1 R1 J1 100 6 0.15\n",
+       "vorta: LINE 5: node J1: NET FLOW is not a finite number (infinite)"},
+      {"a tank's elevation plus its level",
+       "[OPTIONS]\nHEADLOSS D-W\n[JUNCTIONS]\nJ1 0 10\n[TANKS]\nT1 1.7e308 1.7e308 0 1.7e308 50 0\n"
+       "[PIPES]\nP1 T1 J1 100 6 0.15\n",
+       "vorta: LINE 6: node T1: ELEVATION is not a finite number (infinite)"},
+      {"a pump curve at SPEED 1e200",
+       "[OPTIONS]\nHEADLOSS D-W\n[JUNCTIONS]\nJ1 0 10\n[RESERVOIRS]\nR1 100\n"
+       "[PUMPS]\nPU1 R1 J1 HEAD C1 SPEED 1e200\n[CURVES]\nC1 0 100\nC1 100 90\nC1 200 70\nC1 300 "
+       "40\n",
+       "vorta: LINE 8: item PU1: D1 is not a finite number"},
+  };
+  const std::string earlier = ModelFileText(NetworkModel{});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(dir / "M.DAT", std::ios::binary | std::ios::trunc) << earlier;
+    const ImportRun r = Import(WriteInp("IN.inp", c.text), (dir / "M.DAT").string());
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("nothing was written"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadAll(dir / "M.DAT"), earlier);
+    const ImportRun toStdout = Import(dir / "IN.inp");
+    EXPECT_EQ(toStdout.status, 1);
+    EXPECT_EQ(toStdout.out, "");
+  }
+}
+
+// When MODEL.layout.csv could not be written (a folder, a FIFO), import exited 2 with MODEL
+// already replaced: the two are written together or neither is.
+TEST_F(ImportCommand, TheModelAndItsLayoutAreWrittenTogetherOrNeither) {
+  const std::string inp = WriteInp("XY.inp", Base + "[COORDINATES]\nJ1 1 2\nR1 3 4\n");
+  fs::create_directory(dir / "DIR.layout.csv");
+  ASSERT_EQ(::mkfifo((dir / "FIFO.layout.csv").c_str(), 0600), 0);
+  for (const char* model : {"DIR.DAT", "FIFO.DAT"}) {
+    SCOPED_TRACE(model);
+    std::ofstream(dir / model) << "earlier";
+    const ImportRun r = Import(inp, (dir / model).string());
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(".layout.csv: "), std::string::npos) << r.err;
+    EXPECT_EQ(ReadAll(dir / model), "earlier");
+  }
+}
+
+// A node ID with a leading blank lost its position: written unquoted, read back trimmed.
+TEST_F(ImportCommand, LayoutNamesAreQuotedWhereTheyWouldNotReadBack) {
+  const std::string inp =
+      WriteInp("Q.inp",
+               "[JUNCTIONS]\n\" J1\" 0 10\nJ,2 0 5\n[RESERVOIRS]\nR1 100\n[PIPES]\n"
+               "P1 R1 \" J1\" 100 6 0.15\nP2 \" J1\" J,2 100 6 0.15\n[OPTIONS]\nHEADLOSS D-W\n"
+               "[COORDINATES]\n\" J1\" 1 2\nJ,2 3 4\nR1 5 6\n");
+  const ImportRun r = Import(inp, (dir / "Q.DAT").string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadAll(dir / "Q.layout.csv"), "name,x,y\n\" J1\",1,2\n\"J,2\",3,4\nR1,5,6\n");
+  std::map<std::string, Point> positions;
+  std::string error;
+  ASSERT_TRUE(ParseNodePositions(ReadAll(dir / "Q.layout.csv"), positions, error)) << error;
+  EXPECT_EQ(positions.count(" J1"), 1u);
+  EXPECT_EQ(positions.count("J,2"), 1u);
 }
 
 // --- layout, renaming, characters ------------------------------------------------------------

@@ -540,5 +540,25 @@ TEST(NetworkSolve, RefusesWhatEpanetRefuses) {
   }
 }
 
+// A leaking pipe (EPANET 2.3's FAVAD leakage) loses c (L/100) (A + m h) h^0.5 at its junction end,
+// with the orifice coefficient c = 0.6 (2g)^0.5 on areas in mm^2 and h the pressure head.
+TEST(NetworkSolve, LeakingPipeLosesItsFavadFlow) {
+  Builder b;
+  b.Junction("J", 10, 100);
+  b.Reservoir("R", 200);
+  Link& p = b.Pipe("P", "R", "J", 2000, 8);
+  p.leakArea = 2.5;
+  p.leakExpansion = 0.1;
+  SolveSummary s;
+  const Solution x = b.Solve(&s);
+  ASSERT_EQ(s.termination, Termination::Converged) << s.message;
+  const double h = x.head[b.N("J")] - 10;
+  const double leak = 4.8149766e-6 * (2000 / 100.0) * (2.5 / (0.3048 * 0.3048) + 0.1 / 0.3048 * h) *
+                      std::sqrt(h) * kGpmPerCfs;
+  EXPECT_GT(leak, 1);
+  EXPECT_NEAR(x.demand[b.N("J")], 100 + leak, 0.01);
+  EXPECT_NEAR(x.flow[b.L("P")], 100 + leak, 0.01);
+}
+
 }  // namespace
 }  // namespace vorta

@@ -9,6 +9,7 @@
 #include <numbers>
 #include <random>
 #include <sstream>
+#include <vector>
 
 #include "core/files/model_file.h"
 
@@ -22,9 +23,23 @@ std::string Fixture(const char* name) {
   return s.str();
 }
 
+// What vorta import writes is the model file of a network that passed FindUnwritableValue: every
+// such model must read back, and every model that would not read back must be caught there.
+// Damage of the kinds that once slipped through (quotes and control characters in names, huge
+// numbers that overflow in the importer's arithmetic) is mixed in.
 TEST(EpanetImport, DamagedFilesGiveAProblemOrAModelThatReadsBack) {
   const std::string pieces = " \t\n;[]\"0123456789.-eE";
-  int refused = 0, imported = 0;
+  const std::vector<std::string> hostile = {
+      "1e308",
+      "e300",
+      "\"",
+      "\x01",
+      "A\"B",
+      " SPEED 1e200",
+      "\nDEMAND MULTIPLIER 1e300\n",
+      ";VORTA INOUT \"R\" FROM A\"B\"C ELEVATION 0 PRESSURE 0 NETFLOW 0",
+      "\n;VORTA LIQUID OIL\x02\"\n"};
+  int refused = 0, imported = 0, unwritable = 0;
   for (const char* name : {"USNET.inp", "SINET.inp"}) {
     const std::string original = Fixture(name);
     ASSERT_FALSE(original.empty());
@@ -34,10 +49,11 @@ TEST(EpanetImport, DamagedFilesGiveAProblemOrAModelThatReadsBack) {
       const int edits = 1 + static_cast<int>(random() % 6);
       for (int k = 0; k < edits && !text.empty(); ++k) {
         const std::size_t at = random() % text.size();
-        switch (random() % 4) {
+        switch (random() % 5) {
           case 0: text.erase(at, 1 + random() % 12); break;
           case 1: text.insert(at, 1, pieces[random() % pieces.size()]); break;
           case 2: text[at] = static_cast<char>(random() % 256); break;
+          case 3: text.insert(at, hostile[random() % hostile.size()]); break;
           default: text.insert(at, text.substr(random() % text.size(), 1 + random() % 40)); break;
         }
       }
@@ -52,16 +68,25 @@ TEST(EpanetImport, DamagedFilesGiveAProblemOrAModelThatReadsBack) {
       ASSERT_LE(m.EquipmentCount, MaxEquipment);
       ASSERT_LE(m.NodeCount, MaxNodes);
       EXPECT_EQ(m.PipeCount + m.ValveCount + m.PumpCount + m.InOutCount, m.EquipmentCount);
+      const std::optional<UnwritableValue> bad = FindUnwritableValue(m);
       NetworkModel back;
       ModelFileError e;
-      ASSERT_TRUE(ParseModelText(ModelFileText(m), back, e)) << e.reason << "\n" << text;
+      const bool readsBack = ParseModelText(ModelFileText(m), back, e);
+      if (bad) {
+        ++unwritable;
+        EXPECT_FALSE(UnwritableValueText(m, *bad).empty());
+        continue;  // refused by vorta import, nothing written
+      }
+      ASSERT_TRUE(readsBack) << e.reason << "\n" << text;
+      EXPECT_EQ(ModelFileText(back), ModelFileText(m)) << text;
       for (int s = 1; s <= m.EquipmentCount; ++s)
         EXPECT_LE(m.EquipmentTable[s].EName.size(), static_cast<std::size_t>(MaxNameLength));
     }
   }
-  // Both outcomes were met, so the damage reached past the first line.
+  // Every outcome was met, so the damage reached past the first line and into the values.
   EXPECT_GT(refused, 100);
   EXPECT_GT(imported, 100);
+  EXPECT_GT(unwritable, 0);
 }
 
 }  // namespace

@@ -379,7 +379,7 @@ TEST(InpReader, EmptyBinaryAndUnreadableFilesAreToldApart) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const InpReadResult r = ReadInpFile(fifo);  // never waits for a writer
   EXPECT_EQ(r.problem, InpFileProblem::Unreadable);
-  EXPECT_EQ(r.problemText, "not a regular file");
+  EXPECT_EQ(r.problemText.rfind("not a regular file", 0), 0u) << r.problemText;
 }
 
 TEST(InpWriter, NumbersReadBackToTheSameDouble) {
