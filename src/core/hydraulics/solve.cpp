@@ -572,11 +572,9 @@ Solution HydraulicSolver::SolveStep(const Network& net, const SolveOptions& opti
 Solution HydraulicSolver::Impl::Iterate(const Network& net, const SolveOptions& options,
                                         SolveSummary& summary) {
   Impl& m = *this;
-  HydraulicTables& t = m.t;
   const bool imbalanceRule = options.maxImbalance.has_value();
   const double maxImbalance = imbalanceRule ? *options.maxImbalance / kGpmPerCfs : 0.0;
 
-  IterationState& st = m.st;
   st.changes = &summary.statusChanges;
   NodeSystem& sys = m.system;
   Balance balance;

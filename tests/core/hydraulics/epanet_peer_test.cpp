@@ -235,8 +235,8 @@ TEST_P(EpanetPeer, SameAnswersAsEpanetAtTime0) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedNetworks, EpanetPeer, ::testing::ValuesIn(ShippedNetworks()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           std::string name = info.param;
+                         [](const ::testing::TestParamInfo<std::string>& param) {
+                           std::string name = param.param;
                            for (char& c : name)
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;
