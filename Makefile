@@ -3,11 +3,13 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 BUILD_DIR ?= build/release
 TEST_DIR ?= build/test
 BENCH_DIR ?= build/bench
+CLANG_DIR ?= build/clang-test
+RELEASE_TEST_DIR ?= build/release-test
 FUZZ_DIR ?= build/fuzz
 FUZZ_SECONDS ?= 20
 FUZZ_INPUT_SECONDS ?= 10
 
-.PHONY: run test fuzz bench build deps clean
+.PHONY: run test test-clang test-release tidy fuzz bench build deps clean
 
 deps:
 	@./scripts/install-deps
@@ -22,13 +24,37 @@ run: build
 	@find examples -maxdepth 1 -type f ! -name '*.md' -exec cp -n {} build/run/ \;
 	@cd build/run && ../../$(BUILD_DIR)/vorta
 
-# Installs what is missing, builds from scratch with the sanitizers and runs every test.
+# Installs what is missing, builds from scratch with GCC and the sanitizers (warnings are errors)
+# and runs every test; then the unit tests built with clang, the golden key scripts on the static
+# release program, and the fuzzer.
 test: deps
 	@rm -rf $(TEST_DIR)
 	@cmake -S . -B $(TEST_DIR) -DCMAKE_BUILD_TYPE=Debug -DVORTA_SANITIZE=ON
 	@cmake --build $(TEST_DIR) -j $(JOBS)
 	@cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-clang
+	@$(MAKE) --no-print-directory test-release
 	@$(MAKE) --no-print-directory fuzz
+
+# The GoogleTest suite built with clang (warnings are errors), without the sanitizers: the
+# other compiler's warnings and its reading of the language. Skipped without clang++.
+test-clang:
+	@if ! command -v clang++ >/dev/null 2>&1; then \
+	  echo "clang++ not found: the clang build is skipped"; \
+	else \
+	  rm -rf $(CLANG_DIR) && \
+	  cmake -S . -B $(CLANG_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	    -DVORTA_WERROR=ON -DVORTA_PYTHON=OFF >/dev/null && \
+	  cmake --build $(CLANG_DIR) -j $(JOBS) --target vorta_tests && \
+	  cd $(CLANG_DIR) && ctest --output-on-failure -j $(JOBS) -L unit; \
+	fi
+
+# The program as shipped (a release build, linked static) runs every golden key script.
+test-release:
+	@rm -rf $(RELEASE_TEST_DIR)
+	@cmake -S . -B $(RELEASE_TEST_DIR) -DCMAKE_BUILD_TYPE=Release -DVORTA_PYTHON=OFF >/dev/null
+	@cmake --build $(RELEASE_TEST_DIR) -j $(JOBS) --target vorta
+	@cd $(RELEASE_TEST_DIR) && ctest --output-on-failure -j $(JOBS) -R '^e2e\.'
 
 # Fuzzes the model-file reader (seeded from the example models) and the .inp reader (seeded from
 # the small networks of tests/networks and the malformed files of tests/core/network/bad), each
@@ -59,6 +85,15 @@ fuzz:
 	    grep -E '^(Done|stat::(number_of_executed_units|new_units_added))' $(FUZZ_DIR)/$$name.log || true; \
 	  done; \
 	fi
+
+# clang-tidy's checks of .clang-tidy on every source file (a few minutes a core: not part of
+# make test). Fails on any finding.
+tidy:
+	@cmake -S . -B build/tidy -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	  -DVORTA_PYTHON=OFF >/dev/null
+	@run-clang-tidy -p build/tidy -j $(JOBS) -quiet "$(CURDIR)/(src|tests|bench)/" >build/tidy/tidy.log 2>&1 || \
+	  { grep -E -A3 'error:|warning:' build/tidy/tidy.log; exit 1; }
+	@echo "clang-tidy: no findings"
 
 bench: deps
 	@cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DVORTA_TESTS=OFF -DVORTA_BENCH=ON >/dev/null

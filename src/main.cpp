@@ -86,9 +86,7 @@ int Help(CLI::App& cli, int argc, char** argv, int at) {
   return vorta::ExitOk;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   CLI::App cli{"VORTA - steady-state hydraulic analysis of liquid piping networks"};
   cli.require_subcommand(0, 1);
   ProgramOptions program;
@@ -170,4 +168,16 @@ int main(int argc, char** argv) {
   const int status = vorta::RunProgram(*console, options, &end);
   console.reset();  // the terminal is the shell's again before anything is said on it
   return vorta::ReportRunEnd(end, status);
+}
+
+}  // namespace
+
+// Whatever escapes a front end (memory exhausted, say) is said as a message, not as an abort.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "vorta: " << vorta::Utf8ForTerminal(e.what()) << "\n";
+    return vorta::ExitFault;
+  }
 }

@@ -21,13 +21,13 @@ enum class ErrorKind {
 
 class BindingError : public std::runtime_error {
  public:
-  BindingError(ErrorKind kind, const std::string& message, int code = 0, long line = 0,
-               std::string element = {})
+  BindingError(ErrorKind errorKind, const std::string& message, int errorCode = 0,
+               long errorLine = 0, std::string errorElement = {})
       : std::runtime_error(message),
-        kind(kind),
-        code(code),
-        line(line),
-        element(std::move(element)) {}
+        kind(errorKind),
+        code(errorCode),
+        line(errorLine),
+        element(std::move(errorElement)) {}
 
   ErrorKind kind;
   int code;                           // EPANET's error number where there is one, 0 otherwise

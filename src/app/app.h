@@ -24,8 +24,7 @@ struct RunOptions {
 };
 
 struct App : UiContext {
-  App(Console& console, RunOptions options = {})
-      : UiContext(console), options(std::move(options)) {}
+  App(Console& on, RunOptions given = {}) : UiContext(on), options(std::move(given)) {}
 
   RunOptions options;
 

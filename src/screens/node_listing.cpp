@@ -88,6 +88,7 @@ void NodeForm(App& app, std::string& name, HelpPage notice) {
   const auto editValue = [&](std::string_view exitKeys, int row, double& value, double filled,
                              char& key) {
     // Bitwise equality: a value still as filled, -0 and NaN included.
+    // NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits are what is compared
     if (!filledFor.empty() && std::memcmp(&value, &filled, sizeof value) == 0)
       EditProposedRealField(app, exitKeys, 10, 28, row, value, key);
     else

@@ -11,8 +11,7 @@
 namespace vorta {
 
 struct UiContext {
-  explicit UiContext(Console& console)
-      : console(console), keyboard(console, screen), windows(screen, &console) {}
+  explicit UiContext(Console& on) : console(on), keyboard(on, screen), windows(screen, &on) {}
   UiContext(const UiContext&) = delete;
   UiContext& operator=(const UiContext&) = delete;
 

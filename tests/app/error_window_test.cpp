@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        "An Error of Type  57",
                                        "has occurred at address -12",
                                        Padded("LINE 4: NUMBER EXPECTED")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 // F4 stays live while either error window waits, as the window itself suggests.
 TEST(ErrorWindow, InformationWindowOpensOverIt) {

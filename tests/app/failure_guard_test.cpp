@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "An Error of Type  9 ", "INDEX OUTSIDE A TABLE"},
                       GuardCase{"AnyOtherFault", [] { throw std::runtime_error("x"); },
                                 "An Error of Type  51", "INTERNAL ERROR"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(FailureGuardRun, AnActionThatEndsNormallyLeavesItsWindowsAndShowsNothing) {
   RecordedApp r({});

@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "Use the [UP-ARROW] and [DOWN-ARROW] to position the highlight bar"},
         HelpCase{"DataEntry", 2, 6, 27, "No furthur help is available."},
         HelpCase{"Unknown", 9, 6, 27, "No furthur help is available."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(HelpPage, MainMenuPageLastLines) {
   RecordedApp r({F(1), kEnter, Ordinary('z')});
@@ -303,7 +303,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"DoubleX", {Ordinary('X'), Ordinary('X'), test::kEnter}, false},
                       ExitCase{"XWithBlank", {Ordinary('x'), Ordinary(' '), test::kEnter}, false},
                       ExitCase{"OtherWord", {Ordinary('N'), Ordinary('O'), test::kEnter}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(ExitPrompt, AsksInItsWindowAndEchoesTheAnswer) {
   RecordedApp r({F(10), Ordinary('x'), kEnter});

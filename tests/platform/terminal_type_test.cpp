@@ -54,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Types, TerminalType,
                          testing::Values(TermCase{"xterm", true, true},
                                          TermCase{"dumb", true, false},
                                          TermCase{"no-such-terminal", false, false}),
-                         [](const testing::TestParamInfo<TermCase>& info) {
-                           std::string name = info.param.type;
+                         [](const testing::TestParamInfo<TermCase>& tested) {
+                           std::string name = tested.param.type;
                            for (char& ch : name)
                              if (ch == '-') ch = '_';
                            return name;

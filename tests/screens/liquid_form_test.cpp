@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         TooLarge{"ViscosityProduct", "1E300", "1E300", "VISCOSITY TOO LARGE", 1, 1E300, 1E300,
                  1.12},
         TooLarge{"Both", "1E999", "1E999", "VISCOSITY TOO LARGE", 2, 62.37, 1.12, 1.12}),
-    [](const testing::TestParamInfo<TooLarge>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<TooLarge>& tested) { return tested.param.name; });
 
 }  // namespace
 }  // namespace vorta

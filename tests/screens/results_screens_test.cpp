@@ -144,8 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "LINE      -.1         J4       40         J3       34.2       5.8     "},
         RowCase{TypeValve, "[ VALVE RESULTS ]",
                 "GATE       45         J4       40         J3       34.2       5.8     "}),
-    [](const ::testing::TestParamInfo<RowCase>& info) {
-      return "Type" + std::to_string(info.param.type);
+    [](const ::testing::TestParamInfo<RowCase>& tested) {
+      return "Type" + std::to_string(tested.param.type);
     });
 
 TEST(InOutResultsTest, ShowsFlowAndPressureOfTheNode) {

@@ -13,15 +13,15 @@ inline std::string ModelDifference(const NetworkModel& a, const NetworkModel& b)
   std::ostringstream out;
   out.precision(17);
   auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
-#define VORTA_DIFF_FIELD(where, x, y)             \
-  if (!((x) == (y))) {                            \
-    out << where << ": " << (x) << " vs " << (y); \
-    return out.str();                             \
+#define VORTA_DIFF_FIELD(where, x, y)               \
+  if (!((x) == (y))) {                              \
+    out << (where) << ": " << (x) << " vs " << (y); \
+    return out.str();                               \
   }
-#define VORTA_DIFF_REAL(where, x, y)              \
-  if (!same((x), (y))) {                          \
-    out << where << ": " << (x) << " vs " << (y); \
-    return out.str();                             \
+#define VORTA_DIFF_REAL(where, x, y)                \
+  if (!same((x), (y))) {                            \
+    out << (where) << ": " << (x) << " vs " << (y); \
+    return out.str();                               \
   }
   VORTA_DIFF_FIELD("EquipmentCount", a.EquipmentCount, b.EquipmentCount)
   VORTA_DIFF_FIELD("NodeCount", a.NodeCount, b.NodeCount)

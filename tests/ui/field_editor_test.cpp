@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "     40.50"},
         RealCase{"TooLargeShowsOverflowMark", 123456789, "key Enter\n", 123456789, KeyEnter,
                  "%123456789"}),
-    [](const ::testing::TestParamInfo<RealCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<RealCase>& tested) { return tested.param.name; });
 
 TEST(RealField, ZeroIsDrawnAsPointZeroZeroWhileEditing) {
   test::ScriptApp s("snap\nkey Enter\n");
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "\b\b\r",
                  {{"%123456789", 27}, {"2345678789", 27}, {"1234567789", 27}},
                  1234567}),
-    [](const ::testing::TestParamInfo<DrawCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<DrawCase>& tested) { return tested.param.name; });
 
 struct TextCase {
   const char* name;
@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "type a\xe2\x86\x92"
                  "b\xe2\x86\x92\nkey Enter\n",
                  "AB", KeyEnter, 2}),
-    [](const ::testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<TextCase>& tested) { return tested.param.name; });
 
 struct ChoiceCase {
   const char* name;
@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "type 9\nkey Up\ntype 2\nkey Enter\n", "2", KeyEnter, 1},
                       ChoiceCase{"LowerCaseLetterIsTypedUpper", "VPvp", "type v\nkey Enter\n", "V",
                                  KeyEnter, 0}),
-    [](const ::testing::TestParamInfo<ChoiceCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ChoiceCase>& tested) { return tested.param.name; });
 
 // One key read for a field: which keys a type accepts, which end the field, and which are
 // dropped without a sound.
@@ -412,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
                  KeyPgDn,
                  Extended(KeyPgDn),
                  2}),
-    [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<ReadCase>& tested) { return tested.param.name; });
 
 TEST(CharInSetTest, FirstCharacterOnly) {
   EXPECT_EQ(CharInSet("", "abc"), 0);

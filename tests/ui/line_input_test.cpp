@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "key Left\nkey F2\ntype 1\nkey Esc\nkey Tab\nkey Del\ntype 2\nkey Enter\n", "12",
                  "? 12", 59},
         LineCase{"StopsAtTheScreenEdge", 75, "type abcd\nkey Enter\n", "abc", "? abc", 80}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(LineInputEdge, RefusedCharacterBeepsAndLeavesColumn80) {
   test::RecordedApp r({Ordinary('a'), Ordinary('b'), Ordinary('c'), Ordinary(KeyEnter)});

@@ -19,7 +19,7 @@ SolveOptions SolveOptionsOf(const BatchOptions& options) {
 }
 
 std::string CheckIterationLimitText(const std::string& text) {
-  const std::string wanted = "must be a whole number from 1 to 2147483647, not " + Quoted(text);
+  std::string wanted = "must be a whole number from 1 to 2147483647, not " + Quoted(text);
   if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return wanted;
   const std::size_t first = text.find_first_not_of('0');
   if (first == std::string::npos || text.size() - first > 10) return wanted;  // 0, or too long
@@ -29,7 +29,7 @@ std::string CheckIterationLimitText(const std::string& text) {
 }
 
 std::string CheckToleranceText(const std::string& text) {
-  const std::string wanted = "must be a positive number of gpm, not " + Quoted(text);
+  std::string wanted = "must be a positive number of gpm, not " + Quoted(text);
   if (text.empty() || text.find_first_of(" \t") != std::string::npos) return wanted;
   errno = 0;
   char* end = nullptr;

@@ -10,6 +10,7 @@
 
 // Graphviz 2.42 keeps a few kilobytes of its own to the end of the program; the sanitizer build
 // would turn that into a failed layout. Read only by AddressSanitizer.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer's own hook has this name
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 
 int main() {

@@ -6,6 +6,8 @@
 #include "core/interop/epanet_units.h"
 #include "core/interop/inp_notes.h"
 #include "core/interop/pump_curve_conversion.h"
+#include "core/network/inp_writer.h"
+#include "core/network/network.h"
 
 namespace vorta::epanet {
 namespace {
@@ -20,10 +22,6 @@ bool UsableId(const std::string& name) {
     if (u <= ' ' || c == ';' || c == '"' || u == 127) return false;
   }
   return true;
-}
-
-std::string Column(const std::string& text, std::size_t width = 11) {
-  return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
 }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -80,121 +78,137 @@ std::optional<std::string> ExportEpanet(const NetworkModel& model, const Compile
       file.warnings.push_back("node " + model.NodeTable[n].NodeName +
                               " is not a node of the compiled network and is left out");
 
-  std::string& out = file.text;
-  out += "[TITLE]" + Eol;
+  // The network EPANET is given, with the notes that say how VORTA's data became EPANET's.
+  Network inp;
+  InpWriteOptions layout;
+  layout.lineEnd = Eol;
+  auto notes = [&layout](InpSection s) -> std::vector<std::string>& {
+    return layout.notes[static_cast<std::size_t>(s)];
+  };
   for (const std::string* title :
        {&model.EngineerTitle, &model.ProjectTitle, &model.NetworkTitle, &model.OtherTitle})
-    if (!title->empty()) out += *title + Eol;
-  out += ";VORTA model exported for EPANET 2.2: flows in gpm, heads in feet of the liquid" + Eol;
+    if (!title->empty()) inp.title += (inp.title.empty() ? "" : "\n") + *title;
+  notes(InpSection::Title)
+      .push_back("VORTA model exported for EPANET 2.2: flows in gpm, heads in feet of the liquid");
 
-  out += Eol + "[JUNCTIONS]" + Eol;
-  out +=
-      ";VORTA: every node not held by an inlet/outlet; demand = the node's net flow [gpm], "
-      "positive where liquid leaves" +
-      Eol;
-  out += ";" + Column("ID", 10) + Column("Elev") + "Demand" + Eol;
+  notes(InpSection::Junctions)
+      .push_back(
+          "VORTA: every node not held by an inlet/outlet; demand = the node's net flow [gpm], "
+          "positive where liquid leaves");
   for (int n = 1; n <= model.NodeCount; ++n) {
     if (!named[n] || held[n] != 0) continue;
     const Node& node = model.NodeTable[n];
-    out += Column(node.NodeName) + Column(InpNumber(node.NodeElev)) + InpNumber(node.NetFlow) + Eol;
+    NetworkNode j;
+    j.name = node.NodeName;
+    j.elevation = node.NodeElev;
+    j.demands.push_back({node.NetFlow, kNone, ""});
+    inp.nodes.push_back(std::move(j));
   }
 
-  out += Eol + "[RESERVOIRS]" + Eol;
-  out +=
-      ";VORTA: the node of each inlet/outlet, held at head = elevation + pressure x 144 / "
-      "density [ft]; the note keeps the inlet/outlet" +
-      Eol;
-  out += ";" + Column("ID", 10) + "Head" + Eol;
+  notes(InpSection::Reservoirs)
+      .push_back(
+          "VORTA: the node of each inlet/outlet, held at head = elevation + pressure x 144 / "
+          "density [ft]; the note keeps the inlet/outlet");
   for (int n = 1; n <= model.NodeCount; ++n) {
     if (held[n] == 0) continue;
     const Node& node = model.NodeTable[n];
     const Equipment& io = model.EquipmentTable[held[n]];
-    const double head = node.NodeElev + io.D1 * feetPerPsi;
-    out += Column(node.NodeName) + Column(InpNumber(head)) + ";" + NoteMark + " " + NoteInOut +
-           " " + Quoted(io.EName) + " FROM " + Quoted(io.UpNode) + " ELEVATION " +
-           InpNumber(node.NodeElev) + " PRESSURE " + InpNumber(io.D1) + " NETFLOW " +
-           InpNumber(node.NetFlow) + Eol;
+    NetworkNode r;
+    r.name = node.NodeName;
+    r.kind = NodeKind::Reservoir;
+    r.elevation = node.NodeElev + io.D1 * feetPerPsi;
+    r.comment = std::string(NoteMark) + " " + NoteInOut + " " + Quoted(io.EName) + " FROM " +
+                Quoted(io.UpNode) + " ELEVATION " + InpNumber(node.NodeElev) + " PRESSURE " +
+                InpNumber(io.D1) + " NETFLOW " + InpNumber(node.NetFlow);
+    inp.nodes.push_back(std::move(r));
   }
+  IndexNames(inp);
 
-  out += Eol + "[PIPES]" + Eol;
-  out +=
-      ";VORTA: diameter [in], length [ft], roughness = absolute roughness [millifeet] = "
-      "stored ratio x diameter x 1000" +
-      Eol;
-  out += ";" + Column("ID", 10) + Column("Node1") + Column("Node2") + Column("Length") +
-         Column("Diameter") + Column("Roughness") + "MinorLoss Status" + Eol;
+  auto link = [&](const Equipment& e, LinkKind kind) -> Link& {
+    Link k;
+    k.name = e.EName;
+    k.kind = kind;
+    k.from = FindNode(inp, e.UpNode);
+    k.to = FindNode(inp, e.DnNode);
+    inp.links.push_back(std::move(k));
+    return inp.links.back();
+  };
+  notes(InpSection::Pipes)
+      .push_back(
+          "VORTA: diameter [in], length [ft], roughness = absolute roughness [millifeet] = stored "
+          "ratio x diameter x 1000");
   for (int s = 1; s <= net.NonIoItemCount; ++s) {
     const Equipment& e = model.EquipmentTable[s];
     if (e.EType != TypePipe) continue;
-    out += Column(e.EName) + Column(e.UpNode) + Column(e.DnNode) + Column(InpNumber(e.D2)) +
-           Column(InpNumber(e.D1)) + Column(InpNumber(e.D3 * e.D1 * 1000)) + "0 Open" + Eol;
+    Link& k = link(e, LinkKind::Pipe);
+    k.length = e.D2;
+    k.diameter = e.D1;
+    k.roughness = e.D3 * e.D1 * 1000;
   }
-
-  out += Eol + "[PUMPS]" + Eol;
-  out += ";VORTA: each pump follows the head curve of its own name, sampled from its cubic" + Eol;
-  out += ";" + Column("ID", 10) + Column("Node1") + Column("Node2") + "Parameters" + Eol;
+  notes(InpSection::Pumps)
+      .push_back("VORTA: each pump follows the head curve of its own name, sampled from its cubic");
+  notes(InpSection::Curves)
+      .push_back(
+          "VORTA: flow [gpm] and head [ft of liquid]: the straight part below a tenth of the rated "
+          "flow, then the cubic to 150 % of it");
   for (int s = 1; s <= net.NonIoItemCount; ++s) {
     const Equipment& e = model.EquipmentTable[s];
     if (e.EType != TypePump) continue;
-    out += Column(e.EName) + Column(e.UpNode) + Column(e.DnNode) + "HEAD " + e.EName + Eol;
-  }
-
-  out += Eol + "[VALVES]" + Eol;
-  out += ";VORTA: each Cv valve is a throttle control valve of " + InpNumber(ValveDiameter) +
-         " in whose loss coefficient K = (144 / 62.4) x 448.831^2 x D^4 / (0.02517 Cv^2) "
-         "gives the same loss" +
-         Eol;
-  out += ";" + Column("ID", 10) + Column("Node1") + Column("Node2") + Column("Diameter") +
-         Column("Type", 5) + Column("Setting") + "MinorLoss" + Eol;
-  for (int s = 1; s <= net.NonIoItemCount; ++s) {
-    const Equipment& e = model.EquipmentTable[s];
-    if (e.EType != TypeValve) continue;
-    out += Column(e.EName) + Column(e.UpNode) + Column(e.DnNode) +
-           Column(InpNumber(ValveDiameter)) + "TCV  " +
-           Column(InpNumber(ThrottleLossCoefficient(e.D1, ValveDiameter))) + "0" + Eol;
-  }
-
-  out += Eol + "[CURVES]" + Eol;
-  out +=
-      ";VORTA: flow [gpm] and head [ft of liquid]: the straight part below a tenth of the "
-      "rated flow, then the cubic to 150 % of it" +
-      Eol;
-  for (int s = 1; s <= net.NonIoItemCount; ++s) {
-    const Equipment& e = model.EquipmentTable[s];
-    if (e.EType != TypePump) continue;
-    const std::vector<CurvePoint> curve = SampledPumpCurve(e, density);
-    if (const double rise = FirstRiseOfCurve(curve); rise >= 0)
+    Link& k = link(e, LinkKind::Pump);
+    k.headCurve = static_cast<ElementId>(inp.curves.size());
+    Curve curve;
+    curve.name = e.EName;
+    curve.kind = CurveKind::Pump;
+    curve.comment = "PUMP: " + e.EName + " " + NoteMark + " " + NotePump + " " + Quoted(e.EName) +
+                    " RATED " + InpNumber(e.D5);
+    const std::vector<CurvePoint> points = SampledPumpCurve(e, density);
+    if (const double rise = FirstRiseOfCurve(points); rise >= 0)
       file.warnings.push_back("pump " + e.EName +
                               ": its curve does not fall with rising flow from " + InpNumber(rise) +
                               " gpm on; EPANET refuses such a head curve");
-    out += ";PUMP: " + e.EName + " " + NoteMark + " " + NotePump + " " + Quoted(e.EName) +
-           " RATED " + InpNumber(e.D5) + Eol;
-    for (const CurvePoint& p : curve)
-      out += Column(e.EName) + Column(InpNumber(p.flow), 24) + InpNumber(p.head) + Eol;
+    for (const CurvePoint& p : points) {
+      curve.x.push_back(p.flow);
+      curve.y.push_back(p.head);
+    }
+    inp.curves.push_back(std::move(curve));
+  }
+  notes(InpSection::Valves)
+      .push_back("VORTA: each Cv valve is a throttle control valve of " + InpNumber(ValveDiameter) +
+                 " in whose loss coefficient K = (144 / 62.4) x 448.831^2 x D^4 / (0.02517 Cv^2) "
+                 "gives the "
+                 "same loss");
+  for (int s = 1; s <= net.NonIoItemCount; ++s) {
+    const Equipment& e = model.EquipmentTable[s];
+    if (e.EType != TypeValve) continue;
+    Link& k = link(e, LinkKind::Valve);
+    k.valveKind = ValveKind::TCV;
+    k.status = LinkStatus::Active;
+    k.diameter = ValveDiameter;
+    k.setting = ThrottleLossCoefficient(e.D1, ValveDiameter);
   }
 
-  out += Eol + "[OPTIONS]" + Eol;
-  out +=
-      ";VORTA: SPECIFIC GRAVITY = density / (144 x 0.4333), so that EPANET's pressures are "
-      "VORTA's; VISCOSITY gives the Reynolds numbers of VORTA's pipe law" +
-      Eol;
-  out += ";" + std::string(NoteMark) + " " + NoteLiquid + " " + Quoted(model.LiquidName) + Eol;
-  out += Column("UNITS", 18) + "GPM" + Eol;
-  out += Column("HEADLOSS", 18) + "D-W" + Eol;
-  out += Column("SPECIFIC GRAVITY", 18) + InpNumber(SpecificGravityOf(density)) + Eol;
-  out += Column("VISCOSITY", 18) + InpNumber(RelativeViscosityOf(density, model.LiquidViscosity)) +
-         Eol;
-  out += Column("ACCURACY", 18) + InpNumber(ExportAccuracy) + Eol;
-  out += Column("HEADERROR", 18) + InpNumber(ExportHeadError) + Eol;
-  out += Column("FLOWCHANGE", 18) + InpNumber(ExportFlowChange) + Eol;
-  out += Column("TRIALS", 18) + "1000" + Eol;
-  out += Column("UNBALANCED", 18) + "STOP" + Eol;
+  notes(InpSection::Options)
+      .push_back(
+          "VORTA: SPECIFIC GRAVITY = density / (144 x 0.4333), so that EPANET's pressures are "
+          "VORTA's; VISCOSITY gives the Reynolds numbers of VORTA's pipe law");
+  notes(InpSection::Options)
+      .push_back(std::string(NoteMark) + " " + NoteLiquid + " " + Quoted(model.LiquidName));
+  Options& o = inp.options;
+  o.flowUnits = FlowUnits::GPM;
+  o.headloss = HeadlossFormula::DarcyWeisbach;
+  o.specificGravity = SpecificGravityOf(density);
+  o.viscosity = RelativeViscosityOf(density, model.LiquidViscosity);
+  o.accuracy = ExportAccuracy;
+  o.headError = ExportHeadError;
+  o.flowChange = ExportFlowChange;
+  o.trials = 1000;
+  o.unbalancedContinue = false;
 
-  out += Eol + "[REPORT]" + Eol;
-  out += ";VORTA: every node and every link, as vorta solve reports them" + Eol;
-  out += "NODES ALL" + Eol;
-  out += "LINKS ALL" + Eol;
-  out += Eol + "[END]" + Eol;
+  notes(InpSection::Report)
+      .push_back("VORTA: every node and every link, as vorta solve reports them");
+  inp.report = {{0, "NODES ALL"}, {0, "LINKS ALL"}};
+  IndexNames(inp);
+  file.text = WriteInpText(inp, layout);
   return std::nullopt;
 }
 

@@ -11,6 +11,9 @@
 #include "core/interop/inp_notes.h"
 #include "core/interop/pump_curve_conversion.h"
 #include "core/network/inp_errors.h"
+#include "core/network/inp_reader.h"
+#include "core/network/inp_sections.h"
+#include "core/network/inp_values.h"
 
 namespace vorta::epanet {
 namespace {
@@ -79,22 +82,17 @@ struct Curve {
   double rated = 0;                // from a VORTA PUMP note, 0 if none
 };
 
-FileNode NewNode(const InpLine& l, const char* section, int kind) {
-  FileNode n;
-  n.id = l.tokens[0];
-  n.line = l.number;
-  n.section = section;
-  n.kind = kind;
-  return n;
+// The words of a note (a comment's text), split as EPANET splits a line.
+std::vector<std::string> InpTokens(std::string_view text) {
+  InpWords w;
+  SplitInpLine(text, w);
+  std::vector<std::string> tokens;
+  for (int i = 0; i < w.count; ++i) tokens.emplace_back(w.word[static_cast<std::size_t>(i)]);
+  return tokens;
 }
 
-FileLink NewLink(const InpLine& l, const char* section, int type) {
-  FileLink k;
-  k.id = l.tokens[0];
-  k.line = l.number;
-  k.section = section;
-  k.type = type;
-  return k;
+bool InpNumberValue(const std::string& token, double& value) {
+  return !token.empty() && InpNumberOf(token, value);
 }
 
 // `v` rounded to `digits` significant digits.
@@ -150,224 +148,190 @@ class Importer {
   Importer(const ImportSettings& settings, ImportedNetwork& out) : settings_(settings), out_(out) {}
 
   void Run(std::string_view text) {
-    InpProblem problem;
-    if (!ReadInpSections(text, sections_, problem)) Fail(problem.line, problem.text);
+    // The file as EPANET reads it; what EPANET refuses stops here with its first fault.
+    read_ = ReadInpText(text, InpReadOptions{.checkNetwork = false});
+    if (read_.problem != InpFileProblem::None) Fail(0, read_.problemText);
+    if (!read_.errors.empty()) {
+      InpError first = read_.errors.front();
+      const long line = first.line;
+      first.line = 0;
+      Fail(static_cast<int>(line), InpErrorText(first));
+    }
+    ScanNotes(text);
     ReadOptions();
-    ReadPatterns();
     ReadCurves();
     ReadNodes();
-    ReadDemands();
     ReadLinks();
-    ReadStatus();
     CheckOtherSections();
     Build();
     ReadCoordinates();
   }
 
  private:
-  std::vector<const InpLine*> Lines(const std::string& section) const {
-    std::vector<const InpLine*> lines;
-    for (const InpSection& s : sections_)
-      if (s.name == section)
-        for (const InpLine& l : s.lines)
-          if (!l.tokens.empty()) lines.push_back(&l);
-    return lines;
-  }
-  std::vector<const InpLine*> AllLines(const std::string& section) const {
-    std::vector<const InpLine*> lines;
-    for (const InpSection& s : sections_)
-      if (s.name == section)
-        for (const InpLine& l : s.lines) lines.push_back(&l);
-    return lines;
+  const Network& Net() const { return read_.network; }
+  int NodeLine(std::size_t i) const { return static_cast<int>(read_.nodeLines[i]); }
+  int LinkLine(std::size_t k) const { return static_cast<int>(read_.linkLines[k]); }
+
+  // What the Network does not hold and the conversion needs: the [OPTIONS] lines of HEADLOSS
+  // and of a PDA demand model, the ;VORTA LIQUID note, and the first lines of [EMITTERS] and
+  // [LEAKAGE].
+  void ScanNotes(std::string_view text) {
+    InpLineCursor lines(text);
+    std::string_view line;
+    InpWords w;
+    vorta::InpSection section = vorta::InpSection::None;
+    while (lines.Next(line)) {
+      SplitInpLine(line, w);
+      if (w.count > 0 && w.word[0].starts_with('[')) {
+        section = InpSectionOfHeader(w.word[0]);
+        if (section == vorta::InpSection::End) break;
+        continue;
+      }
+      const int number = static_cast<int>(lines.Number());
+      if (section == vorta::InpSection::Options) {
+        if (w.count == 0) {
+          InpWords note;
+          SplitInpLine(w.comment, note);
+          if (note.count >= 3 && note.word[0] == NoteMark && note.word[1] == NoteLiquid) {
+            liquidName_ = std::string(note.word[2].substr(0, MaxNameLength));
+            out_.liquidLine = number;
+          }
+          continue;
+        }
+        if (InpMatch(w.word[0], "HEADL") && w.count > 1) headlossLine_ = number;
+        if (InpMatch(w.word[0], "DEMAND") && w.count > 2 && InpMatch(w.word[1], "MODEL") &&
+            InpMatch(w.word[2], "PDA"))
+          pdaLines_.push_back(number);
+      } else if (w.count > 0 && (section == vorta::InpSection::Emitters ||
+                                 section == vorta::InpSection::Leakage)) {
+        const bool emitters = section == vorta::InpSection::Emitters;
+        auto& first = emitters ? firstEmitter_ : firstLeakage_;
+        if (first.first == 0) first = {number, std::string(w.word[0])};
+      }
+    }
   }
 
-  double Number(const InpLine& l, std::size_t k, const std::string& where,
-                const std::string& what) {
-    double v = 0;
-    if (!InpNumberValue(l.tokens[k], v))
-      Fail(l.number, where + what + " \"" + EchoedText(l.tokens[k]) + "\" is not a number");
-    return v;
-  }
-  void Need(const InpLine& l, std::size_t n, const std::string& where, const std::string& columns) {
-    if (l.tokens.size() < n) Fail(l.number, where + "the line is cut short: it needs " + columns);
+  static const char* FlowUnitsName(FlowUnits u) {
+    switch (u) {
+      case FlowUnits::CFS: return "CFS";
+      case FlowUnits::GPM: return "GPM";
+      case FlowUnits::MGD: return "MGD";
+      case FlowUnits::IMGD: return "IMGD";
+      case FlowUnits::AFD: return "AFD";
+      case FlowUnits::LPS: return "LPS";
+      case FlowUnits::LPM: return "LPM";
+      case FlowUnits::MLD: return "MLD";
+      case FlowUnits::CMH: return "CMH";
+      case FlowUnits::CMD: return "CMD";
+      case FlowUnits::CMS: return "CMS";
+    }
+    return "GPM";
   }
 
   void ReadOptions() {
-    bool headlossGiven = false;
-    for (const InpLine* l : AllLines("OPTIONS")) {
-      if (l->tokens.empty()) {
-        const std::vector<std::string> note = InpTokens(l->comment);
-        if (note.size() >= 3 && note[0] == NoteMark && note[1] == NoteLiquid) {
-          liquidName_ = note[2].substr(0, MaxNameLength);
-          out_.liquidLine = l->number;
-        }
-        continue;
-      }
-      const std::string key = UpperAscii(l->tokens[0]);
-      const std::string second = l->tokens.size() > 1 ? UpperAscii(l->tokens[1]) : "";
-      const std::string where = "[OPTIONS] " + key + ": ";
-      if (key == "UNITS") {
-        Need(*l, 2, where, "a flow unit");
-        if (!UnitsNamed(second, units_))
-          Fail(l->number,
-               where + "unknown flow unit " + EchoedText(l->tokens[1]) +
-                   " (EPANET's are CFS, GPM, MGD, IMGD, AFD, LPS, LPM, MLD, CMH, CMD, CMS)");
-      } else if (key == "HEADLOSS") {
-        Need(*l, 2, where, "a formula");
-        headlossGiven = true;
-        headlossLine_ = l->number;
-        headloss_ = second;
-      } else if (key == "SPECIFIC" && second == "GRAVITY") {
-        Need(*l, 3, where, "a value");
-        specificGravity_ = Number(*l, 2, "[OPTIONS] SPECIFIC GRAVITY: ", "the value");
-        if (specificGravity_ <= 0) Fail(l->number, "[OPTIONS] SPECIFIC GRAVITY: must be above 0");
-      } else if (key == "VISCOSITY") {
-        Need(*l, 2, where, "a value");
-        viscosity_ = Number(*l, 1, where, "the value");
-        if (viscosity_ <= 0) Fail(l->number, where + "must be above 0");
-      } else if (key == "PATTERN") {
-        Need(*l, 2, where, "a pattern ID");
-        defaultPattern_ = l->tokens[1];
-      } else if (key == "DEMAND" && second == "MODEL") {
-        if (l->tokens.size() > 2 && UpperAscii(l->tokens[2]) == "PDA")
-          out_.warnings.push_back("LINE " + std::to_string(l->number) + ": " + where +
-                                  "PDA ignored: VORTA's demands are fixed flows (DDA)");
-      } else if (key == "DEMAND" && second == "MULTIPLIER") {
-        Need(*l, 3, where, "a value");
-        demandMultiplier_ = Number(*l, 2, "[OPTIONS] DEMAND MULTIPLIER: ", "the value");
-      }
-    }
-    if (!headlossGiven) headloss_ = "H-W";
+    const Options& o = Net().options;
+    UnitsNamed(FlowUnitsName(o.flowUnits), units_);
+    static constexpr const char* formulas[] = {"H-W", "D-W", "C-M"};
+    headloss_ = formulas[static_cast<int>(o.headloss)];
+    specificGravity_ = o.specificGravity;
+    relativeViscosity_ = o.viscosity;
+    demandMultiplier_ = o.demandMultiplier;
+    for (int line : pdaLines_)
+      out_.warnings.push_back("LINE " + std::to_string(line) +
+                              ": [OPTIONS] DEMAND: PDA ignored: VORTA's demands are fixed flows "
+                              "(DDA)");
   }
 
-  // EPANET's VISCOSITY: relative to water's above 1E-3, otherwise the value itself [ft^2/s or
-  // m^2/s].
-  double RelativeViscosity() const {
-    return viscosity_ > 1E-3 ? viscosity_
-                             : viscosity_ / (units_.si ? 0.3048 * 0.3048 : 1) / WaterViscosity;
-  }
-
-  void ReadPatterns() {
-    for (const InpLine* l : Lines("PATTERNS")) {
-      const std::string& id = l->tokens[0];
-      for (std::size_t k = 1; k < l->tokens.size(); ++k) {
-        const double m = Number(*l, k, Element("PATTERNS", id), "multiplier");
-        if (!patterns_.contains(id)) patterns_[id] = m;
-      }
-      if (!patterns_.contains(id)) patterns_[id] = 1;  // EPANET: a pattern without values is 1
+  // The first multiplier of a pattern (kNone: the default pattern, 1 when there is none).
+  double FirstMultiplier(ElementId pattern) const {
+    if (pattern == kNone) {
+      const std::string& def =
+          Net().options.defaultPattern.empty() ? std::string("1") : Net().options.defaultPattern;
+      pattern = FindPattern(Net(), def);
+      if (pattern == kNone) return 1;
     }
-  }
-
-  // The first multiplier of pattern `id` (empty: the default pattern, 1 when there is none).
-  double FirstMultiplier(const std::string& id, const InpLine& l, const std::string& where) {
-    if (id.empty()) {
-      const std::string def = defaultPattern_.empty() ? "1" : defaultPattern_;
-      const auto it = patterns_.find(def);
-      return it == patterns_.end() ? 1 : it->second;
-    }
-    const auto it = patterns_.find(id);
-    if (it == patterns_.end())
-      Fail(l.number, where + "pattern " + EchoedText(id) + " is not in [PATTERNS]");
-    return it->second;
+    const std::vector<double>& m = Net().patterns[static_cast<std::size_t>(pattern)].multipliers;
+    return m.empty() ? 1 : m.front();
   }
 
   void ReadCurves() {
-    double noteRated = 0;
-    std::string noteCurve;
-    for (const InpLine* l : AllLines("CURVES")) {
-      if (l->tokens.empty()) {
-        // ";PUMP: PUMP1 VORTA PUMP "PUMP1" RATED 600"
-        const std::vector<std::string> note = InpTokens(l->comment);
-        for (std::size_t k = 0; k + 4 < note.size(); ++k)
-          if (note[k] == NoteMark && note[k + 1] == NotePump && note[k + 3] == "RATED" &&
-              InpNumberValue(note[k + 4], noteRated))
-            noteCurve = note[k + 2];
-        continue;
-      }
-      const std::string& id = l->tokens[0];
-      const std::string where = Element("CURVES", id);
-      Need(*l, 3, where, "ID, X value and Y value");
-      Curve& c = curves_[id];
-      if (c.points.empty()) {
-        c.line = l->number;
-        if (id == noteCurve) c.rated = noteRated;
-      }
-      c.points.push_back({Number(*l, 1, where, "X value"), Number(*l, 2, where, "Y value")});
+    for (std::size_t c = 0; c < Net().curves.size(); ++c) {
+      const vorta::Curve& in = Net().curves[c];
+      Curve& curve = curves_[in.name];
+      curve.line = static_cast<int>(read_.curveLines[c]);
+      for (std::size_t i = 0; i < in.x.size(); ++i) curve.points.push_back({in.x[i], in.y[i]});
+      // ";PUMP: PUMP1 VORTA PUMP "PUMP1" RATED 600" before the curve's points.
+      InpWords note;
+      SplitInpLine(in.comment, note);
+      double rated = 0;
+      for (int k = 0; k + 4 < note.count; ++k)
+        if (note.word[static_cast<std::size_t>(k)] == NoteMark &&
+            note.word[static_cast<std::size_t>(k) + 1] == NotePump &&
+            note.word[static_cast<std::size_t>(k) + 3] == "RATED" &&
+            note.word[static_cast<std::size_t>(k) + 2] == in.name &&
+            InpNumberValue(std::string(note.word[static_cast<std::size_t>(k) + 4]), rated))
+          curve.rated = rated;
     }
   }
 
   void AddNode(const FileNode& n) {
-    if (const auto it = nodeLines_.find(n.id); it != nodeLines_.end())
-      Fail(n.line, Element(n.section, n.id) + "node ID " + n.id + " is already given on line " +
-                       std::to_string(it->second));
-    nodeLines_[n.id] = n.line;
     nodeIndex_[n.id] = nodes_.size();
     nodes_.push_back(n);
   }
 
   void ReadNodes() {
-    for (const InpLine* l : Lines("JUNCTIONS")) {
-      FileNode n = NewNode(*l, "JUNCTIONS", 0);
-      const std::string where = Element(n.section, n.id);
-      Need(*l, 2, where, "ID and elevation");
-      n.elevation = Number(*l, 1, where, "elevation") * units_.lengthToFeet;
-      if (l->tokens.size() > 2) {
-        const double base = Number(*l, 2, where, "demand");
-        const std::string pattern = l->tokens.size() > 3 ? l->tokens[3] : "";
-        n.demand =
-            base * FirstMultiplier(pattern, *l, where) * demandMultiplier_ * units_.flowToGpm;
-      }
-      AddNode(n);
-    }
     const double density = DensityOf(specificGravity_);
-    for (const InpLine* l : Lines("RESERVOIRS")) {
-      FileNode n = NewNode(*l, "RESERVOIRS", 1);
-      const std::string where = Element(n.section, n.id);
-      Need(*l, 2, where, "ID and head");
-      double head = Number(*l, 1, where, "head") * units_.lengthToFeet;
-      if (l->tokens.size() > 2) head *= FirstMultiplier(l->tokens[2], *l, where);
-      n.elevation = head;
-      ReadInOutNote(*l, head, density, n);
-      AddNode(n);
-    }
-    for (const InpLine* l : Lines("TANKS")) {
-      // As EPANET reads it: a [TANKS] line of at most three words, or a tank of diameter 0, is
-      // a reservoir at that head.
-      double diameter = 0;
-      if (l->tokens.size() <= 3 ||
-          (l->tokens.size() >= 6 && InpNumberValue(l->tokens[5], diameter) && diameter == 0)) {
-        FileNode n = NewNode(*l, "TANKS", 1);
-        const std::string where = Element(n.section, n.id);
-        Need(*l, 2, where, "ID and head");
-        double head = Number(*l, 1, where, "head") * units_.lengthToFeet;
-        if (l->tokens.size() == 3) head *= FirstMultiplier(l->tokens[2], *l, where);
+    const Network& net = Net();
+    for (std::size_t i = 0; i < net.nodes.size(); ++i) {
+      const NetworkNode& in = net.nodes[i];
+      FileNode n;
+      n.id = in.name;
+      n.line = NodeLine(i);
+      if (in.kind == NodeKind::Junction) {
+        n.section = "JUNCTIONS";
+        n.kind = 0;
+        n.elevation = in.elevation * units_.lengthToFeet;
+        // The [DEMANDS] lines replace the junction's own demand, each at its pattern's first
+        // multiplier.
+        bool first = true;
+        for (const Demand& d : in.demands) {
+          const double q =
+              d.base * FirstMultiplier(d.pattern) * demandMultiplier_ * units_.flowToGpm;
+          n.demand = first ? q : n.demand + q;
+          first = false;
+        }
+      } else if (in.kind == NodeKind::Reservoir) {
+        n.section = "RESERVOIRS";
+        n.kind = 1;
+        double head = in.elevation * units_.lengthToFeet;
+        if (in.headPattern != kNone) head *= FirstMultiplier(in.headPattern);
         n.elevation = head;
-        ReadInOutNote(*l, head, density, n);
-        AddNode(n);
-        continue;
+        ReadInOutNote(in.comment, head, density, n);
+      } else {
+        n.section = "TANKS";
+        n.kind = 2;
+        const std::string where = Element(n.section, n.id);
+        n.elevation = (in.elevation + in.initialLevel) * units_.lengthToFeet;
+        const double elevation = in.elevation * units_.lengthToFeet;
+        const double level = in.initialLevel * units_.lengthToFeet;
+        n.elevation = elevation + level;
+        out_.warnings.push_back("LINE " + std::to_string(n.line) + ": " + where +
+                                "the tank is held at its initial level (head " +
+                                InpNumber(n.elevation) + " ft): VORTA computes one steady state");
       }
-      FileNode n = NewNode(*l, "TANKS", 2);
-      const std::string where = Element(n.section, n.id);
-      Need(*l, 3, where, "ID, elevation and initial level");
-      const double elevation = Number(*l, 1, where, "elevation") * units_.lengthToFeet;
-      const double level = Number(*l, 2, where, "initial level") * units_.lengthToFeet;
-      n.elevation = elevation + level;
-      out_.warnings.push_back("LINE " + std::to_string(l->number) + ": " + where +
-                              "the tank is held at its initial level (head " +
-                              InpNumber(n.elevation) + " ft): VORTA computes one steady state");
       AddNode(n);
     }
   }
 
   // A reservoir line's ";VORTA INOUT" note, used when it gives the same head.
-  void ReadInOutNote(const InpLine& l, double head, double density, FileNode& n) {
-    const std::vector<std::string> t = InpTokens(l.comment);
+  void ReadInOutNote(const std::string& comment, double head, double density, FileNode& n) {
+    const std::vector<std::string> t = InpTokens(comment);
     if (t.size() < 11 || t[0] != NoteMark || t[1] != NoteInOut || t[3] != "FROM" ||
         t[5] != "ELEVATION" || t[7] != "PRESSURE" || t[9] != "NETFLOW")
       return;
     double elevation = 0, pressure = 0, netFlow = 0;
     if (!InpNumberValue(t[6], elevation) || !InpNumberValue(t[8], pressure) ||
-        !InpNumberValue(t[10 + 0], netFlow))
+        !InpNumberValue(t[10], netFlow))
       return;
     const double noted = elevation + pressure / PsiPerFoot(density);
     if (units_.si || std::fabs(noted - head) > 1E-9 * std::max(1.0, std::fabs(head))) return;
@@ -378,43 +342,13 @@ class Importer {
     n.outside = t[4];
   }
 
-  void ReadDemands() {
-    for (const InpLine* l : Lines("DEMANDS")) {
-      const std::string& id = l->tokens[0];
-      const std::string where = Element("DEMANDS", id);
-      Need(*l, 2, where, "junction ID and demand");
-      const auto it = nodeIndex_.find(id);
-      if (it == nodeIndex_.end() || nodes_[it->second].kind != 0)
-        Fail(l->number, where + id + " is not a junction of [JUNCTIONS]");
-      FileNode& n = nodes_[it->second];
-      const double base = Number(*l, 1, where, "demand");
-      const std::string pattern = l->tokens.size() > 2 ? l->tokens[2] : "";
-      const double demand =
-          base * FirstMultiplier(pattern, *l, where) * demandMultiplier_ * units_.flowToGpm;
-      // The first [DEMANDS] line of a junction replaces its own demand; more lines add to it.
-      n.demand = n.demandsListed ? n.demand + demand : demand;
-      n.demandsListed = true;
-    }
-  }
-
-  void AddLink(FileLink k) {
-    const std::string where = Element(k.section, k.id);
-    if (const auto it = linkLines_.find(k.id); it != linkLines_.end())
-      Fail(k.line,
-           where + "link ID " + k.id + " is already given on line " + std::to_string(it->second));
-    for (const std::string* end : {&k.n1, &k.n2})
-      if (!nodeIndex_.contains(*end))
-        Fail(k.line, where + "node " + *end + " is not a junction, reservoir or tank of the file");
-    if (k.n1 == k.n2) Fail(k.line, where + "both ends are node " + k.n1);
-    linkLines_[k.id] = k.line;
-    links_.push_back(std::move(k));
-  }
-
   void ReadLinks() {
     const double density = DensityOf(specificGravity_);
-    const std::vector<const InpLine*> pipes = Lines("PIPES");
+    const Network& net = Net();
+    bool pipes = false;
+    for (const Link& k : net.links) pipes = pipes || k.kind == LinkKind::Pipe;
     const bool convert = headloss_ != "D-W";
-    if (!pipes.empty() && convert &&
+    if (pipes && convert &&
         !(settings_.convertRoughness && (headloss_ == "H-W" || headloss_ == "C-M")))
       Fail(headlossLine_,
            (headlossLine_ ? "[OPTIONS] HEADLOSS " + headloss_ + ": "
@@ -422,119 +356,105 @@ class Importer {
                "VORTA computes Darcy-Weisbach friction only; set HEADLOSS D-W in EPANET, with "
                "the pipes' absolute roughness (millifeet, or mm in SI units), and import again, "
                "or import with --convert-roughness (H-W and C-M)");
-    if (!pipes.empty() && convert)
+    if (pipes && convert)
       out_.warnings.push_back("HEADLOSS " + headloss_ + ": each pipe's " +
                               (headloss_ == "H-W" ? "Hazen-Williams C" : "Manning n") +
                               " became the absolute roughness of the same head loss at " +
                               InpNumber(RoughnessMatchVelocity) +
                               " ft/s; at other velocities the losses differ");
-    const double viscosity = RelativeViscosity() * WaterViscosity;
-    for (const InpLine* l : pipes) {
-      FileLink k = NewLink(*l, "PIPES", TypePipe);
-      const std::string where = Element(k.section, k.id);
-      Need(*l, 6, where, "ID, node 1, node 2, length, diameter and roughness");
-      k.n1 = l->tokens[1];
-      k.n2 = l->tokens[2];
-      const double length = Number(*l, 3, where, "length") * units_.lengthToFeet;
-      const double diameter = Number(*l, 4, where, "diameter") * units_.diameterToInches;
-      double roughness = Number(*l, 5, where, "roughness");
-      if (convert && diameter > 0) {
-        roughness = RoughnessOfSameLoss(headloss_, roughness, diameter / 12, viscosity);
-        if (roughness < 0)
-          Fail(l->number, where + "the " + headloss_ + " coefficient " + EchoedText(l->tokens[5]) +
-                              " must be above 0");
-      } else {
-        roughness *= units_.roughnessToFeet;
-      }
-      if (length <= 0 || diameter <= 0 || roughness < 0)
-        Fail(l->number, where + "length and diameter must be above 0 and roughness not below 0");
-      if (l->tokens.size() > 6 && Number(*l, 6, where, "minor loss") != 0)
-        Fail(l->number, where + "a minor loss coefficient (" + EchoedText(l->tokens[6]) +
-                            ") is not part of VORTA's pipe: add the fittings' equivalent length "
-                            "to the pipe's length and set the minor loss to 0");
-      if (l->tokens.size() > 7) {
-        const std::string status = UpperAscii(l->tokens[7]);
-        if (status == "CV")
-          Fail(l->number, where +
-                              "a pipe with a check valve (CV) cannot be represented: "
-                              "VORTA's pipes carry flow both ways");
-        if (status == "CLOSED")
-          k.closed = true;
-        else if (status != "OPEN")
-          Fail(l->number,
-               where + "unknown status " + EchoedText(l->tokens[7]) + " (OPEN, CLOSED or CV)");
-      }
-      k.d1 = diameter;
-      k.d2 = length;
-      k.d3 = roughness / diameter;
-      AddLink(k);
-    }
-    for (const InpLine* l : Lines("PUMPS")) {
-      FileLink k = NewLink(*l, "PUMPS", TypePump);
-      const std::string where = Element(k.section, k.id);
-      Need(*l, 3, where, "ID, node 1, node 2 and HEAD with a curve ID");
-      k.n1 = l->tokens[1];
-      k.n2 = l->tokens[2];
-      std::string curveId;
-      double speed = 1;
-      for (std::size_t t = 3; t < l->tokens.size(); t += 2) {
-        const std::string key = UpperAscii(l->tokens[t]);
-        if (t + 1 >= l->tokens.size()) Fail(l->number, where + key + " needs a value");
-        if (key == "HEAD")
-          curveId = l->tokens[t + 1];
-        else if (key == "SPEED")
-          speed = Number(*l, t + 1, where, "speed");
-        else if (key == "POWER")
-          Fail(l->number, where +
-                              "a constant-power pump cannot be represented: VORTA's pumps "
-                              "follow a head curve; give the pump a HEAD curve");
-        else if (key == "PATTERN")
-          out_.warnings.push_back("LINE " + std::to_string(l->number) + ": " + where +
+    const double viscosity = relativeViscosity_ * WaterViscosity;
+    for (std::size_t i = 0; i < net.links.size(); ++i) {
+      const Link& in = net.links[i];
+      FileLink k;
+      k.id = in.name;
+      k.line = LinkLine(i);
+      k.n1 = net.nodes[static_cast<std::size_t>(in.from)].name;
+      k.n2 = net.nodes[static_cast<std::size_t>(in.to)].name;
+      k.closed = in.status == LinkStatus::Closed;
+      if (in.kind == LinkKind::Pipe) {
+        k.section = "PIPES";
+        k.type = TypePipe;
+        const std::string where = Element(k.section, k.id);
+        const double length = in.length * units_.lengthToFeet;
+        const double diameter = in.diameter * units_.diameterToInches;
+        double roughness = in.roughness;
+        if (convert && diameter > 0) {
+          roughness = RoughnessOfSameLoss(headloss_, roughness, diameter / 12, viscosity);
+          if (roughness < 0)
+            Fail(k.line, where + "the " + headloss_ + " coefficient " + InpNumber(in.roughness) +
+                             " must be above 0");
+        } else {
+          roughness *= units_.roughnessToFeet;
+        }
+        if (in.minorLoss != 0)
+          Fail(k.line, where + "a minor loss coefficient (" + InpNumber(in.minorLoss) +
+                           ") is not part of VORTA's pipe: add the fittings' equivalent length "
+                           "to the pipe's length and set the minor loss to 0");
+        if (in.checkValve)
+          Fail(k.line, where +
+                           "a pipe with a check valve (CV) cannot be represented: VORTA's pipes "
+                           "carry flow both ways");
+        k.d1 = diameter;
+        k.d2 = length;
+        k.d3 = roughness / diameter;
+      } else if (in.kind == LinkKind::Pump) {
+        k.section = "PUMPS";
+        k.type = TypePump;
+        const std::string where = Element(k.section, k.id);
+        if (in.power > 0)
+          Fail(k.line, where +
+                           "a constant-power pump cannot be represented: VORTA's pumps follow a "
+                           "head curve; give the pump a HEAD curve");
+        if (in.speedPattern != kNone)
+          out_.warnings.push_back("LINE " + std::to_string(k.line) + ": " + where +
                                   "its speed pattern is ignored: one steady state is computed");
-        else
-          Fail(l->number, where + "unknown keyword " + EchoedText(l->tokens[t]) +
-                              " (HEAD, SPEED, PATTERN, POWER)");
-      }
-      if (curveId.empty()) Fail(l->number, where + "the pump needs HEAD with a curve ID");
-      if (speed <= 0) Fail(l->number, where + "a pump at speed 0 passes nothing: leave it out");
-      PumpFromCurve(k, curveId, speed, density, *l, where);
-      AddLink(k);
-    }
-    for (const InpLine* l : Lines("VALVES")) {
-      FileLink k = NewLink(*l, "VALVES", TypeValve);
-      const std::string where = Element(k.section, k.id);
-      Need(*l, 6, where, "ID, node 1, node 2, diameter, type and setting");
-      k.n1 = l->tokens[1];
-      k.n2 = l->tokens[2];
-      const double diameter = Number(*l, 3, where, "diameter") * units_.diameterToInches;
-      const std::string type = UpperAscii(l->tokens[4]);
-      if (type == "TCV") {
-        const double setting = Number(*l, 5, where, "setting");
-        if (diameter <= 0 || setting <= 0)
-          Fail(l->number, where +
-                              "a TCV needs a diameter and a loss coefficient above 0 to have "
-                              "a Cv");
-        // Twelve digits: a Cv written by vorta export comes back as typed, not one bit off.
-        k.d1 = Rounded(CvOfThrottle(setting, diameter), 12);
-      } else if (type == "GPV") {
-        k.d1 = CvOfLossCurve(l->tokens[5], *l, where);
-      } else if (type == "PRV" || type == "PSV" || type == "PBV" || type == "FCV") {
-        Fail(l->number, where + "a " + type +
-                            " holds a pressure or a flow, which VORTA's "
-                            "valves (a fixed Cv) cannot do; replace it by a TCV or a GPV");
+        if (in.headCurve == kNone) Fail(k.line, where + "the pump needs HEAD with a curve ID");
+        if (!k.closed) {
+          if (in.speed <= 0) Fail(k.line, where + "a pump at speed 0 passes nothing: leave it out");
+          PumpFromCurve(k, net.curves[static_cast<std::size_t>(in.headCurve)].name, in.speed,
+                        density, k.line, where);
+        }
       } else {
-        Fail(l->number, where + "unknown valve type " + EchoedText(l->tokens[4]));
+        k.section = "VALVES";
+        k.type = TypeValve;
+        const std::string where = Element(k.section, k.id);
+        const double diameter = in.diameter * units_.diameterToInches;
+        switch (in.valveKind) {
+          case ValveKind::TCV:
+            if (diameter <= 0 || in.setting <= 0)
+              Fail(k.line, where +
+                               "a TCV needs a diameter and a loss coefficient above 0 to have a "
+                               "Cv");
+            // Twelve digits: a Cv written by vorta export comes back as typed, not one bit off.
+            k.d1 = Rounded(CvOfThrottle(in.setting, diameter), 12);
+            break;
+          case ValveKind::GPV:
+            if (in.valveCurve == kNone) Fail(k.line, where + "a GPV needs its head-loss curve");
+            k.d1 = CvOfLossCurve(net.curves[static_cast<std::size_t>(in.valveCurve)].name, k.line,
+                                 where);
+            break;
+          case ValveKind::PCV:
+            Fail(k.line, where +
+                             "a PCV sets its loss by how far it is open, which VORTA's valves "
+                             "(a fixed Cv) cannot do; replace it by a TCV or a GPV");
+          default: {
+            static constexpr const char* names[] = {"PRV", "PSV", "PBV", "FCV"};
+            Fail(k.line, where + "a " + names[static_cast<int>(in.valveKind)] +
+                             " holds a pressure or a flow, which VORTA's valves (a fixed Cv) "
+                             "cannot do; replace it by a TCV or a GPV");
+          }
+        }
       }
-      AddLink(k);
+      links_.push_back(std::move(k));
     }
   }
 
   // Input: a pump's head curve. Output: the pump's data values and a warning with the fit.
   void PumpFromCurve(FileLink& k, const std::string& curveId, double speed, double density,
-                     const InpLine& l, const std::string& where) {
+                     int line, const std::string& where) {
     const auto it = curves_.find(curveId);
     if (it == curves_.end())
-      Fail(l.number, where + "curve " + EchoedText(curveId) + " is not in [CURVES]");
+      Fail(line, where + "curve " + EchoedText(curveId) + " is not in [CURVES]");
     const Curve& curve = it->second;
     std::vector<CurvePoint> points;
     for (const CurvePoint& p : curve.points)
@@ -581,16 +501,16 @@ class Importer {
     k.d1 = Rounded(fit.d1, 10), k.d2 = Rounded(fit.d2, 10), k.d3 = Rounded(fit.d3, 10);
     k.d4 = Rounded(fit.d4, 10);
     k.d5 = fit.d5;
-    out_.warnings.push_back("LINE " + std::to_string(l.number) + ": " + where + "head curve " +
+    out_.warnings.push_back("LINE " + std::to_string(line) + ": " + where + "head curve " +
                             EchoedText(curveId) + " fitted by VORTA's cubic, worst head error " +
                             InpNumber(std::round(fit.worstError * 1000) / 1000) + " ft");
   }
 
   // Input: a GPV's head-loss curve. Output: the Cv of the quadratic loss it follows.
-  double CvOfLossCurve(const std::string& curveId, const InpLine& l, const std::string& where) {
+  double CvOfLossCurve(const std::string& curveId, int line, const std::string& where) {
     const auto it = curves_.find(curveId);
     if (it == curves_.end())
-      Fail(l.number, where + "curve " + EchoedText(curveId) + " is not in [CURVES]");
+      Fail(line, where + "curve " + EchoedText(curveId) + " is not in [CURVES]");
     // Least squares of loss = a q^2 over the points; the curve must stay within 2 % of the
     // largest loss of that parabola.
     double sxy = 0, sxx = 0, largest = 0;
@@ -615,42 +535,23 @@ class Importer {
       quadratic = quadratic && std::fabs(a * mid * mid - 0.5 * (h + h2)) <= 0.02 * largest;
     }
     if (!quadratic)
-      Fail(l.number, where + "its head-loss curve " + curveId +
-                         " is not a loss in proportion to the square of the flow, the only law "
-                         "a valve of fixed Cv follows");
+      Fail(line, where + "its head-loss curve " + EchoedText(curveId) +
+                     " is not a loss in proportion to the square of the flow, the only law "
+                     "a valve of fixed Cv follows");
     return std::sqrt(ValveFeetPerGpm2 / a);
   }
 
-  void ReadStatus() {
-    for (const InpLine* l : Lines("STATUS")) {
-      const std::string& id = l->tokens[0];
-      const std::string where = Element("STATUS", id);
-      Need(*l, 2, where, "link ID and status");
-      auto it =
-          std::find_if(links_.begin(), links_.end(), [&](const FileLink& k) { return k.id == id; });
-      if (it == links_.end())
-        Fail(l->number, where + id + " is not a pipe, pump or valve of the file");
-      const std::string status = UpperAscii(l->tokens[1]);
-      if (status == "CLOSED")
-        it->closed = true;
-      else if (status == "OPEN")
-        it->closed = false;
-      else
-        Fail(l->number, where + "a status or setting " + EchoedText(l->tokens[1]) +
-                            " other than OPEN or CLOSED cannot be represented; give it in the "
-                            "link's own section");
-    }
-  }
-
   void CheckOtherSections() {
-    for (const char* s : {"CONTROLS", "RULES"})
-      if (!Lines(s).empty())
-        out_.warnings.push_back(std::string("[") + s + "] ignored: one steady state is computed");
-    for (const char* s : {"EMITTERS", "LEAKAGE"})
-      if (const std::vector<const InpLine*> lines = Lines(s); !lines.empty())
-        Fail(lines[0]->number, std::string("[") + s + "] " + lines[0]->tokens[0] +
-                                   ": flow that depends on pressure cannot be represented; "
-                                   "remove the section and import again");
+    if (!Net().controls.empty())
+      out_.warnings.push_back("[CONTROLS] ignored: one steady state is computed");
+    if (!Net().rules.empty())
+      out_.warnings.push_back("[RULES] ignored: one steady state is computed");
+    for (const auto* first : {&firstEmitter_, &firstLeakage_})
+      if (first->first != 0)
+        Fail(first->first, std::string(first == &firstEmitter_ ? "[EMITTERS] " : "[LEAKAGE] ") +
+                               EchoedText(first->second) +
+                               ": flow that depends on pressure cannot be represented; remove the "
+                               "section and import again");
   }
 
   void Build() {
@@ -722,7 +623,7 @@ class Importer {
     m = NetworkModel{};
     const double density = DensityOf(specificGravity_);
     m.LiquidDensity = density;
-    const double relative = RelativeViscosity();
+    const double relative = relativeViscosity_;
     m.LiquidViscosity = ViscosityOf(density, relative);
     m.LiquidName = !liquidName_.empty()                     ? liquidName_
                    : specificGravity_ == 1 && relative == 1 ? "WATER"
@@ -778,36 +679,30 @@ class Importer {
   }
 
   void ReadCoordinates() {
-    for (const InpLine* l : Lines("COORDINATES")) {
-      const std::string& id = l->tokens[0];
-      const std::string where = Element("COORDINATES", id);
-      Need(*l, 3, where, "node ID, X and Y");
-      const double x = Number(*l, 1, where, "X");
-      const double y = Number(*l, 2, where, "Y");
-      const auto it = nodeIndex_.find(id);
-      if (it == nodeIndex_.end()) continue;
-      out_.layout.push_back({nodes_[it->second].name, InpNumber(x), InpNumber(y)});
+    const Network& net = Net();
+    for (std::size_t i = 0; i < net.nodes.size(); ++i) {
+      const NetworkNode& n = net.nodes[i];
+      if (!n.hasCoordinates) continue;
+      out_.layout.push_back({nodes_[nodeIndex_.at(n.name)].name, InpNumber(n.x), InpNumber(n.y)});
     }
   }
 
   const ImportSettings& settings_;
   ImportedNetwork& out_;
-  std::vector<InpSection> sections_;
+  InpReadResult read_;
   FileUnits units_;
   std::string headloss_;
   int headlossLine_ = 0;
+  std::vector<int> pdaLines_;
+  std::pair<int, std::string> firstEmitter_{0, ""}, firstLeakage_{0, ""};
   double specificGravity_ = 1;
-  double viscosity_ = 1;
+  double relativeViscosity_ = 1;
   double demandMultiplier_ = 1;
-  std::string defaultPattern_;
   std::string liquidName_;
-  std::map<std::string, double> patterns_;
   std::map<std::string, Curve> curves_;
   std::vector<FileNode> nodes_;
   std::map<std::string, std::size_t> nodeIndex_;
-  std::map<std::string, int> nodeLines_;
   std::vector<FileLink> links_;
-  std::map<std::string, int> linkLines_;
 };
 
 }  // namespace

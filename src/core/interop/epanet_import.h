@@ -9,8 +9,10 @@
 //   pipe (D-W)                  pipe: diameter [in], length [ft], roughness ratio
 //   pump (HEAD curve)           pump whose cubic is the least-squares fit of the curve
 //   TCV, GPV                    valve with the Cv of the same quadratic loss
-// Flows are converted from any EPANET flow unit to gpm, and lengths from metres where the flow
-// unit is an SI one. What VORTA cannot represent is refused with the reason and what to do.
+// The file is read by the program's one .inp reader (ReadInpText, core/network/inp_reader.h), as
+// EPANET reads it; the Network it gives is then converted. Flows are converted from any EPANET
+// flow unit to gpm, and lengths from metres where the flow unit is an SI one. What VORTA cannot
+// represent is refused with the reason and what to do.
 #pragma once
 
 #include <optional>
@@ -18,10 +20,15 @@
 #include <string_view>
 #include <vector>
 
-#include "core/interop/inp_reader.h"
 #include "core/model/network_model.h"
 
 namespace vorta::epanet {
+
+// What stops an import: the line (0 when it is about the whole file) and the reason.
+struct InpProblem {
+  int line = 0;
+  std::string text;
+};
 
 struct ImportSettings {
   bool rename = false;  // shorten IDs longer than 10 characters instead of refusing them

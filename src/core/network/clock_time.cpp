@@ -65,6 +65,9 @@ std::optional<double> HoursOf(std::string_view time, std::string_view units) {
   return std::nullopt;
 }
 
-long SecondsOf(double hours) { return static_cast<long>(3600.0 * hours + 0.5); }
+// EPANET's own rounding of hours to seconds; hours are not negative.
+long SecondsOf(double hours) {
+  return static_cast<long>(3600.0 * hours + 0.5);  // NOLINT(bugprone-incorrect-roundings)
+}
 
 }  // namespace vorta

@@ -1186,7 +1186,9 @@ class Reader {
       }
     }
     if (!(std::fabs(y) < 1E12)) return Error(IllegalOption, n);
-    const long seconds = static_cast<long>(3600.0 * y + 0.5);
+    // EPANET's own rounding of hours to seconds (y is not negative here).
+    const long seconds =
+        static_cast<long>(3600.0 * y + 0.5);  // NOLINT(bugprone-incorrect-roundings)
     if (InpMatch(W(0), "DURA"))
       t.duration = seconds;
     else if (InpMatch(W(0), "HYDR"))
@@ -1431,6 +1433,9 @@ class Reader {
     }
     AdjustTimes();
     IndexNames(net_);
+    result_.nodeLines = nodeLine_;
+    result_.linkLines = linkLine_;
+    result_.curveLines = curveLine_;
   }
 
   // EPANET's adjustdata for [TIMES].
@@ -1451,7 +1456,7 @@ class Reader {
   }
 
   void ElementError(long line, InpSection section, const std::string& id, int code,
-                    std::string more = {}) {
+                    const std::string& more = {}) {
     Add({line, std::string(InpSectionName(section)), EchoedText(id), code,
          std::string(InpErrorMessage(code)) + more});
   }

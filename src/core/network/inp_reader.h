@@ -37,6 +37,9 @@ struct InpReadResult {
   std::size_t errorsLeftOut = 0;  // further faults beyond kMaxInpErrors
   InpFileProblem problem = InpFileProblem::None;
   std::string problemText;  // for a file problem: what is wrong ("a NUL byte on line 3")
+  // The line each node, link and curve (its first point) was read from, by id, for messages
+  // about an element.
+  std::vector<long> nodeLines, linkLines, curveLines;
 
   bool ok() const { return problem == InpFileProblem::None && errors.empty(); }
 };

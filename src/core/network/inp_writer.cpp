@@ -200,35 +200,39 @@ class Writer {
     if (!any) Header(InpSection::Reservoirs, false, Heading({"ID", "Head"}));
   }
 
-  void Links() {
-    bool pipes = false, pumps = false, valves = false;
-    for (std::size_t i = 0; i < net_.links.size();) {
-      const LinkKind kind = net_.links[i].kind;
-      switch (kind) {
-        case LinkKind::Pipe:
-        case LinkKind::ModelItem:
-          Header(InpSection::Pipes, true,
-                 Heading({"ID", "Node1", "Node2", "Length", "Diameter", "Roughness",
-                          "MinorLoss Status"}));
-          pipes = true;
-          break;
-        case LinkKind::Pump:
-          Header(InpSection::Pumps, true, Heading({"ID", "Node1", "Node2", "Parameters"}));
-          pumps = true;
-          break;
-        case LinkKind::Valve:
-          Header(InpSection::Valves, true, ValveHeading());
-          valves = true;
-          break;
-      }
-      for (; i < net_.links.size() && net_.links[i].kind == kind; ++i) LinkLine(net_.links[i]);
-    }
-    if (!pipes)
+  static int Rank(LinkKind k) { return k == LinkKind::Pump ? 1 : k == LinkKind::Valve ? 2 : 0; }
+
+  void LinkHeader(int rank, bool hasData) {
+    if (rank == 0)
       Header(
-          InpSection::Pipes, false,
+          InpSection::Pipes, hasData,
           Heading({"ID", "Node1", "Node2", "Length", "Diameter", "Roughness", "MinorLoss Status"}));
-    if (!pumps) Header(InpSection::Pumps, false, Heading({"ID", "Node1", "Node2", "Parameters"}));
-    if (!valves) Header(InpSection::Valves, false, ValveHeading());
+    else if (rank == 1)
+      Header(InpSection::Pumps, hasData, Heading({"ID", "Node1", "Node2", "Parameters"}));
+    else
+      Header(InpSection::Valves, hasData, ValveHeading());
+  }
+
+  // Pipes, pumps and valves in id order: one section each where the ids run in that order (an
+  // empty one in its place where it has notes), otherwise a new header where the kind changes.
+  void Links() {
+    bool sorted = true;
+    for (std::size_t i = 1; i < net_.links.size(); ++i)
+      sorted = sorted && Rank(net_.links[i - 1].kind) <= Rank(net_.links[i].kind);
+    bool seen[3] = {false, false, false};
+    std::size_t i = 0;
+    for (int rank = 0; rank < 3; ++rank) {
+      while (i < net_.links.size()) {
+        const int r = Rank(net_.links[i].kind);
+        if (sorted && r != rank) break;
+        LinkHeader(r, true);
+        seen[r] = true;
+        for (; i < net_.links.size() && Rank(net_.links[i].kind) == r; ++i) LinkLine(net_.links[i]);
+      }
+      if (sorted && !seen[rank]) LinkHeader(rank, false);
+    }
+    for (int rank = 0; rank < 3 && !sorted; ++rank)
+      if (!seen[rank]) LinkHeader(rank, false);
   }
 
   void LinkLine(const Link& k) {

@@ -3,8 +3,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "core/model/visible_text.h"
+#include "core/solver/solve_setup.h"
 #include "core/study/name_match.h"
 
 namespace vorta {
@@ -238,6 +240,29 @@ bool ApplyEdit(NetworkModel& model, const EditTarget& target, double value, std:
   return false;
 }
 
+namespace {
+
+// The first value out of the solve's range of the item, node or liquid that `target` edits.
+std::optional<OutOfRangeValue> OutOfRangeAt(const NetworkModel& model, const EditTarget& target) {
+  OutOfRangeValue::Where where = OutOfRangeValue::Item;
+  std::string name;
+  switch (target.field) {
+    case EditField::LiquidDensity:
+    case EditField::LiquidViscosity: where = OutOfRangeValue::Liquid; break;
+    case EditField::NodeElevation:
+    case EditField::NodeNetFlow:
+      where = OutOfRangeValue::Node;
+      name = model.NodeTable[static_cast<std::size_t>(target.slot)].NodeName;
+      break;
+    default: name = model.EquipmentTable[static_cast<std::size_t>(target.slot)].EName; break;
+  }
+  for (OutOfRangeValue& v : ValuesOutOfRange(model))
+    if (v.where == where && v.name == name) return std::move(v);
+  return std::nullopt;
+}
+
+}  // namespace
+
 bool ApplySetting(NetworkModel& model, std::string_view setting, std::string& reason) {
   const std::size_t eq = setting.find('=');
   const std::string_view where = setting.substr(0, eq);
@@ -257,8 +282,31 @@ bool ApplySetting(NetworkModel& model, std::string_view setting, std::string& re
     reason = std::string(where) + ": '" + std::string(text) + "' is not a number";
     return false;
   }
+  // A value the solve would refuse is refused here, named as typed: the solve's words name the
+  // stored figure, which may be another number in another unit (a roughness becomes roughness /
+  // diameter).
+  const std::optional<OutOfRangeValue> before = OutOfRangeAt(model, *target);
+  const Equipment savedItem = model.EquipmentTable[static_cast<std::size_t>(target->slot)];
+  const Node savedNode = model.NodeTable[static_cast<std::size_t>(target->slot)];
+  const double density = model.LiquidDensity, viscosity = model.LiquidViscosity;
+  const int entered = model.LiquidEntered;
   if (!ApplyEdit(model, *target, *value, why)) {
     reason = std::string(where) + ": " + why;
+    return false;
+  }
+  if (const std::optional<OutOfRangeValue> after = OutOfRangeAt(model, *target); after && !before) {
+    model.EquipmentTable[static_cast<std::size_t>(target->slot)] = savedItem;
+    model.NodeTable[static_cast<std::size_t>(target->slot)] = savedNode;
+    model.LiquidDensity = density;
+    model.LiquidViscosity = viscosity;
+    model.LiquidEntered = entered;
+    char range[96];
+    std::snprintf(range, sizeof range,
+                  after->low == 0 ? "lie from %.6G to %.6G" : "be 0 or lie from %.6G to %.6G",
+                  after->low, after->high);
+    reason = std::string(where) + "=" + std::string(text) +
+             ": out of the range a solve accepts: it gives " + OutOfRangeProblem(*after).detail +
+             ", which must " + range;
     return false;
   }
   return true;

@@ -78,6 +78,9 @@ bool ApplyEdit(NetworkModel& model, const EditTarget& target, double value, std:
 
 // One setting "WHERE=VALUE": found, read and stored. On failure the model is unchanged and
 // `reason` is the whole message: "P9.diameter: no item P9", "P1.diameter: 'abc' is not a number".
+// A value that puts its item, node or liquid outside the range a solve accepts (where it was
+// inside before) is refused naming the setting as typed and the figure it gives:
+// "P1.roughness=-1: out of the range a solve accepts: it gives REL. ROUGHNESS = -0.166667, ...".
 bool ApplySetting(NetworkModel& model, std::string_view setting, std::string& reason);
 
 }  // namespace vorta

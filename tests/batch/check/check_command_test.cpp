@@ -197,7 +197,7 @@ TEST(CheckCommand, AsAProcess) {
       EXPECT_EQ(err.rfind("vorta: ", 0), 0u) << c.args << ": " << err;
       EXPECT_NE(err.find(c.inErr), std::string::npos) << c.args << ": " << err;
     }
-    if (c.json) { EXPECT_NO_THROW(json::parse(slurp(dir / "out.txt"))) << c.args; }
+    if (c.json) { EXPECT_TRUE(json::accept(slurp(dir / "out.txt"))) << c.args; }
   }
   fs::remove_all(dir);
 }

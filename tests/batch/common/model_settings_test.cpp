@@ -120,6 +120,35 @@ TEST_F(ModelSettings, ABadSettingStopsTheCommandBeforeAnythingIsSolved) {
   EXPECT_EQ(nlohmann::json::parse(json.out)["error"], "--set P1.diameter: 'x' is not a number");
 }
 
+// --set P1.roughness=-1 was refused by the solve as "REL. ROUGHNESS = -0.125", another number in
+// another unit than the one typed: the setting is refused naming itself as typed, before
+// anything is solved or listed.
+TEST_F(ModelSettings, AValueOutOfTheSolvesRangeIsRefusedAsTyped) {
+  const struct {
+    const char* setting;
+    const char* message;
+  } cases[] = {
+      {"P1.roughness=-1",
+       "vorta: --set P1.roughness=-1: out of the range a solve accepts: it gives REL. ROUGHNESS = "
+       "-0.125, which must lie from 0 to 1\n"},
+      {"P1.diameter=1e-4",
+       "vorta: --set P1.diameter=1e-4: out of the range a solve accepts: it gives DIAMETER = "
+       "0.0001 IN, which must be 0 or lie from 0.001 to 10000\n"},
+      {"C.elevation=2e6",
+       "vorta: --set C.elevation=2e6: out of the range a solve accepts: it gives ELEVATION = "
+       "2E+06 FT, which must be 0 or lie from -1E+06 to 1E+06\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    for (Command command : {&RunSolveCommand, &RunListCommand}) {
+      const CommandRun run = RunCommand(command, kLoop, {c.setting});
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.err, c.message);
+      EXPECT_EQ(run.out, "");
+    }
+  }
+}
+
 // The program as a script calls it: --set anywhere among the options, repeated, and the model
 // file keeps its bytes.
 TEST_F(ModelSettings, AsAProcess) {

@@ -46,7 +46,7 @@ class ExportCommand : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
   std::string Write(const std::string& name, const NetworkModel& m) {
-    const std::string path = (dir / name).string();
+    std::string path = (dir / name).string();
     std::ofstream(path, std::ios::binary) << ModelFileText(m);
     return path;
   }

@@ -67,7 +67,7 @@ std::string SourcePath(const std::string& relative) {
   return std::string(VORTA_SOURCE_DIR) + "/" + relative;
 }
 
-struct SolveDoc {
+struct SolveDoc {  // NOLINT(bugprone-exception-escape): json's moves may throw; a test ends
   int status = 0;
   json doc;
 };

@@ -64,7 +64,7 @@ class ImportCommand : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
   std::string WriteInp(const std::string& name, const std::string& text) {
-    const std::string path = (dir / name).string();
+    std::string path = (dir / name).string();
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
@@ -250,19 +250,14 @@ TEST_F(ImportCommand, MalformedOrUnrepresentableFilesWriteNothing) {
                    "ELF\x02\x01\n\x00\x00\x00",
                    10),
        2, "vorta: IN.inp: not a text file (a NUL byte on line 2); an EPANET input file is text\n"},
-      {"truncated line", "[JUNCTIONS]\nJ1\n", 1,
-       "vorta: LINE 2: [JUNCTIONS] J1: the line is cut short: it needs ID and elevation\n"},
-      {"truncated pipe", Base + "[PIPES]\nP2 J1 R1 100\n", 1,
-       "vorta: LINE 10: [PIPES] P2: the line is cut short: it needs ID, node 1, node 2, length, "
-       "diameter and roughness\n"},
+      {"truncated link line", "[JUNCTIONS]\nJ1 0\n[PIPES]\nP1 J1\n", 1,
+       "vorta: LINE 4: [PIPES] P1: error 201: syntax error: a pipe needs its ID and its two "
+       "nodes\n"},
       {"unknown section", Base + "[PIPEZ]\n", 1,
        "vorta: LINE 9: error 299: invalid section keyword [PIPEZ]: section contents ignored\n"},
       {"header without bracket", "[JUNCTIONS\n", 1,
        "vorta: LINE 1: error 299: invalid section keyword [JUNCTIONS: section contents "
        "ignored\n"},
-      {"data before any section", "J1 0\n" + Base, 1,
-       "vorta: LINE 1: data before the first section: an EPANET input file starts with a "
-       "section such as [JUNCTIONS]\n"},
       {"bad number", "[JUNCTIONS]\nJ1 1x0\n", 1,
        "vorta: LINE 2: [JUNCTIONS] J1: error 202: illegal numeric value 1x0\n"},
       {"duplicate node", Base + "[TANKS]\nJ1 0 10\n", 1,
@@ -271,7 +266,6 @@ TEST_F(ImportCommand, MalformedOrUnrepresentableFilesWriteNothing) {
        "vorta: LINE 10: [PIPES] P1: error 215: duplicate ID label P1\n"},
       {"link to a missing node", Base + "[PIPES]\nP2 J1 J9 100 6 0.15\n", 1,
        "vorta: LINE 10: [PIPES] P2: error 203: undefined node J9\n"},
-      {"open quote", "[JUNCTIONS]\n\"J1 0\n", 1, "vorta: LINE 2: a double quote is not closed\n"},
       {"no network", "[TITLE]\nnothing\n[END]\n", 1,
        "vorta: the file holds no junction, reservoir or tank: nothing to import\n"},
       {"Hazen-Williams",
@@ -382,6 +376,7 @@ TEST_F(ImportCommand, ByteOrderMarkLineEndsUnitsSiTwoFieldTanksAndPaddingAfterEn
       {"UNITS SI", si},
       {"a two-field [TANKS] line", tank},
       {"NUL bytes after [END]", plain + std::string(64, '\0')},
+      {"data before the first section (EPANET passes over it)", "J9 0 5\n" + plain},
   };
   for (const auto& c : cases) {
     const ImportRun r = Import(WriteInp("CASE.inp", c.text));

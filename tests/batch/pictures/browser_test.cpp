@@ -32,7 +32,8 @@ struct Browser {
   }
 };
 
-// The browser, or a skip naming why there is none.
+// The browser, or a skip naming why there is none. The argument names the variable declared.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define REQUIRE_BROWSER(browser)                                                                   \
   Browser browser;                                                                                 \
   do {                                                                                             \
@@ -45,6 +46,7 @@ struct Browser {
     if (probe.out.find("<p>ok</p>") == std::string::npos)                                          \
       GTEST_SKIP() << browser.program << " does not start headless here: browser test skipped";    \
   } while (false)
+// NOLINTEND(bugprone-macro-parentheses)
 
 std::string WriteReport(const std::string& model, const std::string& path) {
   BatchOptions batch;

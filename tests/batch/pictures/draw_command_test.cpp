@@ -29,7 +29,7 @@ struct DrawRun {
   std::string out, err;
 };
 
-DrawRun Draw(const std::string& model, PictureOptions options = {}) {
+DrawRun Draw(const std::string& model, const PictureOptions& options = {}) {
   BatchOptions batch;
   batch.model = model;
   std::ostringstream out, err;
@@ -306,7 +306,7 @@ TEST(DrawCommand, AModelPathThatIsNotUtf8IsShownAsMessagesShowIt) {
   const DrawRun r = Draw(odd);
   ASSERT_EQ(r.status, 0) << r.err;
   ExpectWellFormed(r.out);
-  EXPECT_EQ(r.out.find("\xFF"), std::string::npos);
+  EXPECT_EQ(r.out.find('\xFF'), std::string::npos);
   EXPECT_NE(r.out.find("LOOP??.DAT"), std::string::npos);
 }
 

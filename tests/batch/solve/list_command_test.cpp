@@ -32,7 +32,7 @@ class ListCommandTest : public ::testing::Test {
     m.PipeCount = 1;
     AppendNode(m, Node{"A", 10, 0});
     AppendNode(m, Node{"B", 5, 25});
-    const std::string path = dir_ + "/MODEL.DAT";
+    std::string path = dir_ + "/MODEL.DAT";
     ModelFileError e;
     EXPECT_TRUE(WriteModelFile(path, m, e)) << e.reason;
     return path;

@@ -229,7 +229,7 @@ TEST(SolveCommand, WithoutJsonWritesTheResultsReport) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("PU1"), std::string::npos);
   EXPECT_NE(r.out.find("V3"), std::string::npos);
-  EXPECT_EQ(r.out.find("{"), std::string::npos);
+  EXPECT_EQ(r.out.find('{'), std::string::npos);
 }
 
 TEST(SolveJson, NumbersInTheShortestFormThatReadsBack) {
@@ -250,7 +250,7 @@ TEST(SolveJson, TextsAreUtf8AndEscaped) {
   EXPECT_EQ(JsonText("A\"B\\C"), "\"A\\\"B\\\\C\"");
   EXPECT_EQ(JsonText("\x01"), "\"\xE2\x98\xBA\"");  // code 1 is the smiling face of the PC screen
   EXPECT_EQ(JsonText("\x81"), "\"\xC3\xBC\"");      // code page 437 u-umlaut
-  EXPECT_NO_THROW(json::parse(JsonText("\x81\xE1\xFE")));
+  EXPECT_TRUE(json::accept(JsonText("\x81\xE1\xFE")));
 }
 
 // The whole program as a process, the way a script would call it.
@@ -357,7 +357,7 @@ TEST(SolveCommand, TitlesCountCharactersAndAreWrittenInThePcCharacterSet) {
   for (const std::string command : {"solve", "list"}) {
     EXPECT_EQ(run(command, e20), 0) << command;
     EXPECT_NE(out().find("ENGINEER:           " + upper20 + "\r\n"), std::string::npos) << command;
-    EXPECT_EQ(out().find("\x90"), std::string::npos) << command;
+    EXPECT_EQ(out().find('\x90'), std::string::npos) << command;
     EXPECT_EQ(run(command, e21), 2) << command;
     EXPECT_EQ(out(), "") << command;
   }

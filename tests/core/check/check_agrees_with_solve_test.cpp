@@ -35,7 +35,7 @@ NetworkModel RandomModel(std::mt19937& rng) {
   m.LiquidDensity = 62.37;
   m.LiquidViscosity = 1.1;
   m.LiquidEntered = 1;
-  auto add = [&m](Equipment e) { AppendEquipment(m, e); };
+  auto add = [&m](const Equipment& e) { AppendEquipment(m, e); };
   add({"R1", TypeInOut, "", "A", 40});
   add({"R2", TypeInOut, "", "D", 10});
   add({"P1", TypePipe, "A", "B", 6, 500, 0.00015 / 6});

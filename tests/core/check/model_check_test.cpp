@@ -216,8 +216,8 @@ TEST(ModelCheck, SolutionLimitsComeFromTheOptions) {
     found.push_back(f.code + " " + f.item);
   EXPECT_EQ(found, (std::vector<std::string>{"pump-off-curve PU1", "high-velocity P7"}));
   auto count = [&model](const CheckOptions& o, const std::string& code) {
-    const std::vector<Finding> found = CheckModel(*model, o);
-    return std::count_if(found.begin(), found.end(),
+    const std::vector<Finding> all = CheckModel(*model, o);
+    return std::count_if(all.begin(), all.end(),
                          [&code](const Finding& f) { return f.code == code; });
   };
   EXPECT_EQ(count({.solve = true, .minPressure = 1000}, "low-pressure"), 7);  // every interior node

@@ -109,8 +109,8 @@ TEST_P(NetworkFindingCode, ItsFaultGivesItAndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, NetworkFindingCode, testing::ValuesIn(kDataCases),
-                         [](const testing::TestParamInfo<DataCase>& info) {
-                           std::string name = info.param.code;
+                         [](const testing::TestParamInfo<DataCase>& tested) {
+                           std::string name = tested.param.code;
                            for (char& ch : name)
                              if (ch == '-') ch = '_';
                            return name;
@@ -296,11 +296,11 @@ TEST_P(NetworkSolutionCode, ItsSolutionGivesItAndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, NetworkSolutionCode, testing::ValuesIn(kSolvedCases),
-                         [](const testing::TestParamInfo<SolvedCase>& info) {
-                           std::string name = info.param.code;
+                         [](const testing::TestParamInfo<SolvedCase>& tested) {
+                           std::string name = tested.param.code;
                            for (char& ch : name)
                              if (ch == '-') ch = '_';
-                           return name + "_" + std::to_string(info.index);
+                           return name + "_" + std::to_string(tested.index);
                          });
 
 TEST(NetworkSolutionCheck, EveryJunctionBelowZeroIsNamedInTheFilesUnits) {

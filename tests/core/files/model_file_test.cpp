@@ -293,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                   ErrBadFileData, "LINE 1: LIQUID NAME LONGER THAN 10 CHARACTERS"},
         Malformed{"TrailingComma", "0,0,0,0,0,0,0,0,0,\"\",\r\n", ErrBadFileData,
                   "LINE 1: DATA AFTER LAST RECORD"}),
-    [](const testing::TestParamInfo<Malformed>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Malformed>& tested) { return std::string(tested.param.name); });
 
 struct Readable {
   const char* name;
@@ -341,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"A\",0,0\r\n"},
         Readable{"RoundedCounters",
                  "1.2,.9,0,1,0,0,1,62.37,1.12,\"WATER\"\r\n" + kPipe + "\"A\",0,0\r\n"}),
-    [](const testing::TestParamInfo<Readable>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Readable>& tested) { return std::string(tested.param.name); });
 
 // A fresh directory for the file tests, removed afterwards.
 class ModelFileOnDisk : public testing::Test {

@@ -140,8 +140,8 @@ TEST_P(OutputTargets, ALinkIsWrittenThroughAndAFileKeepsItsMode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWriter, OutputTargets, testing::ValuesIn(kWriters),
-                         [](const testing::TestParamInfo<Writer>& info) {
-                           std::string name = info.param.name;
+                         [](const testing::TestParamInfo<Writer>& tested) {
+                           std::string name = tested.param.name;
                            for (char& c : name)
                              if (c == ' ') c = '_';
                            return name;

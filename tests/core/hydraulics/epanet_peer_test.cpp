@@ -235,8 +235,8 @@ TEST_P(EpanetPeer, SameAnswersAsEpanetAtTime0) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedNetworks, EpanetPeer, ::testing::ValuesIn(ShippedNetworks()),
-                         [](const ::testing::TestParamInfo<std::string>& param) {
-                           std::string name = param.param;
+                         [](const ::testing::TestParamInfo<std::string>& tested) {
+                           std::string name = tested.param;
                            for (char& c : name)
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;

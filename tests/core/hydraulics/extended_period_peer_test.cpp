@@ -153,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Networks, EpanetEpsPeer,
                                            "tests/networks/prv_open_no_upstream_sources.inp",
                                            "tests/networks/epanet_leaks.inp",
                                            "tests/core/hydraulics/networks/net1_priced.inp"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = std::filesystem::path(info.param).stem().string();
+                         [](const ::testing::TestParamInfo<const char*>& tested) {
+                           std::string name = std::filesystem::path(tested.param).stem().string();
                            for (char& c : name)
                              if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                            return name;

@@ -83,6 +83,18 @@ TEST(EpanetImport, DamagedFilesGiveAProblemOrAModelThatReadsBack) {
         EXPECT_LE(m.EquipmentTable[s].EName.size(), static_cast<std::size_t>(MaxNameLength));
     }
   }
+  // A value that overflows in the conversion (metres to feet) is read by the .inp reader, which
+  // refuses most random damage as EPANET does; it must be caught before anything is written.
+  {
+    std::string text = Fixture("SINET.inp");
+    text.replace(text.find(" A\t10\t5"), 7, " A\t1e308\t5");
+    ImportedNetwork net;
+    ASSERT_FALSE(ImportEpanet(text, {}, net));
+    const std::optional<UnwritableValue> bad = FindUnwritableValue(net.model);
+    ASSERT_TRUE(bad);
+    EXPECT_NE(UnwritableValueText(net.model, *bad).find("ELEVATION"), std::string::npos);
+    ++unwritable;
+  }
   // Every outcome was met, so the damage reached past the first line and into the values.
   EXPECT_GT(refused, 100);
   EXPECT_GT(imported, 100);

@@ -102,7 +102,7 @@ class TempDir {
   }
   ~TempDir() { fs::remove_all(path_); }
   std::string File(const std::string& name, const std::string& text) const {
-    const std::string p = path_ + "/" + name;
+    std::string p = path_ + "/" + name;
     std::ofstream(p, std::ios::binary) << text;
     return p;
   }
@@ -244,6 +244,7 @@ TEST(InpReader, EveryFaultOfAFileIsListedInOneRunWithItsLineSectionAndId) {
                        "LINE 6: [RESERVOIRS] R1: error 205: undefined time pattern NOPAT",
                        "LINE 9: [PIPES] P2: error 203: undefined node J7",
                        "LINE 10: [PIPES] P3: error 202: illegal numeric value -4",
+                       // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one message
                        "LINE 12: [OPTIONS] HEADLOSS: error 213: invalid option value X-Y (H-W, "
                        "D-W or C-M)",
                        "LINE 14: [STATUS] P9: error 204: undefined link P9"}));
@@ -369,7 +370,7 @@ TEST(InpReader, EmptyBinaryAndUnreadableFilesAreToldApart) {
   EXPECT_EQ(ReadInpText("").problem, InpFileProblem::Empty);
   EXPECT_EQ(ReadInpText(" \r\n\t\n").problem, InpFileProblem::Empty);
   EXPECT_EQ(ReadInpText("\xEF\xBB\xBF\n").problem, InpFileProblem::Empty);
-  const InpReadResult binary = ReadInpText(std::string("[JUNCTIONS]\nJ1 1\n\x89PNG\0\0", 24));
+  const InpReadResult binary = ReadInpText(std::string("[JUNCTIONS]\nJ1 1\n\x89PNG\0\0", 23));
   EXPECT_EQ(binary.problem, InpFileProblem::Binary);
   EXPECT_EQ(binary.problemText, "not a text file (a NUL byte on line 3)");
   TempDir dir;

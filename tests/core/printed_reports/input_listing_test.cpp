@@ -143,9 +143,9 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, ListingSectionStartTest,
                                            StartCase{"pipes, 7 left", true, 7, false},
                                            StartCase{"nodes, 6 left", false, 6, true},
                                            StartCase{"nodes, 7 left", false, 7, false}),
-                         [](const ::testing::TestParamInfo<StartCase>& info) {
-                           return std::string(info.param.pipe ? "Pipes" : "Nodes") +
-                                  std::to_string(info.param.left) + "Left";
+                         [](const ::testing::TestParamInfo<StartCase>& tested) {
+                           return std::string(tested.param.pipe ? "Pipes" : "Nodes") +
+                                  std::to_string(tested.param.left) + "Left";
                          });
 
 TEST(InputListingTest, ANodeSectionAcrossAPageEndGoesOnUnderItsHeading) {

@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "NODENAME09 =\r\n         1\r\n",
                   1},
         PlaceCase{"an empty line", {}, "\r\n", 1}),
-    [](const ::testing::TestParamInfo<PlaceCase>& info) {
-      return "Case" + std::to_string(info.index);
+    [](const ::testing::TestParamInfo<PlaceCase>& tested) {
+      return "Case" + std::to_string(tested.index);
     });
 
 TEST(ReportPageTest, NumbersHaveATrailingBlankUnlessCut) {
@@ -119,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   std::string(39, ' ') + "DRAFT\r\n\r\n\r\n", 57},
                       HeadingCase{"without titles the heading is two empty lines", "", "", "", "",
                                   "\r\n\r\n", 58}),
-    [](const ::testing::TestParamInfo<HeadingCase>& info) {
-      return "Case" + std::to_string(info.index);
+    [](const ::testing::TestParamInfo<HeadingCase>& tested) {
+      return "Case" + std::to_string(tested.index);
     });
 
 TEST(ReportPageTest, PageBreakSendsFormFeedAndStartsAFreshPage) {

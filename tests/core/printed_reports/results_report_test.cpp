@@ -132,8 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"results_section_at_page_end.prn", SectionEndingAtThePageEnd},
         GoldenCase{"results_without_pumps.prn", WithoutPumps},
         GoldenCase{"results_long_names.prn", LongNames}),
-    [](const ::testing::TestParamInfo<GoldenCase>& info) {
-      std::string n = info.param.golden;
+    [](const ::testing::TestParamInfo<GoldenCase>& tested) {
+      std::string n = tested.param.golden;
       std::string id;
       for (char c : n.substr(0, n.find('.')))
         if (std::isalnum(static_cast<unsigned char>(c))) id += c;
@@ -197,9 +197,9 @@ INSTANTIATE_TEST_SUITE_P(Boundaries, SectionStartTest,
                                            BoundaryCase{"pipes, 6 left", true, 6, false},
                                            BoundaryCase{"nodes, 6 left", false, 6, true},
                                            BoundaryCase{"nodes, 7 left", false, 7, false}),
-                         [](const ::testing::TestParamInfo<BoundaryCase>& info) {
-                           return std::string(info.param.pipe ? "Pipes" : "Nodes") +
-                                  std::to_string(info.param.left) + "Left";
+                         [](const ::testing::TestParamInfo<BoundaryCase>& tested) {
+                           return std::string(tested.param.pipe ? "Pipes" : "Nodes") +
+                                  std::to_string(tested.param.left) + "Left";
                          });
 
 TEST(ResultsReportTest, APageEndInsideTheNodeSectionLosesNoNode) {

@@ -60,6 +60,7 @@ int WholeRowGaussJordan(int n, Table& a, std::vector<double>& b) {
   return 0;
 }
 
+// NOLINTNEXTLINE(bugprone-suspicious-memory-comparison): the bits are what is compared
 bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Solves the table both ways; the solver's right-hand side must equal the reference's bit for

@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
         SolveCase{"ZeroColumn", 2, {{1, 0}, {2, 0}}, {1, 2}, {}, 2},
         // An isolated pair: after the first column the second pivot is exactly zero.
         SolveCase{"IsolatedPair", 2, {{-3, 3}, {3, -3}}, {0, 0}, {}, 2}),
-    [](const ::testing::TestParamInfo<SolveCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<SolveCase>& tested) { return tested.param.name; });
 
 // Column 2 of these systems is zero below row 1 after the first step, so the elimination stops
 // there, and entry (1, 3) shows which row became the first pivot row.

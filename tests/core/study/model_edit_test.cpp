@@ -153,7 +153,9 @@ TEST(ModelEdit, AStoredValueThatWouldNotBeFiniteIsRefused) {
   const NetworkModel before = m;
   EXPECT_FALSE(ApplySetting(m, "P1.roughness=1e308", reason));
   EXPECT_EQ(reason, "P1.roughness: the relative roughness would not be a finite number");
-  ASSERT_TRUE(ApplySetting(m, "P1.roughness=1e300", reason)) << reason;
+  // A value the solve refuses, stored by the edit itself (a setting would refuse it).
+  const std::optional<EditTarget> roughness = FindEditTarget(m, "P1.roughness", reason);
+  ASSERT_TRUE(roughness && ApplyEdit(m, *roughness, 1e300, reason)) << reason;
   const NetworkModel rough = m;
   EXPECT_FALSE(ApplySetting(m, "P1.diameter=1e-10", reason));
   EXPECT_EQ(reason, "P1.diameter: the relative roughness would not be a finite number");
