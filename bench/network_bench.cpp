@@ -275,7 +275,7 @@ void ScaleGrid300(benchmark::State& state) {
   const BenchNetwork grid{"Grid300x300", "", 300, 300, true};
   ProcessVorta(state, grid);
 }
-BENCHMARK(ScaleGrid300)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(ScaleGrid300)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The network benchmarks and their goals, registered from main before the run.
 struct Registration {

@@ -62,6 +62,8 @@ ModelLawTerms PrepareModelLaw(int type, const std::array<double, 5>& data, doubl
       t.frictionScale = c.frictionScale;
       t.floorFlow = c.floorFlow;
       t.startFlow = c.startFlow;
+      double floor = 0;
+      t.floorK = PipeK(t, floor);
       break;
     }
     case TypeValve: {
@@ -80,6 +82,8 @@ ModelLawTerms PrepareModelLaw(int type, const std::array<double, 5>& data, doubl
       t.c3 = c.c3;
       t.floorFlow = PumpFloorFlow(PumpRatedFlow(e));
       t.startFlow = PumpRatedFlow(e);
+      double floor = 0;
+      t.floorK = PumpK(t, floor);
       break;
     }
     default: break;
@@ -93,19 +97,19 @@ ModelUnitsLaw ModelLawInModelUnits(const ModelLawTerms& t, double q) {
   switch (t.type) {
     case TypePipe: {
       if (m < t.floorFlow) {
-        law.k = PipeK(t, m);
+        law.k = t.floorK;
         law.slope = t.floorFlow / law.k;
         law.loss = q * law.slope;
         return law;
       }
-      law.k = PipeK(t, m);
-      law.loss = q * m / law.k;
-      // K = ln(x)^2 S with x = roughness term + viscous term / m^e, so dK/dm = 2 ln(x) S x' / x
-      // with x' = -e viscous term / m^(e+1).
+      // K = ln(x)^2 S with x = viscous term / m^e + roughness term (SwameeJainArgument's sum),
+      // so dK/dm = 2 ln(x) S x' / x with x' = -e viscous term / m^(e+1).
       const double viscous = t.viscousTerm / std::pow(m, SwameeJainReynoldsExponent);
-      const double x = SwameeJainArgument(t.roughnessTerm, t.viscousTerm, m);
-      const double dk =
-          2 * std::log(x) * t.frictionScale * (-SwameeJainReynoldsExponent * viscous / m) / x;
+      const double x = viscous + t.roughnessTerm;
+      const double lnx = std::log(x);
+      law.k = lnx * lnx * t.frictionScale;
+      law.loss = q * m / law.k;
+      const double dk = 2 * lnx * t.frictionScale * (-SwameeJainReynoldsExponent * viscous / m) / x;
       law.slope = (2 * m * law.k - m * m * dk) / (law.k * law.k);
       if (!(law.slope > 0)) law.slope = m / law.k;
       return law;
@@ -118,7 +122,8 @@ ModelUnitsLaw ModelLawInModelUnits(const ModelLawTerms& t, double q) {
     }
     case TypePump: {
       const bool belowFloor = m < t.floorFlow;
-      law.k = PumpK(t, m);
+      if (belowFloor) m = t.floorFlow;
+      law.k = belowFloor ? t.floorK : PumpK(t, m);
       law.loss = q * m / law.k;
       const double secant = m / law.k;
       if (belowFloor) {

@@ -40,6 +40,7 @@ struct ModelLawTerms {
   double k = 0;
   double blockPressure = 0, c1 = 0, c2 = 0, c3 = 0;
   double floorFlow = 0;  // gpm
+  double floorK = 0;     // K at the floor flow (pipe, pump)
   double startFlow = 0;  // gpm: the flow the model's solve starts the item at
 };
 

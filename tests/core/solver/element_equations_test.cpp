@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
+#include "core/model/equipment_data.h"
 #include "support/solver_fixture.h"
 
 namespace vorta {
@@ -14,7 +16,7 @@ using test::SolverFixture;
 
 // A reservoir at 50 psig feeding one interior node through item X; a second pipe to an outlet at
 // 20 psig makes the network valid.
-std::unique_ptr<SolverFixture> OneItem(void (*add)(SolverFixture&)) {
+std::unique_ptr<SolverFixture> OneItem(const std::function<void(SolverFixture&)>& add) {
   auto f = NewFixture();
   f->Water();
   f->InOut("R1", "A", 50);
@@ -53,11 +55,25 @@ TEST(PipeEquation, CoefficientMatchesDarcyWeisbachWithSwameeJain) {
 TEST(PipeEquation, PrepareSetsStartFlowAndConstants) {
   auto f = OneItem([](SolverFixture& s) { s.Pipe("P1", "A", "B", 6, 1000, 0.00015); });
   const Equipment& e = f->model.EquipmentTable[f->Slot("P1")];
-  EXPECT_EQ(f->solver.ItemFlow[f->Slot("P1")], 24.4 * 36);
-  EXPECT_EQ(f->solver.Coef1[f->Slot("P1")], 12 * (0.00015 / 6) / 3.7);
+  // The start flow moves water at about 10 ft/s: Q [gpm] = 2.448 v [ft/s] d^2 [in].
+  EXPECT_NEAR(f->solver.ItemFlow[f->Slot("P1")] / (2.448 * 6 * 6), 10, 0.05);
+  // Swamee-Jain's roughness term eps / (3.7 D), D in ft: 0.00015 / (3.7 x 0.5).
+  EXPECT_NEAR(f->solver.Coef1[f->Slot("P1")], 0.00015 / (3.7 * 0.5), 1e-18);
   // D5 is the flow at Reynolds number 5000.
   EXPECT_NEAR(50.6 * e.D5 * 62.37 / (6 * 1.1), 5000, 5000 * 1e-3);
-  EXPECT_EQ(e.D4, std::pow(6.0, 5.0) / (0.000286 * 1000 * 62.37));
+  // The friction scale d^5 / (0.000286 L rho) by hand: 7776 / (0.000286 x 1000 x 62.37) =
+  // 7776 / 17.83782 = 435.9277087 for 6 in, 1000 ft of water.
+  EXPECT_NEAR(PipeFrictionScale(e), 435.9277087, 1e-7);
+}
+
+TEST(PipeEquation, TheFrictionScaleGoesWithTheFifthPowerOfTheDiameterAndOneOverTheLength) {
+  // A pipe twice as wide carries 2^5 = 32 times the scale; one twice as long half of it.
+  auto scale = [](double d, double length) {
+    auto f = OneItem([&](SolverFixture& s) { s.Pipe("P1", "A", "B", d, length, 0.00015); });
+    return PipeFrictionScale(f->model.EquipmentTable[f->Slot("P1")]);
+  };
+  EXPECT_NEAR(scale(12, 1000) / scale(6, 1000), 32, 32 * 1e-12);
+  EXPECT_NEAR(scale(6, 2000) / scale(6, 1000), 0.5, 0.5 * 1e-12);
 }
 
 TEST(PipeEquation, BelowTheReynolds5000FlowTheCoefficientIsTheFloors) {
@@ -79,11 +95,13 @@ TEST(ValveEquation, CoefficientIsTheCvRelation) {
   auto f = OneItem([](SolverFixture& s) { s.Valve("V1", "A", "B", 100); });
   const int v1 = f->Slot("V1");
   EXPECT_EQ(f->solver.ItemFlow[v1], 100);
-  EXPECT_EQ(f->solver.FlowCoefficient[v1], 62.4 * 10000 / 62.37);
-  EXPECT_GT(f->solver.FlowCoefficient[v1], 10000);
+  // Cv is the flow of water (62.4 lb/ft3) in gpm at 1 psi: 100 gpm through Cv 100 loses
+  // SG x (Q / Cv)^2 = 62.37 / 62.4 psi of this liquid.
+  const double k = f->solver.FlowCoefficient[v1];
+  EXPECT_NEAR(100.0 * 100.0 / k, 62.37 / 62.4, 1e-12);
   f->solver.ItemFlow[v1] = -40;
   LineariseItems(f->model, f->net, f->solver);
-  EXPECT_EQ(f->solver.FlowCoefficient[v1], 62.4 * 10000 / 62.37);  // kept from the preparation
+  EXPECT_EQ(f->solver.FlowCoefficient[v1], k);  // kept from the preparation
   EXPECT_EQ(f->solver.Conductance[v1], f->solver.FlowCoefficient[v1] / 40);
 }
 

@@ -49,7 +49,29 @@ TEST_P(UnitFactor, ConvertsByItsExactFactor) {
   EXPECT_EQ(info.quantity, c.quantity);
   EXPECT_EQ(info.symbol, c.symbol);
   EXPECT_NEAR(info.factor, c.exact, 1e-15 * c.exact);
-  for (double us : {1.0, -2.5, 0.0, 1234.5678}) EXPECT_EQ(FromUs(us, c.unit), us * info.factor);
+  for (double us : {1.0, -2.5, 0.0, 1234.5678})
+    EXPECT_NEAR(FromUs(us, c.unit), us * c.exact, 1e-15 * std::fabs(us * c.exact)) << us;
+}
+
+// Figures of the published definitions worked by hand, not through the factor table.
+TEST(UnitConversions, PublishedFiguresComeOut) {
+  struct Case {
+    double us;
+    Unit unit;
+    double expected;
+    const char* why;
+  } cases[] = {
+      {100, Unit::LitrePerSecond, 6.30901964, "100 US gal of 3.785411784 L a minute"},
+      {100, Unit::CubicMetrePerHour, 22.712470704, "378.5411784 L x 60 a hour"},
+      {10, Unit::KiloPascal, 68.94757293168361, "10 psi, NIST SP 811: 6.894757 kPa each"},
+      {14.5037738, Unit::Bar, 1.0, "one bar is 14.5037738 psi"},
+      {1000, Unit::Metre, 304.8, "the international foot"},
+      {6, Unit::Millimetre, 152.4, "a 6 in pipe"},
+      {62.37, Unit::KilogramPerCubicMetre, 999.07, "water at 60 F, 62.37 lb/ft3 = 999.07 kg/m3"},
+      {10, Unit::MetrePerSecond, 3.048, "10 ft/s"},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(FromUs(c.us, c.unit), c.expected, 5e-6 * c.expected) << c.why;
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnitFactor, ::testing::ValuesIn(kFactors));
