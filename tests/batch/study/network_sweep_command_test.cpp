@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/check/check_command.h"
 #include "batch/common/batch_commands.h"
 #include "batch/study/sweep_command.h"
 #include "core/study/csv_fields.h"
@@ -137,6 +138,36 @@ TEST(NetworkSweepCommand, ShardsConcatenateToTheWholeAndModelOptionsAreRefused) 
   r = Sweep(o);
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err.rfind("vorta: --vary 10.colour: no field colour", 0), 0u) << r.err;
+}
+
+}  // namespace
+}  // namespace vorta
+
+namespace vorta {
+namespace {
+
+// A network of more than 1,000 junctions: Net6's 3,323, a few cases, the same bytes on one
+// thread and on three, and `vorta check` finds no error in it.
+TEST(NetworkSweepCommand, ALargeNetworkSweepsAndChecks) {
+  const std::string file = std::string(VORTA_SOURCE_DIR) + "/tests/networks/Net6.inp";
+  SweepOptions o;
+  o.batch.model = file;
+  o.vary = {"options.demandmultiplier=0.8:1.2:3"};
+  o.report = {"converged,iterations,min-pressure,min-pressure-node,max-velocity-link"};
+  o.threads = 1;
+  std::ostringstream out1, out3, err;
+  ASSERT_NE(RunSweepCommand(o, out1, err), 2) << err.str();
+  o.threads = 3;
+  RunSweepCommand(o, out3, err);
+  const std::string rows = out1.str();
+  EXPECT_EQ(rows, out3.str());
+  EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 4);
+
+  CheckCommandOptions check;
+  check.batch.model = file;
+  check.solve = true;
+  std::ostringstream cout, cerr;
+  EXPECT_EQ(RunCheckCommand(check, cout, cerr), 0) << cout.str() << cerr.str();
 }
 
 }  // namespace
