@@ -50,6 +50,7 @@ const Goal kGoals[] = {
     // 500 and 20 cases/s on one thread.
     {"100 sweep cases, 100 junctions, 1 thread [us]", "NetworkSweepNet3Size", nullptr, 200'000},
     {"100 sweep cases, 10,000 junctions, 1 thread [us]", "NetworkSweep10000", nullptr, 5'000'000},
+    {"map of 12,500 junctions, SVG written [us]", "NetworkMap12500", nullptr, 1'000'000},
 };
 
 }  // namespace

@@ -42,3 +42,24 @@ def test_results_equal_vorta_solve_json_bit_for_bit(path, vorta_binary):
     for name, key in (("flow", "flow"), ("velocity", "velocity"), ("headloss", "head_loss")):
         assert figures(getattr(sol, name)) == [exact(i[key]) for i in cli["items"]], name
     assert [STATUS_NAMES[s] for s in sol.status] == [i["status"] for i in cli["items"]]
+
+
+def test_a_study_equals_vorta_sweep_of_the_same_cases(vorta_binary):
+    net3 = NETWORKS / "Net3.inp"
+    report = "case,converged,iterations,min-pressure,max-velocity,15.pressure,101.flow"
+    run = subprocess.run([vorta_binary, "sweep", str(net3), "--vary", "15.demand=0:900:4",
+                          "--vary", "101.diameter=10:18:3", "--report", report, "--threads", "2"],
+                         capture_output=True, check=False, text=True)
+    assert run.returncode == 0, run.stderr
+    header, *lines = run.stdout.splitlines()
+    columns = [c.split(" [")[0] for c in header.split(",")]
+    assert columns[:2] == ["15.demand", "101.diameter"] and len(lines) == 12
+    rows = [dict(zip(columns, line.split(","))) for line in lines]
+    cases = [{k: float(r[k]) for k in columns[:2]} for r in rows]
+    got = vorta.sweep(vorta.read_inp(str(net3)), cases, report=report.split(","), workers=2)
+    for mine, theirs in zip(got, rows):
+        assert mine["case"] == int(theirs["case"])
+        assert ("yes" if mine["converged"] else "no") == theirs["converged"]
+        assert mine["iterations"] == int(theirs["iterations"])
+        for key in ("min-pressure", "max-velocity", "15.pressure", "101.flow"):
+            assert exact(mine[key]) == exact(float(theirs[key])), key

@@ -178,3 +178,23 @@ def test_a_solve_lets_other_threads_run_python():
     finally:
         sys.setswitchinterval(interval)
     assert ran_during_the_solve and ended
+
+
+def test_the_first_solves_of_a_fresh_interpreter_may_come_from_two_threads_at_once():
+    # Nothing of the module may be made on first use in a way that two threads wait for each
+    # other (pybind11's NumPy interface once did): a fresh interpreter, two threads at once.
+    import subprocess
+
+    program = (
+        "import threading, vorta\n"
+        f"net = vorta.read_inp({str(NETWORKS / 'Net3.inp')!r})\n"
+        "copies = [net.copy() for _ in range(4)]\n"
+        "threads = [threading.Thread(target=c.solve) for c in copies]\n"
+        "[t.start() for t in threads]\n"
+        "[t.join() for t in threads]\n"
+        "rows = vorta.sweep(net, [{'10.demand': float(k)} for k in range(8)], workers=4)\n"
+        "print(len(rows))\n"
+    )
+    run = subprocess.run([sys.executable, "-c", program], capture_output=True, text=True,
+                         timeout=240, check=False)
+    assert run.returncode == 0 and run.stdout.strip() == "8", run.stderr

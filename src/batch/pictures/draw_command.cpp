@@ -9,12 +9,15 @@
 #include "batch/pictures/draw_network.h"
 #include "batch/common/model_settings.h"
 #include "batch/pictures/output_file.h"
+#include "batch/pictures/network_pictures.h"
 #include "batch/pictures/picture_commands.h"
+#include "batch/solve/network_solve_command.h"
 
 namespace vorta {
 
 ExitStatus RunDrawCommand(const BatchOptions& batch, const PictureOptions& options,
                           std::ostream& out, std::ostream& err) {
+  if (IsNetworkFile(batch.model)) return RunNetworkDrawCommand(batch, options, out, err);
   auto s = std::make_unique<BatchSolution>();
   if (!LoadCommandModel(batch, s->model, err)) return ExitUsage;
   ExitStatus status = ExitOk;

@@ -9,7 +9,9 @@
 #include "batch/pictures/draw_network.h"
 #include "batch/common/model_settings.h"
 #include "batch/pictures/output_file.h"
+#include "batch/pictures/network_pictures.h"
 #include "batch/pictures/picture_commands.h"
+#include "batch/solve/network_solve_command.h"
 #include "batch/common/unit_options.h"
 #include "core/check/model_check.h"
 #include "core/pictures/html_report.h"
@@ -64,6 +66,7 @@ void NamesToUtf8(DerivedFigures& f) {
 
 ExitStatus RunReportCommand(const BatchOptions& batch, const PictureOptions& options,
                             std::ostream& out, std::ostream& err) {
+  if (IsNetworkFile(batch.model)) return RunNetworkReportCommand(batch, options, out, err);
   UnitChoice units;
   if (std::optional<std::string> refused = ResolveUnits(batch, units)) {
     err << "vorta: " << *refused << "\n";

@@ -125,6 +125,34 @@ bool CheckCurves(const Network& net, TableError* error) {
   return true;
 }
 
+// Every curve and pattern an element names exists (a network built in code may name any id).
+bool CheckReferences(const Network& net, TableError* error) {
+  const auto curves = static_cast<ElementId>(net.curves.size());
+  const auto patterns = static_cast<ElementId>(net.patterns.size());
+  auto curveOk = [&](ElementId c) { return c == kNone || (c >= 0 && c < curves); };
+  auto patternOk = [&](ElementId p) { return p == kNone || (p >= 0 && p < patterns); };
+  for (std::size_t i = 0; i < net.nodes.size(); ++i) {
+    const NetworkNode& n = net.nodes[i];
+    const auto id = static_cast<ElementId>(i);
+    if (!curveOk(n.volumeCurve))
+      return Fail(error, 206, "tank " + n.name + " names an undefined curve", id);
+    if (!patternOk(n.headPattern))
+      return Fail(error, 205, "reservoir " + n.name + " names an undefined pattern", id);
+    for (const Demand& d : n.demands)
+      if (!patternOk(d.pattern))
+        return Fail(error, 205, "junction " + n.name + " names an undefined pattern", id);
+  }
+  for (std::size_t k = 0; k < net.links.size(); ++k) {
+    const Link& l = net.links[k];
+    const auto id = static_cast<ElementId>(k);
+    if (!curveOk(l.headCurve) || !curveOk(l.valveCurve))
+      return Fail(error, 206, "link " + l.name + " names an undefined curve", kNone, id);
+    if (!patternOk(l.speedPattern))
+      return Fail(error, 205, "pump " + l.name + " names an undefined pattern", kNone, id);
+  }
+  return true;
+}
+
 }  // namespace
 
 double PcvLossCoefficient(const Network& net, const Link& link, double fullyOpen, double percent) {
@@ -184,6 +212,16 @@ bool BuildTables(const Network& net, HydraulicTables* tables, TableError* error)
   for (const NetworkNode& n : net.nodes) anyFixed = anyFixed || n.kind != NodeKind::Junction;
   if (!anyFixed) return Fail(error, 224, "the network has no tank or reservoir");
   if (!CheckCurves(net, error)) return false;
+  if (!CheckReferences(net, error)) return false;
+  if (!(o.specificGravity > 0.0) || !(o.viscosity > 0.0))
+    return Fail(error, 213, "the specific gravity and the viscosity must be above 0");
+  if (o.trials < 1) return Fail(error, 213, "the trials must be at least 1");
+  if (o.demandModel == DemandModel::PDA) {
+    if (!(o.requiredPressure - o.minimumPressure >= kMinPressureDifference))
+      return Fail(error, 208, "the required pressure must exceed the minimum pressure by 0.1");
+    if (!(o.pressureExponent > 0.0))
+      return Fail(error, 213, "the pressure exponent must be above 0");
+  }
 
   // Options.
   t.formula = o.headloss;

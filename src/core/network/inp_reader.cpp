@@ -21,12 +21,9 @@ namespace {
 
 using namespace inp_error;
 
-// Name lookups by the words of a line, without a string per lookup.
-struct NameHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using NameMap = std::unordered_map<std::string, ElementId, NameHash, std::equal_to<>>;
+// Name lookups by the words of a line, without a string per lookup; moved into the Network at
+// the end.
+using NameMap = NameIndex;
 
 ElementId Lookup(const NameMap& map, std::string_view name) {
   const auto it = map.find(name);
@@ -1432,7 +1429,15 @@ class Reader {
       net_.options.viscosity = viscosity_ > 1E-3 ? viscosity_ : viscosity_ / ucf / kWater;
     }
     AdjustTimes();
-    IndexNames(net_);
+    // The lookups of the reading become the network's: fixed-grade nodes after the junctions.
+    for (auto& [name, index] : nodeIds_)
+      if (static_cast<std::size_t>(index) >= kFixedGradeBase)
+        index = static_cast<ElementId>(static_cast<std::size_t>(index) - kFixedGradeBase) + base;
+    net_.nodeIndex = std::move(nodeIds_);
+    net_.linkIndex = std::move(linkIds_);
+    net_.curveIndex = std::move(curveIds_);
+    net_.patternIndex = std::move(patternIds_);
+    net_.junctionCount = base;
     result_.nodeLines = nodeLine_;
     result_.linkLines = linkLine_;
     result_.curveLines = curveLine_;

@@ -26,16 +26,15 @@ bool Network::operator==(const Network& other) const {
 namespace {
 
 template <typename Element>
-void IndexOf(const std::vector<Element>& elements,
-             std::unordered_map<std::string, ElementId>& index) {
+void IndexOf(const std::vector<Element>& elements, NameIndex& index) {
   index.clear();
   index.reserve(elements.size());
   for (std::size_t i = 0; i < elements.size(); ++i)
     index.emplace(elements[i].name, static_cast<ElementId>(i));
 }
 
-ElementId Find(const std::unordered_map<std::string, ElementId>& index, std::string_view name) {
-  auto it = index.find(std::string(name));
+ElementId Find(const NameIndex& index, std::string_view name) {
+  auto it = index.find(name);
   return it == index.end() ? kNone : it->second;
 }
 

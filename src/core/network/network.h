@@ -14,6 +14,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -228,6 +229,15 @@ struct KeptLine {
   bool operator==(const KeptLine& other) const { return text == other.text; }
 };
 
+// A lookup of element ids by name that is searched by a string_view without making a string.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const noexcept {
+    return std::hash<std::string_view>{}(s);
+  }
+};
+using NameIndex = std::unordered_map<std::string, ElementId, NameHash, std::equal_to<>>;
+
 struct Network {
   std::string title;  // [TITLE] lines joined by '\n'
   std::vector<NetworkNode> nodes;
@@ -243,7 +253,7 @@ struct Network {
   int junctionCount = 0;  // nodes [0, junctionCount) are junctions
 
   // Name lookups, filled by IndexNames (the reader and the builders call it).
-  std::unordered_map<std::string, ElementId> nodeIndex, linkIndex, curveIndex, patternIndex;
+  NameIndex nodeIndex, linkIndex, curveIndex, patternIndex;
 
   bool operator==(const Network& other) const;
 };

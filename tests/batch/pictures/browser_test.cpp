@@ -11,6 +11,7 @@
 #include "batch/pictures/picture_commands.h"
 #include "core/files/model_file.h"
 #include "core/pictures/pressure_scale.h"
+#include "support/browser.h"
 #include "support/picture_checks.h"
 #include "support/png_pixels.h"
 
@@ -18,35 +19,6 @@ namespace vorta {
 namespace {
 
 using namespace vorta::testing;
-
-// A headless browser run in its own profile directory.
-struct Browser {
-  std::string program;
-  ScratchDir profile;
-
-  std::string Command(const std::string& args) const {
-    return "timeout 120 " + program +
-           " --headless --no-sandbox --disable-gpu --disable-dev-shm-usage --no-first-run "
-           "--hide-scrollbars --force-color-profile=srgb --user-data-dir='" +
-           profile.path.string() + "' " + args + " 2>/dev/null";
-  }
-};
-
-// The browser, or a skip naming why there is none. The argument names the variable declared.
-// NOLINTBEGIN(bugprone-macro-parentheses)
-#define REQUIRE_BROWSER(browser)                                                                   \
-  Browser browser;                                                                                 \
-  do {                                                                                             \
-    for (const char* name : {"chromium", "chromium-browser"})                                      \
-      if (browser.program.empty() && HaveProgram(name)) browser.program = name;                    \
-    if (browser.program.empty())                                                                   \
-      GTEST_SKIP()                                                                                 \
-          << "chromium not found (scripts/install-deps installs it): browser test skipped";        \
-    const CommandRun probe = RunCommand(browser.Command("--dump-dom 'data:text/html,<p>ok</p>'")); \
-    if (probe.out.find("<p>ok</p>") == std::string::npos)                                          \
-      GTEST_SKIP() << browser.program << " does not start headless here: browser test skipped";    \
-  } while (false)
-// NOLINTEND(bugprone-macro-parentheses)
 
 std::string WriteReport(const std::string& model, const std::string& path) {
   BatchOptions batch;

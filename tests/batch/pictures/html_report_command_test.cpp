@@ -123,6 +123,18 @@ TEST(ReportCommand, EveryModelTextIsEscaped) {
   EXPECT_NE(r.out.find("Pump &lt;P&amp;1&gt; in ESC"), std::string::npos);
 }
 
+// A model path that is not UTF-8 went raw into the page (not valid UTF-8): such bytes are '?'.
+TEST(ReportCommand, AModelPathThatIsNotUtf8IsShownAsMessagesShowIt) {
+  ScratchDir dir;
+  const std::string odd = dir / "TRANS\xC3\x28\xFF";
+  WriteWhole(odd, ReadWhole(ExampleFile("TRANSFER")));
+  const ReportRun r = Report(odd);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ExpectWellFormed(r.out);
+  EXPECT_EQ(r.out.find("\xFF"), std::string::npos);
+  EXPECT_NE(r.out.find("TRANS?(?"), std::string::npos);
+}
+
 TEST(ReportCommand, TablesInTheUnitsAskedFor) {
   BatchOptions si;
   si.units = "si";

@@ -530,6 +530,31 @@ TEST(NetworkSolve, RefusesWhatEpanetRefuses) {
     EXPECT_EQ(s.node, b.N("LONE"));
   }
   {
+    Builder b;  // an element naming a curve or pattern that is not there (a network built in code)
+    b.Junction("J", 0, 1);
+    b.Reservoir("R", 100);
+    b.Pump("PU", "R", "J", {100}, {50}).headCurve = 7;
+    SolveSummary s;
+    b.Solve(&s);
+    EXPECT_EQ(s.errorCode, 206);
+    b.net.links[0].headCurve = 0;
+    b.net.nodes[0].demands[0].pattern = 3;
+    b.Solve(&s);
+    EXPECT_EQ(s.errorCode, 205);
+  }
+  {
+    Builder b;  // PDA without a pressure range
+    b.net.options.demandModel = DemandModel::PDA;
+    b.net.options.minimumPressure = 20;
+    b.net.options.requiredPressure = 20;
+    b.Junction("J", 0, 1);
+    b.Reservoir("R", 100);
+    b.Pipe("P", "R", "J", 100, 6);
+    SolveSummary s;
+    b.Solve(&s);
+    EXPECT_EQ(s.errorCode, 208);
+  }
+  {
     Builder b;  // a pump curve that rises
     b.Junction("J", 0, 1);
     b.Reservoir("R", 100);
