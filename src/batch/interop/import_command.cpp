@@ -2,6 +2,8 @@
 // same network, with the node positions of [COORDINATES] beside it.
 #include <CLI/CLI.hpp>
 
+#include <cctype>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -17,11 +19,30 @@
 #include "core/files/atomic_files.h"
 #include "core/files/file_names.h"
 #include "core/files/model_file.h"
+#include "core/check/figure_text.h"
 #include "core/interop/epanet_import.h"
+#include "core/solver/solve_setup.h"
 #include "core/network/inp_reader.h"
 #include "core/network/inp_sections.h"
 
 namespace vorta {
+namespace {
+
+// "pipe P1: diameter 3.94e-06 in is outside 0.001 to 10000 in; vorta solve refuses it".
+std::string OutOfRangeWarning(const OutOfRangeValue& v) {
+  auto lower = [](std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
+  const std::string unit = v.unit.empty() ? "" : " " + lower(v.unit);
+  std::string where = v.where == OutOfRangeValue::Liquid ? "the liquid"
+                      : v.where == OutOfRangeValue::Node ? "node " + v.name
+                                                         : lower(v.kind) + " " + v.name;
+  return where + ": " + lower(v.quantity) + " " + FigureText(v.value) + unit + " is outside " +
+         FigureText(v.low) + " to " + FigureText(v.high) + unit + "; vorta solve refuses it";
+}
+
+}  // namespace
 namespace {
 
 // NAME.layout.csv beside a model NAME or NAME.EXT.
@@ -107,14 +128,20 @@ ExitStatus RunImportCommand(const ImportOptions& options, std::ostream& out, std
   epanet::ImportedNetwork network;
   const epanet::ImportSettings settings{.rename = options.rename,
                                         .convertRoughness = options.convertRoughness};
-  if (std::optional<epanet::InpProblem> p =
-          epanet::ImportEpanet(PcTextOfFile(InpLinesOnly(bytes)), settings, network)) {
-    err << "vorta: " << (p->line > 0 ? "LINE " + std::to_string(p->line) + ": " : "")
-        << Utf8OfPcText(p->text) << "\n";
+  if (const std::vector<epanet::InpProblem> problems =
+          epanet::ImportEpanetProblems(PcTextOfFile(InpLinesOnly(bytes)), settings, network);
+      !problems.empty()) {
+    for (const epanet::InpProblem& p : problems)
+      err << "vorta: " << (p.line > 0 ? "LINE " + std::to_string(p.line) + ": " : "")
+          << Utf8OfPcText(p.text) << "\n";
     return ExitFault;
   }
   for (const std::string& warning : network.warnings)
     err << "vorta: warning: " << Utf8OfPcText(warning) << "\n";
+  // Values the solve will refuse (a design network's placeholder diameters): the model is
+  // written as the file has it, and every such value is named.
+  for (const OutOfRangeValue& v : ValuesOutOfRange(network.model))
+    err << "vorta: warning: " << Utf8OfPcText(OutOfRangeWarning(v)) << "\n";
   for (const auto& [id, name] : network.renamed)
     err << "vorta: renamed " << Utf8OfPcText(id) << " to " << Utf8OfPcText(name) << "\n";
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <numbers>
 #include <set>
 
@@ -21,6 +22,11 @@ namespace {
 // Stops the import with the problem; caught once, in ImportEpanet.
 struct ImportFailure {
   InpProblem problem;
+};
+
+// Every reason a file cannot become a model, gathered in one run; the size first.
+struct ImportRefusals {
+  std::vector<InpProblem> problems;
 };
 
 [[noreturn]] void Fail(int line, const std::string& text) { throw ImportFailure{{line, text}}; }
@@ -146,6 +152,19 @@ std::string ShortName(const std::string& id, std::set<std::string>& used) {
 class Importer {
  public:
   Importer(const ImportSettings& settings, ImportedNetwork& out) : settings_(settings), out_(out) {}
+
+  // The reasons found so far that the file cannot become a model, each about an element whose
+  // own data are whole, so that reading goes on and the next reason is found too.
+  std::vector<InpProblem> refusals_;
+  std::set<std::string> refusedLinks_;  // links refused and left out
+  void Refuse(int line, const std::string& text) { refusals_.push_back({line, text}); }
+
+  // Every reason found before a fault that stops the reading comes with it.
+  std::vector<InpProblem> RefusalsWith(const InpProblem& last) const {
+    std::vector<InpProblem> all = refusals_;
+    all.push_back(last);
+    return all;
+  }
 
   void Run(std::string_view text) {
     // The file as EPANET reads it; what EPANET refuses stops here with its first fault.
@@ -387,13 +406,13 @@ class Importer {
           roughness *= units_.roughnessToFeet;
         }
         if (in.minorLoss != 0)
-          Fail(k.line, where + "a minor loss coefficient (" + InpNumber(in.minorLoss) +
-                           ") is not part of VORTA's pipe: add the fittings' equivalent length "
-                           "to the pipe's length and set the minor loss to 0");
+          Refuse(k.line, where + "a minor loss coefficient (" + InpNumber(in.minorLoss) +
+                             ") is not part of VORTA's pipe: add the fittings' equivalent length "
+                             "to the pipe's length and set the minor loss to 0");
         if (in.checkValve)
-          Fail(k.line, where +
-                           "a pipe with a check valve (CV) cannot be represented: VORTA's pipes "
-                           "carry flow both ways");
+          Refuse(k.line, where +
+                             "a pipe with a check valve (CV) cannot be represented: VORTA's pipes "
+                             "carry flow both ways");
         k.d1 = diameter;
         k.d2 = length;
         k.d3 = roughness / diameter;
@@ -401,16 +420,23 @@ class Importer {
         k.section = "PUMPS";
         k.type = TypePump;
         const std::string where = Element(k.section, k.id);
-        if (in.power > 0)
-          Fail(k.line, where +
-                           "a constant-power pump cannot be represented: VORTA's pumps follow a "
-                           "head curve; give the pump a HEAD curve");
+        if (in.power > 0) {
+          Refuse(k.line, where +
+                             "a constant-power pump cannot be represented: VORTA's pumps follow a "
+                             "head curve; give the pump a HEAD curve");
+          refusedLinks_.insert(k.id);
+          continue;
+        }
         if (in.speedPattern != kNone)
           out_.warnings.push_back("LINE " + std::to_string(k.line) + ": " + where +
                                   "its speed pattern is ignored: one steady state is computed");
         if (in.headCurve == kNone) Fail(k.line, where + "the pump needs HEAD with a curve ID");
         if (!k.closed) {
-          if (in.speed <= 0) Fail(k.line, where + "a pump at speed 0 passes nothing: leave it out");
+          if (in.speed <= 0) {
+            Refuse(k.line, where + "a pump at speed 0 passes nothing: leave it out");
+            refusedLinks_.insert(k.id);
+            continue;
+          }
           PumpFromCurve(k, net.curves[static_cast<std::size_t>(in.headCurve)].name, in.speed,
                         density, k.line, where);
         }
@@ -434,14 +460,18 @@ class Importer {
                                  where);
             break;
           case ValveKind::PCV:
-            Fail(k.line, where +
-                             "a PCV sets its loss by how far it is open, which VORTA's valves "
-                             "(a fixed Cv) cannot do; replace it by a TCV or a GPV");
+            Refuse(k.line, where +
+                               "a PCV sets its loss by how far it is open, which VORTA's valves "
+                               "(a fixed Cv) cannot do; replace it by a TCV or a GPV");
+            refusedLinks_.insert(k.id);
+            continue;
           default: {
             static constexpr const char* names[] = {"PRV", "PSV", "PBV", "FCV"};
-            Fail(k.line, where + "a " + names[static_cast<int>(in.valveKind)] +
-                             " holds a pressure or a flow, which VORTA's valves (a fixed Cv) "
-                             "cannot do; replace it by a TCV or a GPV");
+            Refuse(k.line, where + "a " + names[static_cast<int>(in.valveKind)] +
+                               " holds a pressure or a flow, which VORTA's valves (a fixed Cv) "
+                               "cannot do; replace it by a TCV or a GPV");
+            refusedLinks_.insert(k.id);
+            continue;
           }
         }
       }
@@ -548,10 +578,11 @@ class Importer {
       out_.warnings.push_back("[RULES] ignored: one steady state is computed");
     for (const auto* first : {&firstEmitter_, &firstLeakage_})
       if (first->first != 0)
-        Fail(first->first, std::string(first == &firstEmitter_ ? "[EMITTERS] " : "[LEAKAGE] ") +
-                               EchoedText(first->second) +
-                               ": flow that depends on pressure cannot be represented; remove the "
-                               "section and import again");
+        Refuse(first->first,
+               std::string(first == &firstEmitter_ ? "[EMITTERS] " : "[LEAKAGE] ") +
+                   EchoedText(first->second) +
+                   ": flow that depends on pressure cannot be represented; remove the "
+                   "section and import again");
   }
 
   void Build() {
@@ -569,13 +600,18 @@ class Importer {
     const int items = static_cast<int>(kept.size()) + held;
     const int nodeCount = static_cast<int>(nodes_.size());
     if (nodeCount == 0) Fail(0, "the file holds no junction, reservoir or tank: nothing to import");
-    if (items > MaxEquipment || nodeCount > MaxNodes)
-      Fail(0, "the network has " + std::to_string(items) +
-                  " items (pipes, pumps and valves, and one inlet/outlet for each reservoir and "
-                  "tank) and " +
-                  std::to_string(nodeCount) + " nodes; VORTA holds at most " +
-                  std::to_string(MaxEquipment) + " items and " + std::to_string(MaxNodes) +
-                  " nodes");
+    // The size comes first: no other change makes a network too large for the tables fit.
+    // The items counted are those the file holds, the ones refused above included.
+    const int counted = items + static_cast<int>(refusedLinks_.size());
+    if (counted > MaxEquipment || nodeCount > MaxNodes)
+      refusals_.insert(
+          refusals_.begin(),
+          InpProblem{0, "the network has " + std::to_string(counted) +
+                            " items (pipes, pumps and valves, and one inlet/outlet "
+                            "for each reservoir and tank) and " +
+                            std::to_string(nodeCount) + " nodes; VORTA holds at most " +
+                            std::to_string(MaxEquipment) + " items and " +
+                            std::to_string(MaxNodes) + " nodes"});
 
     std::vector<std::string> unholdable, tooLong;
     for (const FileNode& n : nodes_) {
@@ -591,13 +627,14 @@ class Importer {
         tooLong.push_back(k.id);
     }
     if (!unholdable.empty())
-      Fail(0,
-           "IDs with a double quote or a control character cannot be names in a VORTA "
-           "model: " +
-               Joined(unholdable));
+      Refuse(0,
+             "IDs with a double quote or a control character cannot be names in a VORTA "
+             "model: " +
+                 Joined(unholdable));
     if (!tooLong.empty() && !settings_.rename)
-      Fail(0, "IDs longer than " + std::to_string(MaxNameLength) + " characters: " +
-                  Joined(tooLong) + "; --rename shortens them and prints the new names");
+      Refuse(0, "IDs longer than " + std::to_string(MaxNameLength) + " characters: " +
+                    Joined(tooLong) + "; --rename shortens them and prints the new names");
+    if (!refusals_.empty()) throw ImportRefusals{refusals_};
 
     // Node names, then item names (links, then the inlets/outlets), each its own name space.
     std::set<std::string> nodeNames, itemNames;
@@ -726,14 +763,24 @@ double RoughnessOfSameLoss(const std::string& formula, double coefficient, doubl
   return std::max(0.0, e);
 }
 
+std::vector<InpProblem> ImportEpanetProblems(std::string_view text, const ImportSettings& settings,
+                                             ImportedNetwork& network) {
+  auto result = std::make_unique<ImportedNetwork>();
+  Importer importer(settings, *result);
+  try {
+    importer.Run(text);
+  } catch (const ImportFailure& f) {
+    return importer.RefusalsWith(f.problem);
+  } catch (const ImportRefusals& r) { return r.problems; }
+  network = std::move(*result);
+  return {};
+}
+
 std::optional<InpProblem> ImportEpanet(std::string_view text, const ImportSettings& settings,
                                        ImportedNetwork& network) {
-  ImportedNetwork result;
-  try {
-    Importer(settings, result).Run(text);
-  } catch (const ImportFailure& f) { return f.problem; }
-  network = std::move(result);
-  return std::nullopt;
+  std::vector<InpProblem> problems = ImportEpanetProblems(text, settings, network);
+  if (problems.empty()) return std::nullopt;
+  return std::move(problems.front());
 }
 
 }  // namespace vorta::epanet

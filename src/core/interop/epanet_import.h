@@ -68,4 +68,10 @@ struct ImportedNetwork {
 std::optional<InpProblem> ImportEpanet(std::string_view text, const ImportSettings& settings,
                                        ImportedNetwork& network);
 
+// As ImportEpanet, with every reason the file cannot become a model, in one run: the network's
+// size first (when it is too large), then the elements VORTA cannot represent, in file order,
+// then a fault that stopped the reading, if one did. Empty when `network` was filled.
+std::vector<InpProblem> ImportEpanetProblems(std::string_view text, const ImportSettings& settings,
+                                             ImportedNetwork& network);
+
 }  // namespace vorta::epanet

@@ -585,6 +585,49 @@ TEST_F(ImportCommand, AnInletOutletNamedApartFromALinkIsSaid) {
   EXPECT_EQ(m.EquipmentTable[FindEquipment(m, "9")].EType, TypePump);
 }
 
+// Every reason a file cannot become a model comes in one run, the size first: a user used to fix
+// check valves and power pumps before learning that the network was too large anyway.
+TEST_F(ImportCommand, EveryRefusalInOneRunTheSizeFirst) {
+  std::string text = ManyJunctions(101) + "[PIPES]\n";
+  for (int i = 1; i <= 100; ++i)
+    text += "P" + std::to_string(i) + " J" + std::to_string(i) + " J" + std::to_string(i + 1) +
+            " 100 6 0.15" + (i == 7 ? " 0 CV" : "") + "\n";
+  text += "[PUMPS]\nPU1 R1 J1 POWER 50\n[VALVES]\nV1 J3 J4 6 PRV 40\n[OPTIONS]\nHEADLOSS D-W\n";
+  const std::string output = (dir / "OUT.DAT").string();
+  const ImportRun r = Import(WriteInp("BIG.inp", text), output);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "vorta: the network has 103 items (pipes, pumps and valves, and one inlet/outlet for "
+            "each reservoir and tank) and 102 nodes; VORTA holds at most 100 items and 100 nodes\n"
+            "vorta: LINE 112: [PIPES] P7: a pipe with a check valve (CV) cannot be represented: "
+            "VORTA's pipes carry flow both ways\n"
+            "vorta: LINE 207: [PUMPS] PU1: a constant-power pump cannot be represented: VORTA's "
+            "pumps follow a head curve; give the pump a HEAD curve\n"
+            "vorta: LINE 209: [VALVES] V1: a PRV holds a pressure or a flow, which VORTA's valves "
+            "(a fixed Cv) cannot do; replace it by a TCV or a GPV\n");
+  EXPECT_FALSE(fs::exists(output));
+}
+
+// A design network's placeholder diameters (0.0001 mm) came into the model without a word and
+// only vorta solve refused them: the import names every value outside its range.
+TEST_F(ImportCommand, ValuesOutOfRangeAreEachNamed) {
+  const ImportRun r = Import(WriteInp("TINY.inp",
+                                      "[JUNCTIONS]\nJ1 0 10\nJ2 0 10\n[RESERVOIRS]\nR1 100\n"
+                                      "[PIPES]\nP1 R1 J1 100 0.0001 0.15\nP2 J1 J2 100 6 0.15\n"
+                                      "P3 J2 R1 100 0.0001 0.15\n[OPTIONS]\nUNITS LPS\n"
+                                      "HEADLOSS D-W\n"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "vorta: warning: pipe P1: diameter 0.00000394 in is outside 0.001 to 10000 in; vorta "
+            "solve refuses it\n"
+            "vorta: warning: pipe P1: rel. roughness 125 is outside 0 to 1; vorta solve refuses "
+            "it\n"
+            "vorta: warning: pipe P3: diameter 0.00000394 in is outside 0.001 to 10000 in; vorta "
+            "solve refuses it\n"
+            "vorta: warning: pipe P3: rel. roughness 125 is outside 0 to 1; vorta solve refuses "
+            "it\n");
+}
+
 TEST_F(ImportCommand, ReadsWhatEpanetFilesHold) {
   // Any case, tabs, comments, missing trailing columns, no [END], CR LF line ends.
   const ImportRun r = Import(
