@@ -9,6 +9,12 @@
 //   NewtonIteration        an iteration of `--method newton` on BENCH100.DAT: a whole Newton
 //                          solve to 1e-6 gpm divided by its iterations
 //   ScaleGrid300           the whole process `vorta solve` of the 300 x 300 grid with --json
+//   SimulateVorta/NAME     the whole process `vorta simulate NAME.inp --json`, output to /dev/null
+//   SimulateEpanet/NAME    the whole process `runepanet` of the same file: its hydraulic run
+//                          over the same hours (quality off, no report sections)
+//
+// The extended-period pair runs on Net3 over 168 hours and on a 100 x 100 grid over 24 hours
+// with a day's demand pattern (scripts/time-zero-inp --hours H --demand-pattern).
 //
 // on Net1, Net2 and Net3 (EPANET's examples, the "Net1-sized" networks), Net6 (3,323 junctions)
 // and the synthetic grids of scripts/grid-network of 32 x 32, 70 x 70 and 120 x 120 junctions,
@@ -277,6 +283,58 @@ void ScaleGrid300(benchmark::State& state) {
 }
 BENCHMARK(ScaleGrid300)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// An extended-period network: a copy of the network asking for `hours` of simulation and no
+// report sections, with a day's demand pattern for a grid (whose demands are steady).
+struct SimulationNetwork {
+  BenchNetwork network;
+  int hours = 24;
+};
+
+const std::vector<SimulationNetwork>& SimulationNetworks() {
+  static const std::vector<SimulationNetwork> nets = {
+      {{"Net3", kSource + "/tests/networks/Net3.inp", 0, 0, false}, 168},
+      {{"Grid100x100", "", 100, 100, true}, 24},
+  };
+  return nets;
+}
+
+std::string SimulationPathOf(const SimulationNetwork& s) {
+  const std::string path = PathOf(s.network);
+  if (path.empty()) return {};
+  const std::string copy =
+      (Scratch() / ("simulate-" + s.network.name + "-" + std::to_string(s.hours) + "h.inp"))
+          .string();
+  if (!fs::exists(copy) && Spawn({kSource + "/scripts/time-zero-inp", path, copy, "--hours",
+                                  std::to_string(s.hours), "--demand-pattern"}) != 0)
+    return {};
+  return copy;
+}
+
+void SimulateVorta(benchmark::State& state, const SimulationNetwork& s) {
+  const std::string path = SimulationPathOf(s);
+  if (path.empty()) return Skip(state, "no network file " + s.network.name);
+  for (auto _ : state)
+    if (const int status = Spawn({Vorta(), "simulate", path, "--json"});
+        status != 0 && status != 3) {
+      state.SkipWithError("vorta simulate failed");
+      break;
+    }
+}
+
+void SimulateEpanet(benchmark::State& state, const SimulationNetwork& s) {
+  const char* runepanet = std::getenv("VORTA_RUNEPANET");
+  if (runepanet == nullptr || *runepanet == '\0')
+    return Skip(state, "VORTA_RUNEPANET is not set (see bench/network_bench.cpp)");
+  const std::string path = SimulationPathOf(s);
+  if (path.empty()) return Skip(state, "no network file " + s.network.name);
+  const std::string base = (Scratch() / ("simulate-epanet-" + s.network.name)).string();
+  for (auto _ : state)
+    if (Spawn({runepanet, path, base + ".rpt", base + ".out"}) != 0) {
+      state.SkipWithError("runepanet failed");
+      break;
+    }
+}
+
 // The network benchmarks and their goals, registered from main before the run.
 struct Registration {
   Registration() {
@@ -301,6 +359,18 @@ struct Registration {
     }
     AddBenchGoal({"an iteration of --method newton on BENCH100 [us]", "NewtonIteration", "", 10});
     AddBenchGoal({"vorta solve of the 300 x 300 grid, --json [us]", "ScaleGrid300", "", 2e6});
+    for (const SimulationNetwork& n : SimulationNetworks()) {
+      const std::string name = n.network.name;
+      benchmark::RegisterBenchmark(("SimulateVorta/" + name).c_str(), [&n](benchmark::State& s) {
+        SimulateVorta(s, n);
+      })->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(("SimulateEpanet/" + name).c_str(), [&n](benchmark::State& s) {
+        SimulateEpanet(s, n);
+      })->Unit(benchmark::kMillisecond);
+      AddBenchGoal({"whole process, vorta simulate " + name + " (" + std::to_string(n.hours) +
+                        " h) --json / runepanet",
+                    "SimulateVorta/" + name, "SimulateEpanet/" + name, 0.5});
+    }
   }
 };
 const Registration kRegistration;

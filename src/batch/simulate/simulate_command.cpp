@@ -11,7 +11,7 @@
 #include "batch/simulate/simulation_output.h"
 #include "core/files/atomic_files.h"
 #include "core/hydraulics/extended_period.h"
-#include "core/network/clock_time.h"
+#include "core/network/inp_values.h"
 #include "core/network/inp_reader.h"
 
 namespace vorta {
@@ -20,9 +20,9 @@ namespace {
 
 // A time as typed: decimal hours or H:MM[:SS]; -1 when it is not a time.
 long SecondsTyped(const std::string& text) {
-  std::optional<double> hours = HoursOf(text, "");
-  if (!hours || *hours < 0.0 || *hours > 1.0e6) return -1;
-  return static_cast<long>(3600.0 * *hours + 0.5);
+  const double hours = text.empty() ? -1.0 : InpHours(text, "");
+  if (hours < 0.0 || hours > 1.0e6) return -1;
+  return static_cast<long>(3600.0 * hours + 0.5);
 }
 
 bool TimeOption(const std::string& text, const char* what, std::optional<long>* seconds,

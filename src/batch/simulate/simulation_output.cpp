@@ -6,6 +6,7 @@
 #include <limits>
 #include <ostream>
 #include <sstream>
+#include <type_traits>
 
 namespace vorta {
 
@@ -17,12 +18,38 @@ constexpr double kMetresPerFoot = 0.3048;
 constexpr double kKpaPerPsi = 6.894757;
 constexpr double kGpmPerLps = 15.850323;
 
-std::string Number(double value) {
-  if (!std::isfinite(value)) return "null";
-  char buffer[32];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-  return ec == std::errc() ? std::string(buffer, end) : "null";
-}
+// A document built in memory: numbers written straight into it, the whole written at once.
+struct Num {
+  double value;
+};
+
+struct Text {
+  std::string s;
+  Text& operator<<(std::string_view v) {
+    s.append(v);
+    return *this;
+  }
+  Text& operator<<(const char* v) { return *this << std::string_view(v); }
+  Text& operator<<(const std::string& v) { return *this << std::string_view(v); }
+  Text& operator<<(char c) {
+    s.push_back(c);
+    return *this;
+  }
+  template <typename Integer>
+  requires std::is_integral_v<Integer> Text& operator<<(Integer v) {
+    char buffer[24];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+    s.append(buffer, end);
+    return *this;
+  }
+  Text& operator<<(Num n) {
+    if (!std::isfinite(n.value)) return *this << "null";
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, n.value);
+    s.append(buffer, end);
+    return *this;
+  }
+};
 
 // A name of the file as a JSON string: valid UTF-8 kept, any other byte read as Latin-1.
 std::string JsonName(std::string_view name) {
@@ -250,75 +277,76 @@ void WriteSimulationJson(const SimulationReport& r, std::ostream& out) {
   const Units u = UnitsOf(r.si);
   const hydraulics::SimulationResult& res = r.result;
   const Network& net = r.net;
-  out << "{\"schema\": 3, \"source\": \"epanet\", \"units\": {\"head\": \"" << u.headName
-      << "\", \"elevation\": \"" << u.headName << "\", \"pressure\": \"" << u.pressureName
-      << "\", \"demand\": \"" << u.flowName << "\", \"flow\": \"" << u.flowName
-      << "\", \"time\": \"s\", \"energy\": \"kWh\", \"power\": \"kW\"}, \"converged\": "
-      << (r.summary.unbalanced.empty() ? "true" : "false") << ", \"times\": [";
-  for (std::size_t t = 0; t < res.times.size(); ++t) out << (t ? ", " : "") << res.times[t];
-  out << "],\n\"nodes\": [";
+  Text t;
+  t.s.reserve(64 * (net.nodes.size() + net.links.size()) * (res.times.size() + 1));
+  t << "{\"schema\": 3, \"source\": \"epanet\", \"units\": {\"head\": \"" << u.headName
+    << "\", \"elevation\": \"" << u.headName << "\", \"pressure\": \"" << u.pressureName
+    << "\", \"demand\": \"" << u.flowName << "\", \"flow\": \"" << u.flowName
+    << "\", \"time\": \"s\", \"energy\": \"kWh\", \"power\": \"kW\"}, \"converged\": "
+    << (r.summary.unbalanced.empty() ? "true" : "false") << ", \"times\": [";
+  for (std::size_t ti = 0; ti < res.times.size(); ++ti) t << (ti ? ", " : "") << res.times[ti];
+  t << "],\n\"nodes\": [";
   const std::vector<Figure> figures = Figures(r, u);
   for (std::size_t i = 0; i < net.nodes.size(); ++i) {
-    out << (i ? ",\n" : "\n") << "{\"name\": " << JsonName(net.nodes[i].name) << ", \"kind\": \""
-        << NodeKindName(net.nodes[i].kind) << "\"";
+    t << (i ? ",\n" : "\n") << "{\"name\": " << JsonName(net.nodes[i].name) << ", \"kind\": \""
+      << NodeKindName(net.nodes[i].kind) << "\"";
     for (const Figure& f : figures) {
       if (!f.node) continue;
-      out << ", \"" << f.name << "\": [";
+      t << ", \"" << f.name << "\": [";
       const auto& series = SeriesOf(res, f.name);
-      for (std::size_t t = 0; t < series.size(); ++t)
-        out << (t ? ", " : "") << Number(series[t][i] * f.factor);
-      out << "]";
+      for (std::size_t ti = 0; ti < series.size(); ++ti)
+        t << (ti ? ", " : "") << Num(series[ti][i] * f.factor);
+      t << "]";
     }
-    out << "}";
+    t << "}";
   }
-  out << "],\n\"items\": [";
+  t << "],\n\"items\": [";
   for (std::size_t k = 0; k < net.links.size(); ++k) {
     const Link& l = net.links[k];
-    out << (k ? ",\n" : "\n") << "{\"name\": " << JsonName(l.name) << ", \"kind\": \""
-        << LinkKindName(l) << "\", \"up\": " << JsonName(net.nodes[l.from].name)
-        << ", \"dn\": " << JsonName(net.nodes[l.to].name);
+    t << (k ? ",\n" : "\n") << "{\"name\": " << JsonName(l.name) << ", \"kind\": \""
+      << LinkKindName(l) << "\", \"up\": " << JsonName(net.nodes[l.from].name)
+      << ", \"dn\": " << JsonName(net.nodes[l.to].name);
     for (const Figure& f : figures) {
       if (f.node) continue;
-      out << ", \"" << f.name << "\": [";
-      for (std::size_t t = 0; t < res.flow.size(); ++t)
-        out << (t ? ", " : "") << Number(res.flow[t][k] * f.factor);
-      out << "]";
+      t << ", \"" << f.name << "\": [";
+      for (std::size_t ti = 0; ti < res.flow.size(); ++ti)
+        t << (ti ? ", " : "") << Num(res.flow[ti][k] * f.factor);
+      t << "]";
     }
     if (r.series.status) {
-      out << ", \"status\": [";
-      for (std::size_t t = 0; t < res.status.size(); ++t)
-        out << (t ? ", " : "") << "\"" << StateName(res.status[t][k]) << "\"";
-      out << "]";
+      t << ", \"status\": [";
+      for (std::size_t ti = 0; ti < res.status.size(); ++ti)
+        t << (ti ? ", " : "") << "\"" << StateName(res.status[ti][k]) << "\"";
+      t << "]";
     }
-    out << "}";
+    t << "}";
   }
-  out << "],\n\"energy\": [";
+  t << "],\n\"energy\": [";
   for (std::size_t j = 0; j < res.energy.size(); ++j) {
     const hydraulics::PumpEnergy& e = res.energy[j];
-    out << (j ? ",\n" : "\n") << "{\"pump\": " << JsonName(net.links[e.pump].name)
-        << ", \"kwh\": " << Number(e.kwh)
-        << ", \"average_efficiency\": " << Number(e.averageEfficiency)
-        << ", \"peak_kw\": " << Number(e.peakKw) << ", \"cost\": " << Number(e.costPerDay)
-        << ", \"utilization\": " << Number(e.utilization)
-        << ", \"average_kw\": " << Number(e.averageKw)
-        << ", \"kwh_per_flow\": " << Number(e.kwhPerFlow)
-        << ", \"hours_on_line\": " << Number(e.hoursOnLine) << "}";
+    t << (j ? ",\n" : "\n") << "{\"pump\": " << JsonName(net.links[e.pump].name)
+      << ", \"kwh\": " << Num(e.kwh) << ", \"average_efficiency\": " << Num(e.averageEfficiency)
+      << ", \"peak_kw\": " << Num(e.peakKw) << ", \"cost\": " << Num(e.costPerDay)
+      << ", \"utilization\": " << Num(e.utilization) << ", \"average_kw\": " << Num(e.averageKw)
+      << ", \"kwh_per_flow\": " << Num(e.kwhPerFlow)
+      << ", \"hours_on_line\": " << Num(e.hoursOnLine) << "}";
   }
-  out << "],\n\"demand_charge\": " << Number(res.demandCharge) << ",\n\"actions\": [";
+  t << "],\n\"demand_charge\": " << Num(res.demandCharge) << ",\n\"actions\": [";
   for (std::size_t j = 0; j < res.actions.size(); ++j) {
     const hydraulics::ControlAction& a = res.actions[j];
-    out << (j ? ",\n" : "\n") << "{\"time\": " << a.time
-        << ", \"item\": " << JsonName(net.links[a.link].name)
-        << ", \"cause\": " << JsonName(a.cause) << ", \"from\": \"" << StateName(a.from)
-        << "\", \"to\": \"" << StateName(a.to) << "\", \"setting\": " << Number(a.setting) << "}";
+    t << (j ? ",\n" : "\n") << "{\"time\": " << a.time
+      << ", \"item\": " << JsonName(net.links[a.link].name) << ", \"cause\": " << JsonName(a.cause)
+      << ", \"from\": \"" << StateName(a.from) << "\", \"to\": \"" << StateName(a.to)
+      << "\", \"setting\": " << Num(a.setting) << "}";
   }
-  out << "],\n\"unbalanced\": [";
+  t << "],\n\"unbalanced\": [";
   for (std::size_t j = 0; j < r.summary.unbalanced.size(); ++j) {
     const hydraulics::UnbalancedStep& s = r.summary.unbalanced[j];
-    out << (j ? ", " : "") << "{\"time\": " << s.time << ", \"iterations\": " << s.iterations
-        << ", \"relative_error\": " << Number(s.relativeError) << "}";
+    t << (j ? ", " : "") << "{\"time\": " << s.time << ", \"iterations\": " << s.iterations
+      << ", \"relative_error\": " << Num(s.relativeError) << "}";
   }
-  out << "]}\n";
+  t << "]}\n";
+  out.write(t.s.data(), static_cast<std::streamsize>(t.s.size()));
 }
 
 std::vector<std::pair<std::string, std::string>> SimulationCsvFiles(const SimulationReport& r,
@@ -328,7 +356,7 @@ std::vector<std::pair<std::string, std::string>> SimulationCsvFiles(const Simula
   const Network& net = r.net;
   std::vector<std::pair<std::string, std::string>> files;
   const std::vector<Figure> figures = Figures(r, u);
-  std::ostringstream longForm;
+  Text longForm;
   longForm << "time,element,figure,value\n";
   for (std::size_t t = 0; t < res.times.size(); ++t)
     for (const Figure& f : figures) {
@@ -336,11 +364,11 @@ std::vector<std::pair<std::string, std::string>> SimulationCsvFiles(const Simula
       const std::size_t count = f.node ? net.nodes.size() : net.links.size();
       for (std::size_t i = 0; i < count; ++i)
         longForm << res.times[t] << ',' << CsvName(f.node ? net.nodes[i].name : net.links[i].name)
-                 << ',' << f.name << ',' << Number(series[t][i] * f.factor) << '\n';
+                 << ',' << f.name << ',' << Num(series[t][i] * f.factor) << '\n';
     }
-  files.push_back({prefix + "-series.csv", longForm.str()});
+  files.push_back({prefix + "-series.csv", std::move(longForm.s)});
   for (const Figure& f : figures) {
-    std::ostringstream wide;
+    Text wide;
     const std::size_t count = f.node ? net.nodes.size() : net.links.size();
     wide << "time";
     for (std::size_t i = 0; i < count; ++i)
@@ -349,10 +377,10 @@ std::vector<std::pair<std::string, std::string>> SimulationCsvFiles(const Simula
     const auto& series = SeriesOf(res, f.name);
     for (std::size_t t = 0; t < res.times.size(); ++t) {
       wide << res.times[t];
-      for (std::size_t i = 0; i < count; ++i) wide << ',' << Number(series[t][i] * f.factor);
+      for (std::size_t i = 0; i < count; ++i) wide << ',' << Num(series[t][i] * f.factor);
       wide << '\n';
     }
-    files.push_back({prefix + "-" + f.name + ".csv", wide.str()});
+    files.push_back({prefix + "-" + f.name + ".csv", std::move(wide.s)});
   }
   return files;
 }

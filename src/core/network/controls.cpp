@@ -3,21 +3,13 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/network/clock_time.h"
+#include "core/network/inp_values.h"
 
 namespace vorta {
 
 namespace {
 
 constexpr long kSecondsPerDay = 86400;
-
-bool ParseNumber(std::string_view text, double& value) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end && std::isfinite(value);
-}
 
 std::string Unquoted(std::string_view token) {
   if (token.size() >= 2 && token.front() == '"' && token.back() == '"')
@@ -28,13 +20,7 @@ std::string Unquoted(std::string_view token) {
 }  // namespace
 
 bool KeywordMatches(std::string_view text, std::string_view keyword) {
-  if (keyword.empty() || text.size() < keyword.size()) return false;
-  for (std::size_t i = 0; i < keyword.size(); ++i) {
-    char a = text[i];
-    if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
-    if (a != keyword[i]) return false;
-  }
-  return true;
+  return InpMatch(text, keyword);
 }
 
 std::vector<std::string_view> ControlTokens(std::string_view line) {
@@ -105,7 +91,7 @@ std::vector<SimpleControl> ParseSimpleControls(const Network& net,
     } else if (isGpv) {
       fail(207, "GPV " + link.name + " takes OPEN or CLOSED only");
       continue;
-    } else if (double v = 0; ParseNumber(tok[2], v)) {
+    } else if (double v = 0; InpNumberOf(tok[2], v)) {
       c.hasSetting = true;
       c.setting = v;
     } else {
@@ -143,14 +129,14 @@ std::vector<SimpleControl> ParseSimpleControls(const Network& net,
       }
     }
     if (c.kind == ControlKind::Timer || c.kind == ControlKind::TimeOfDay) {
-      std::optional<double> hours = HoursOf(tok[5], n >= 7 ? tok[6] : std::string_view());
-      if (!hours || *hours < 0.0) {
+      const double hours = InpHours(tok[5], n >= 7 ? tok[6] : std::string_view());
+      if (hours < 0.0) {
         fail(213, "illegal time " + std::string(tok[5]));
         continue;
       }
-      c.time = static_cast<long>(3600.0 * *hours);
+      c.time = static_cast<long>(3600.0 * hours);
       if (c.kind == ControlKind::TimeOfDay) c.time %= kSecondsPerDay;
-    } else if (!ParseNumber(tok[7], c.grade)) {
+    } else if (!InpNumberOf(tok[7], c.grade)) {
       fail(202, "illegal number " + std::string(tok[7]));
       continue;
     }

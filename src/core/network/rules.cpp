@@ -3,19 +3,11 @@
 #include <charconv>
 #include <cmath>
 
-#include "core/network/clock_time.h"
+#include "core/network/inp_values.h"
 
 namespace vorta {
 
 namespace {
-
-bool ParseNumber(std::string_view text, double& value) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end && std::isfinite(value);
-}
 
 std::string Unquoted(std::string_view token) {
   if (token.size() >= 2 && token.front() == '"' && token.back() == '"')
@@ -86,15 +78,14 @@ int ParsePremise(const Network& net, const std::vector<std::string_view>& tok, b
   if (relation < 0) return 201;
   p.relation = kRelationOf[relation];
   if (p.variable == RuleVariable::Time || p.variable == RuleVariable::ClockTime) {
-    std::optional<double> hours =
-        n == 6 ? HoursOf(tok[4], tok[5]) : HoursOf(tok[4], std::string_view());
-    if (!hours || *hours < 0.0) return 202;
-    p.value = *hours * 3600.0;
+    const double hours = n == 6 ? InpHours(tok[4], tok[5]) : InpHours(tok[4], std::string_view());
+    if (hours < 0.0) return 202;
+    p.value = hours * 3600.0;
   } else if (int s = FindKeyword(tok[n - 1], kStatusWords); s >= 0) {
     p.isStatus = true;
     p.status = kStatusOf[s];
   } else {
-    if (!ParseNumber(tok[n - 1], p.value)) return 202;
+    if (!InpNumberOf(tok[n - 1], p.value)) return 202;
     if (p.variable == RuleVariable::FillTime || p.variable == RuleVariable::DrainTime)
       p.value *= 3600.0;
   }
@@ -112,7 +103,7 @@ int ParseAction(const Network& net, const std::vector<std::string_view>& tok, Ru
     a.hasStatus = true;
     a.status = kStatusOf[s];
   } else {
-    if (!ParseNumber(tok[5], a.setting) || a.setting < 0.0) return 202;
+    if (!InpNumberOf(tok[5], a.setting) || a.setting < 0.0) return 202;
     a.hasSetting = true;
   }
   if (a.hasSetting && link.kind == LinkKind::Valve && link.valveKind == ValveKind::GPV) return 202;
@@ -221,7 +212,7 @@ std::vector<Rule> ParseRules(const Network& net, std::vector<ControlProblem>& pr
           err = 221;
         } else {
           clause = Clause::Priority;
-          if (tok.size() < 2 || !ParseNumber(tok[1], r.priority)) err = 202;
+          if (tok.size() < 2 || !InpNumberOf(tok[1], r.priority)) err = 202;
         }
       } else if (KeywordMatches(tok[0], "DISABLED")) {
         if (clause != Clause::Then && clause != Clause::Else && clause != Clause::Priority)

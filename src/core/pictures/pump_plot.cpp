@@ -5,6 +5,7 @@
 
 #include "core/model/equipment_data.h"
 #include "core/pictures/layout_request.h"
+#include "core/pictures/plot_axes.h"
 #include "core/pictures/svg_text.h"
 #include "core/solver/element_equations.h"
 #include "core/units/unit_conversions.h"
@@ -18,35 +19,6 @@ constexpr int CurveSamples = 300;
 constexpr const char* CurveColour = "#1f4e9c";
 constexpr const char* PointColour = "#333333";
 constexpr const char* OperatingColour = "#d62728";
-
-// Round tick spacing: 1, 2, 2.5 or 5 times a power of ten, about `target` ticks over `span`.
-double TickStep(double span, int target) {
-  if (!(span > 0)) return 1;
-  const double raw = span / target;
-  const double power = std::pow(10.0, std::floor(std::log10(raw)));
-  for (double m : {1.0, 2.0, 2.5, 5.0, 10.0})
-    if (m * power >= raw) return m * power;
-  return 10 * power;
-}
-
-struct Axis {
-  double low = 0, high = 1, step = 1;
-  double pixelLow = 0, pixelHigh = 1;
-  double Pixel(double v) const {
-    return pixelLow + (v - low) / (high - low) * (pixelHigh - pixelLow);
-  }
-};
-
-Axis AxisOver(double low, double high, double pixelLow, double pixelHigh) {
-  if (!(high > low)) high = low + 1;
-  Axis a;
-  a.step = TickStep(high - low, 6);
-  a.low = std::floor(low / a.step) * a.step;
-  a.high = std::ceil(high / a.step - 1e-9) * a.step;
-  a.pixelLow = pixelLow;
-  a.pixelHigh = pixelHigh;
-  return a;
-}
 
 std::string Marker(const char* cls, double x, double y, const std::string& data) {
   return std::string("<circle class=\"") + cls + "\" cx=\"" + Fixed1(x) + "\" cy=\"" + Fixed1(y) +

@@ -4,6 +4,7 @@
 // every link's status the same; a file EPANET refuses is refused, a network EPANET cannot solve
 // ends singular or invalid. One EPANET run (one node process) per network.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -161,7 +162,9 @@ TEST_P(EpanetPeer, SameAnswersAsEpanetAtTime0) {
   std::string original;
   ASSERT_TRUE(
       ReadInpFileBytes((NetworksDirectory() / (GetParam() + ".inp")).string(), original, original));
-  const std::string path = ::testing::TempDir() + "/peer_" + GetParam() + ".inp";
+  // The process id in the name: two test runs at once (two builds) must not share the file.
+  const std::string path =
+      ::testing::TempDir() + "/peer_" + std::to_string(::getpid()) + "_" + GetParam() + ".inp";
   {
     std::ofstream out(path, std::ios::binary);
     out << WithPeerOptions(original);

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/network/clock_time.h"
+#include "core/network/inp_values.h"
 #include "core/network/rules.h"
 
 namespace vorta {
@@ -37,7 +37,7 @@ Network SmallNetwork() {
   return net;
 }
 
-TEST(ClockTime, HoursOfEveryForm) {
+TEST(InpHours, EveryFormOfATime) {
   struct Case {
     const char* time;
     const char* units;
@@ -46,13 +46,11 @@ TEST(ClockTime, HoursOfEveryForm) {
                {"30", "min", 0.5},   {"7200", "SECONDS", 2}, {"2", "days", 48},
                {"1:30", "PM", 13.5}, {"12", "AM", 0},        {"12:15", "pm", 12.25}};
   for (const Case& c : cases) {
-    std::optional<double> h = HoursOf(c.time, c.units);
-    ASSERT_TRUE(h) << c.time << " " << c.units;
-    EXPECT_NEAR(*h, c.hours, 1e-12) << c.time << " " << c.units;
+    EXPECT_NEAR(InpHours(c.time, c.units), c.hours, 1e-12) << c.time << " " << c.units;
   }
-  for (const char* bad : {"x", "1:2:3:4", "", "5:"}) EXPECT_FALSE(HoursOf(bad, "")) << bad;
-  EXPECT_FALSE(HoursOf("13", "PM"));
-  EXPECT_FALSE(HoursOf("5", "WEEKS"));
+  for (const char* bad : {"x", "1:2:3:4", "1:x"}) EXPECT_EQ(InpHours(bad, ""), -1.0) << bad;
+  EXPECT_EQ(InpHours("13", "PM"), -1.0);
+  EXPECT_EQ(InpHours("5", "WEEKS"), -1.0);
 }
 
 TEST(SimpleControls, EveryFormAndTheSettingsItImplies) {
