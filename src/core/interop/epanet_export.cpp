@@ -137,6 +137,10 @@ std::optional<std::string> ExportEpanet(const NetworkModel& model, const Compile
       .push_back(
           "VORTA: diameter [in], length [ft], roughness = absolute roughness [millifeet] = stored "
           "ratio x diameter x 1000");
+  // EPANET refuses a roughness of 0 (error 202): a smooth pipe gets 1E-6 millifeet, whose
+  // loss is a smooth pipe's to far more digits than EPANET prints.
+  constexpr double SmoothRoughness = 1e-6;
+  int smooth = 0;
   for (int s = 1; s <= net.NonIoItemCount; ++s) {
     const Equipment& e = model.EquipmentTable[s];
     if (e.EType != TypePipe) continue;
@@ -144,7 +148,16 @@ std::optional<std::string> ExportEpanet(const NetworkModel& model, const Compile
     k.length = e.D2;
     k.diameter = e.D1;
     k.roughness = e.D3 * e.D1 * 1000;
+    if (!(k.roughness > 0)) {
+      k.roughness = SmoothRoughness;
+      ++smooth;
+    }
   }
+  if (smooth > 0)
+    file.warnings.push_back(std::to_string(smooth) + (smooth == 1 ? " pipe" : " pipes") +
+                            " of roughness 0 (smooth) written with roughness " +
+                            InpNumber(SmoothRoughness) +
+                            " millifeet, which EPANET accepts and which loses the same");
   notes(InpSection::Pumps)
       .push_back("VORTA: each pump follows the head curve of its own name, sampled from its cubic");
   notes(InpSection::Curves)

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "core/model/equipment_data.h"
+
 namespace vorta {
 namespace {
 
@@ -15,7 +17,7 @@ double HeldPressure(const NetworkModel& model, const CompiledNetwork& compiled,
   double psig = 0;
   for (int s = compiled.FirstIoItem; s <= model.EquipmentCount; ++s)
     if (model.EquipmentTable[static_cast<std::size_t>(s)].DnNode == node)
-      psig = model.EquipmentTable[static_cast<std::size_t>(s)].D1;
+      psig = BoundaryPressure(model.EquipmentTable[static_cast<std::size_t>(s)]);
   return psig;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/model/equipment_data.h"
 #include "core/printed_reports/reported_values.h"
 
 namespace vorta {
@@ -20,14 +21,14 @@ constexpr double PumpFloorFraction = 0.1;
 
 PipeFigures PipeFiguresOf(const Equipment& e, double flow, double k, double headLoss,
                           const NetworkModel& model, double psiPerFoot) {
-  const double d = e.D1, length = e.D2;
+  const double d = PipeDiameter(e), length = PipeLength(e);
   const double rho = model.LiquidDensity, mu = model.LiquidViscosity;
   PipeFigures p;
   p.diameter = d;
   p.length = length;
   p.velocity = PipeVelocity(flow, d);
   p.reynolds = PipeReynolds(flow, d, rho, mu);
-  p.frictionFactor = PipeFrictionFactorOf(k, e.D4);
+  p.frictionFactor = PipeFrictionFactorOf(k, PipeFrictionScale(e));
   p.headLossPsi = headLoss;
   p.headLossFt = headLoss / psiPerFoot;
   p.headLossPsiPer1000Ft = headLoss * 1000 / length;
@@ -38,7 +39,7 @@ PipeFigures PipeFiguresOf(const Equipment& e, double flow, double k, double head
 }
 
 PumpFigures PumpFiguresOf(const Equipment& e, double flow, double rise, double psiPerFoot) {
-  const double rated = e.D5;
+  const double rated = PumpRatedFlow(e);
   PumpFigures p;
   p.pressureRise = rise;
   p.head = rise / psiPerFoot;

@@ -129,21 +129,22 @@ std::vector<OutOfRangeValue> ValuesOutOfRange(const NetworkModel& model) {
     const Equipment& e = model.EquipmentTable[s];
     switch (e.EType) {
       case TypePipe:
-        check(e.D1, kDiameter, item, e.EName, "PIPE");
-        check(e.D2, kLength, item, e.EName, "PIPE");
-        check(e.D3, kRoughness, item, e.EName, "PIPE");
+        check(PipeDiameter(e), kDiameter, item, e.EName, "PIPE");
+        check(PipeLength(e), kLength, item, e.EName, "PIPE");
+        check(PipeRoughnessRatio(e), kRoughness, item, e.EName, "PIPE");
         break;
-      case TypeValve: check(e.D1, kCv, item, e.EName, "VALVE"); break;
+      case TypeValve: check(ValveCv(e), kCv, item, e.EName, "VALVE"); break;
       case TypePump:
         // One finding for the curve's pressures, the first outside; then the rated flow.
-        for (double pressure : {e.D1, e.D2, e.D3, e.D4}) {
+        for (double pressure : {PumpBlockPressure(e), PumpPressureAtHalfFlow(e),
+                                PumpPressureAtRatedFlow(e), PumpPressureAtOneAndHalfFlow(e)}) {
           const std::size_t before = found.size();
           check(pressure, kPressure, item, e.EName, "PUMP");
           if (found.size() != before) break;
         }
-        check(e.D5, kRatedFlow, item, e.EName, "PUMP");
+        check(PumpRatedFlow(e), kRatedFlow, item, e.EName, "PUMP");
         break;
-      case TypeInOut: check(e.D1, kPressure, item, e.EName, "INLET/OUTLET"); break;
+      case TypeInOut: check(BoundaryPressure(e), kPressure, item, e.EName, "INLET/OUTLET"); break;
       default: break;
     }
   }

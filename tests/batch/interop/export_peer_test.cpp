@@ -40,6 +40,9 @@ const PeerModel PeerModels[] = {
     {"examples/VALVES", PeerCase::Agrees},
     {"tests/e2e/models/EXACT.DAT", PeerCase::Agrees},
     {"tests/e2e/models/LOOP.DAT", PeerCase::Agrees},
+    // LOOP.DAT with smooth pipes (roughness 0), which EPANET refuses as written: exported as
+    // 1E-6 millifeet.
+    {"tests/e2e/models/SMOOTH.DAT", PeerCase::Agrees},
     {"tests/e2e/models/RPTSIGNS.DAT", PeerCase::Agrees},
     {"tests/e2e/file_typed_model.saved", PeerCase::Agrees},
     {"tests/e2e/compile_success.saved", PeerCase::RisingPumpCurve},
