@@ -67,6 +67,10 @@ void NamesToUtf8(DerivedFigures& f) {
 ExitStatus RunReportCommand(const BatchOptions& batch, const PictureOptions& options,
                             std::ostream& out, std::ostream& err) {
   if (IsNetworkFile(batch.model)) return RunNetworkReportCommand(batch, options, out, err);
+  if (options.simulate) {
+    err << "vorta: --simulate takes an EPANET network (.inp): a model file has no time\n";
+    return ExitUsage;
+  }
   UnitChoice units;
   if (std::optional<std::string> refused = ResolveUnits(batch, units)) {
     err << "vorta: " << *refused << "\n";

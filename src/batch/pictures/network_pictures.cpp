@@ -16,7 +16,9 @@
 #include "core/network/inp_reader.h"
 #include "core/network/network_edit.h"
 #include "core/pictures/network_map_svg.h"
+#include "core/hydraulics/extended_period.h"
 #include "core/pictures/network_report_html.h"
+#include "core/pictures/simulation_plots.h"
 #include "core/pictures/node_positions.h"
 
 namespace vorta {
@@ -193,6 +195,22 @@ ExitStatus RunNetworkReportCommand(const BatchOptions& batch, const PictureOptio
   for (Link& l : shown.links) l.name = NameText(l.name);
   c.net = &shown;
   c.solution = run->solved ? &run->solution : nullptr;
+  if (options.simulate) {
+    hydraulics::SimulationSummary summary;
+    const hydraulics::SimulationResult series = hydraulics::Simulate(run->net, {}, &summary);
+    for (const ControlProblem& p : summary.problems)
+      c.simulationNotes.push_back("LINE " + std::to_string(p.line) + ": " + NameText(p.text));
+    if (summary.termination == hydraulics::Termination::Singular ||
+        summary.termination == hydraulics::Termination::InvalidNetwork)
+      c.simulationNotes.push_back("The run stopped at " + std::to_string(summary.failedTime) +
+                                  " s: " + NameText(summary.message));
+    if (!summary.unbalanced.empty())
+      c.simulationNotes.push_back(std::to_string(summary.unbalanced.size()) +
+                                  " steps did not converge, the first at " +
+                                  std::to_string(summary.unbalanced.front().time) + " s");
+    for (const TimeSeriesPlot& plot : SimulationPlots(shown, series, c.units))
+      c.timeSeriesSvgs.push_back(TimeSeriesPlotSvg(plot));
+  }
   if (!WriteOutput(options.output, NetworkReportHtml(c), out, error)) {
     err << "vorta: " << error << "\n";
     return ExitUsage;

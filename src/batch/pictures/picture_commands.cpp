@@ -55,6 +55,9 @@ CommandWork AddReportOptions(CLI::App& command) {
   command.add_option("-o", o->picture.output, "Write the report to this file (default stdout)");
   command.add_option("--layout", o->picture.layout,
                      "Node positions: CSV name,x,y with that header");
+  command.add_flag("--simulate", o->picture.simulate,
+                   "With an .inp network: add its extended-period run (tank levels, lowest "
+                   "heads, pump flows over time)");
   AddTitleOptions(command, o->batch);
   AddUnitOptions(command, o->batch);
   AddSetOption(command, o->batch);

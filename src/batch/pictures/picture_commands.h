@@ -21,6 +21,7 @@ struct PictureOptions {
   std::string layout;      // --layout FILE: node positions
   bool noResults = false;  // --no-results: the topology only
   std::string pump;        // the pump `vorta plot` draws
+  bool simulate = false;   // --simulate: `vorta report` of a network adds its run over time
 };
 
 // The options of `vorta draw`, `vorta plot` and `vorta report` on `command`, and their work.

@@ -348,6 +348,16 @@ std::string NetworkReportHtml(const NetworkReportContent& c) {
     out += "<p class=\"problem\">" + XmlText(c.mapProblem) + "</p>\n";
   }
   out += "</section>\n";
+  if (!c.timeSeriesSvgs.empty() || !c.simulationNotes.empty()) {
+    out += "<section class=\"over-time\"><h2>Over time</h2>\n";
+    for (const std::string& note : c.simulationNotes)
+      out += "<p class=\"problem\">" + XmlText(note) + "</p>\n";
+    for (const std::string& svg : c.timeSeriesSvgs) {
+      const std::size_t start = svg.find("<svg");
+      if (start != std::string::npos) out += svg.substr(start);
+    }
+    out += "</section>\n";
+  }
   Findings(out, c.findings);
   FullTables(out, c, f, solved);
   out += "<script>" + std::string(Script) + "</script>\n</body></html>\n";

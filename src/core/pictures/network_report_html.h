@@ -31,6 +31,10 @@ struct NetworkReportContent {
   std::string mapSvg;                 // a whole SVG document, or empty
   std::string mapProblem;             // why there is no map
   std::vector<Finding> findings;
+  // With `vorta report --simulate`: the plots of the run over time (whole SVG documents), and
+  // what the run said (steps that did not converge, a run that stopped).
+  std::vector<std::string> timeSeriesSvgs;
+  std::vector<std::string> simulationNotes;
 };
 
 std::string NetworkReportHtml(const NetworkReportContent& content);
