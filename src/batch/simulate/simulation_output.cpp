@@ -20,6 +20,7 @@ constexpr double kGpmPerLps = 15.850323;
 
 // A document built in memory: numbers written straight into it, the whole written at once.
 struct Num {
+  explicit Num(double v) : value(v) {}  // Num(x): clang 14 has no parenthesised aggregates
   double value;
 };
 

@@ -149,6 +149,22 @@ std::string ShortName(const std::string& id, std::set<std::string>& used) {
   return name;
 }
 
+// How much more a smooth pipe loses than `formula` (H-W or C-M) gives at the match velocity,
+// as a share: f of Swamee-Jain with no roughness against the formula's f.
+double SmoothLossExcess(const std::string& formula, double coefficient, double diameter,
+                        double viscosity) {
+  const double v = RoughnessMatchVelocity;
+  const double q = v * std::numbers::pi * diameter * diameter / 4;
+  const double slope =
+      formula == "H-W"
+          ? 4.727 * std::pow(q, 1.852) / (std::pow(coefficient, 1.852) * std::pow(diameter, 4.871))
+          : 4.66 * coefficient * coefficient * q * q / std::pow(diameter, 5.33);
+  const double f = slope * 2 * 32.2 * diameter / (v * v);
+  const double reynolds = v * diameter / viscosity;
+  const double smooth = 0.25 / std::pow(std::log10(5.74 / std::pow(reynolds, 0.9)), 2);
+  return f > 0 ? smooth / f - 1 : 0;
+}
+
 class Importer {
  public:
   Importer(const ImportSettings& settings, ImportedNetwork& out) : settings_(settings), out_(out) {}
@@ -157,6 +173,8 @@ class Importer {
   // own data are whole, so that reading goes on and the next reason is found too.
   std::vector<InpProblem> refusals_;
   std::set<std::string> refusedLinks_;  // links refused and left out
+  int unmatched_ = 0;                   // converted pipes that lose less than a smooth pipe
+  double worstExcess_ = 0;              // the largest share by which such a smooth pipe loses more
   void Refuse(int line, const std::string& text) { refusals_.push_back({line, text}); }
 
   // Every reason found before a fault that stops the reading comes with it.
@@ -398,10 +416,18 @@ class Importer {
         const double diameter = in.diameter * units_.diameterToInches;
         double roughness = in.roughness;
         if (convert && diameter > 0) {
+          const double coefficient = roughness;
           roughness = RoughnessOfSameLoss(headloss_, roughness, diameter / 12, viscosity);
           if (roughness < 0)
             Fail(k.line, where + "the " + headloss_ + " coefficient " + InpNumber(in.roughness) +
                              " must be above 0");
+          // A formula that loses less than a smooth pipe has no roughness of the same loss: the
+          // pipe becomes a smooth one, which loses more.
+          if (roughness == 0) {
+            ++unmatched_;
+            worstExcess_ = std::max(
+                worstExcess_, SmoothLossExcess(headloss_, coefficient, diameter / 12, viscosity));
+          }
         } else {
           roughness *= units_.roughnessToFeet;
         }
@@ -477,6 +503,15 @@ class Importer {
       }
       links_.push_back(std::move(k));
     }
+    if (unmatched_ > 0)
+      out_.warnings.push_back(
+          "HEADLOSS " + headloss_ + ": " + std::to_string(unmatched_) +
+          (unmatched_ == 1 ? " pipe loses" : " pipes lose") + " less by " +
+          (headloss_ == "H-W" ? "Hazen-Williams" : "Manning") + " than a smooth pipe at " +
+          InpNumber(RoughnessMatchVelocity) + " ft/s, so no roughness matches: " +
+          (unmatched_ == 1 ? "it became a smooth pipe" : "they became smooth pipes") +
+          " (roughness 0), whose loss there is up to " +
+          InpNumber(std::ceil(worstExcess_ * 1000) / 10) + " % more");
   }
 
   // Input: a pump's head curve. Output: the pump's data values and a warning with the fit.

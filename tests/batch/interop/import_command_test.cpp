@@ -628,6 +628,33 @@ TEST_F(ImportCommand, ValuesOutOfRangeAreEachNamed) {
             "it\n");
 }
 
+// A small Hazen-Williams pipe of C 150 loses less than a smooth pipe: it became roughness 0 with
+// a warning that said its loss was the file's. Now the warning counts such pipes and says how
+// much more they lose.
+TEST_F(ImportCommand, ConvertRoughnessNamesThePipesNoRoughnessMatches) {
+  ImportOptions o;
+  o.input = WriteInp("SMALL.inp",
+                     "[JUNCTIONS]\nJ1 0 10\nJ2 0 5\n[RESERVOIRS]\nR1 100\n[PIPES]\n"
+                     "P1 R1 J1 1000 2 150\nP2 J1 J2 1000 12 130\n[OPTIONS]\nHEADLOSS H-W\n");
+  o.convertRoughness = true;
+  std::ostringstream out, err;
+  ASSERT_EQ(RunImportCommand(o, out, err), 0) << err.str();
+  const std::string warning =
+      "vorta: warning: HEADLOSS H-W: 1 pipe loses less by Hazen-Williams "
+      "than a smooth pipe at 3 ft/s, so no roughness matches: it became a "
+      "smooth pipe (roughness 0), whose loss there is up to ";
+  const std::size_t at = err.str().find(warning);
+  ASSERT_NE(at, std::string::npos) << err.str();
+  const double excess = std::stod(err.str().substr(at + warning.size()));
+  EXPECT_GT(excess, 0);
+  EXPECT_LT(excess, 20);
+  NetworkModel m;
+  ModelFileError e;
+  ASSERT_TRUE(ParseModelText(out.str(), m, e));
+  EXPECT_EQ(m.EquipmentTable[FindEquipment(m, "P1")].D3, 0);
+  EXPECT_GT(m.EquipmentTable[FindEquipment(m, "P2")].D3, 0);
+}
+
 TEST_F(ImportCommand, ReadsWhatEpanetFilesHold) {
   // Any case, tabs, comments, missing trailing columns, no [END], CR LF line ends.
   const ImportRun r = Import(
