@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/pictures/svg_text.h"
+
 namespace vorta {
 
 double TickStep(double span, int target) {
@@ -22,6 +24,31 @@ Axis AxisOver(double low, double high, double pixelLow, double pixelHigh) {
   a.pixelLow = pixelLow;
   a.pixelHigh = pixelHigh;
   return a;
+}
+
+std::string AxisGridSvg(const Axis& x, const Axis& y) {
+  const double left = x.pixelLow, right = x.pixelHigh, bottom = y.pixelLow, top = y.pixelHigh;
+  std::string out;
+  for (double v = x.low; v <= x.high + x.step / 2; v += x.step) {
+    const double px = x.Pixel(v);
+    out += "<line x1=\"" + Fixed1(px) + "\" y1=\"" + Fixed1(top) + "\" x2=\"" + Fixed1(px) +
+           "\" y2=\"" + Fixed1(bottom + 4) + "\"/>\n";
+    out += "<text x=\"" + Fixed1(px) + "\" y=\"" + Fixed1(bottom + 16) +
+           "\" text-anchor=\"middle\" stroke=\"none\" fill=\"#000000\">" + ShortNumber(v) +
+           "</text>\n";
+  }
+  for (double v = y.low; v <= y.high + y.step / 2; v += y.step) {
+    const double py = y.Pixel(v);
+    out += "<line x1=\"" + Fixed1(left - 4) + "\" y1=\"" + Fixed1(py) + "\" x2=\"" + Fixed1(right) +
+           "\" y2=\"" + Fixed1(py) + "\"/>\n";
+    out += "<text x=\"" + Fixed1(left - 8) + "\" y=\"" + Fixed1(py + 3.5) +
+           "\" text-anchor=\"end\" stroke=\"none\" fill=\"#000000\">" + ShortNumber(v) +
+           "</text>\n";
+  }
+  out += "<rect x=\"" + Fixed1(left) + "\" y=\"" + Fixed1(top) + "\" width=\"" +
+         Fixed1(right - left) + "\" height=\"" + Fixed1(bottom - top) +
+         "\" fill=\"none\" stroke=\"#333333\" stroke-width=\"1\"/>\n";
+  return out;
 }
 
 }  // namespace vorta

@@ -20,4 +20,8 @@ struct Axis {
 // Input: the values' range and the pixels they take. Output: the axis, its ends on ticks.
 Axis AxisOver(double low, double high, double pixelLow, double pixelHigh);
 
+// The grid lines and tick labels of a plot on axes x (left to right) and y (bottom to top), and
+// the frame around the plot area: SVG elements for the plot's axes group.
+std::string AxisGridSvg(const Axis& x, const Axis& y);
+
 }  // namespace vorta

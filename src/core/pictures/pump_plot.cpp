@@ -100,25 +100,7 @@ std::string PumpPlotSvg(const PumpPlot& plot) {
          "\" data-box=\"" + Fixed1(Left) + " " + Fixed1(Width - Right) + " " +
          Fixed1(Height - Bottom) + " " + Fixed1(Top) +
          "\" stroke=\"#999999\" stroke-width=\"0.5\">\n";
-  for (double v = x.low; v <= x.high + x.step / 2; v += x.step) {
-    const double px = x.Pixel(v);
-    out += "<line x1=\"" + Fixed1(px) + "\" y1=\"" + Fixed1(Top) + "\" x2=\"" + Fixed1(px) +
-           "\" y2=\"" + Fixed1(Height - Bottom + 4) + "\"/>\n";
-    out += "<text x=\"" + Fixed1(px) + "\" y=\"" + Fixed1(Height - Bottom + 16) +
-           "\" text-anchor=\"middle\" stroke=\"none\" fill=\"#000000\">" + ShortNumber(v) +
-           "</text>\n";
-  }
-  for (double v = y.low; v <= y.high + y.step / 2; v += y.step) {
-    const double py = y.Pixel(v);
-    out += "<line x1=\"" + Fixed1(Left - 4) + "\" y1=\"" + Fixed1(py) + "\" x2=\"" +
-           Fixed1(Width - Right) + "\" y2=\"" + Fixed1(py) + "\"/>\n";
-    out += "<text x=\"" + Fixed1(Left - 8) + "\" y=\"" + Fixed1(py + 3.5) +
-           "\" text-anchor=\"end\" stroke=\"none\" fill=\"#000000\">" + ShortNumber(v) +
-           "</text>\n";
-  }
-  out += "<rect x=\"" + Fixed1(Left) + "\" y=\"" + Fixed1(Top) + "\" width=\"" +
-         Fixed1(Width - Right - Left) + "\" height=\"" + Fixed1(Height - Bottom - Top) +
-         "\" fill=\"none\" stroke=\"#333333\" stroke-width=\"1\"/>\n";
+  out += AxisGridSvg(x, y);
   out += "</g>\n";
   out += "<text x=\"" + Fixed1((Left + Width - Right) / 2) + "\" y=\"" +
          Fixed1(Height - Bottom + 34) + "\" text-anchor=\"middle\">Flow [" + XmlText(flowSymbol) +
