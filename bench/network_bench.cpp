@@ -43,14 +43,13 @@
 #include <vector>
 
 #include "bench_goals.h"
+#include "bench_processes.h"
 #include "core/compiler/compile_model.h"
 #include "core/files/model_file.h"
 #include "core/hydraulics/solve.h"
 #include "core/network/inp_reader.h"
 #include "core/solver/run_solve.h"
 #include "core/solver/solve_setup.h"
-
-extern char** environ;
 
 namespace {
 
@@ -69,28 +68,9 @@ const fs::path& Scratch() {
   return dir;
 }
 
-std::string Vorta() {
-  char self[PATH_MAX] = {};
-  if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return "vorta";
-  return (fs::path(self).parent_path() / "vorta").string();
-}
+std::string Vorta() { return vorta::bench::VortaBeside(); }
 
-int Spawn(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int started = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return -1;
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
+int Spawn(const std::vector<std::string>& args) { return vorta::bench::SpawnQuietly(args); }
 
 // The networks of the comparison: name -> .inp path (grids written on first use).
 struct BenchNetwork {

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "bench_processes.h"
 
 namespace {
 
@@ -31,29 +31,10 @@ namespace fs = std::filesystem;
 const std::string kModels = std::string(VORTA_SOURCE_DIR) + "/tests/e2e/models/";
 
 // The vorta program beside this benchmark.
-std::string Vorta() {
-  char self[PATH_MAX] = {};
-  if (::readlink("/proc/self/exe", self, sizeof self - 1) <= 0) return "vorta";
-  return (fs::path(self).parent_path() / "vorta").string();
-}
+std::string Vorta() { return vorta::bench::VortaBeside(); }
 
 // Runs a program with its output to /dev/null; returns its exit status, or -1.
-int Spawn(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int started = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return -1;
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
+int Spawn(const std::vector<std::string>& args) { return vorta::bench::SpawnQuietly(args); }
 
 // A folder for the exported .inp files and EPANET's report and output files.
 const fs::path& Scratch() {
