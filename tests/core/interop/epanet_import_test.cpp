@@ -58,8 +58,8 @@ TEST(EpanetImport, DamagedFilesGiveAProblemOrAModelThatReadsBack) {
         }
       }
       ImportedNetwork net;
-      if (std::optional<InpProblem> p = ImportEpanet(text, {}, net)) {
-        EXPECT_FALSE(p->text.empty());
+      if (const Status p = ImportEpanet(text, {}, net); !p) {
+        EXPECT_FALSE(p.text.empty());
         ++refused;
         continue;
       }
@@ -89,7 +89,7 @@ TEST(EpanetImport, DamagedFilesGiveAProblemOrAModelThatReadsBack) {
     std::string text = Fixture("SINET.inp");
     text.replace(text.find(" A\t10\t5"), 7, " A\t1e308\t5");
     ImportedNetwork net;
-    ASSERT_FALSE(ImportEpanet(text, {}, net));
+    ASSERT_TRUE(ImportEpanet(text, {}, net));
     const std::optional<UnwritableValue> bad = FindUnwritableValue(net.model);
     ASSERT_TRUE(bad);
     EXPECT_NE(UnwritableValueText(net.model, *bad).find("ELEVATION"), std::string::npos);
