@@ -70,14 +70,14 @@ TEST(EpanetImport, DamagedFilesGiveAProblemOrAModelThatReadsBack) {
       EXPECT_EQ(m.PipeCount + m.ValveCount + m.PumpCount + m.InOutCount, m.EquipmentCount);
       const std::optional<UnwritableValue> bad = FindUnwritableValue(m);
       NetworkModel back;
-      ModelFileError e;
-      const bool readsBack = ParseModelText(ModelFileText(m), back, e);
+      Status e;
+      const bool readsBack = (e = ParseModelText(ModelFileText(m), back)).ok();
       if (bad) {
         ++unwritable;
         EXPECT_FALSE(UnwritableValueText(m, *bad).empty());
         continue;  // refused by vorta import, nothing written
       }
-      ASSERT_TRUE(readsBack) << e.reason << "\n" << text;
+      ASSERT_TRUE(readsBack) << e.text << "\n" << text;
       EXPECT_EQ(ModelFileText(back), ModelFileText(m)) << text;
       for (int s = 1; s <= m.EquipmentCount; ++s)
         EXPECT_LE(m.EquipmentTable[s].EName.size(), static_cast<std::size_t>(MaxNameLength));
