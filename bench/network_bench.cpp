@@ -231,9 +231,8 @@ void NewtonIteration(benchmark::State& state) {
     SolverState solver;
   };
   auto t = std::make_unique<Tables>();
-  ModelFileError error;
   std::vector<CompileNote> notes;
-  if (!ReadModelFile(kSource + "/tests/e2e/models/BENCH100.DAT", t->model, error) ||
+  if (!ReadModelFile(kSource + "/tests/e2e/models/BENCH100.DAT", t->model).ok() ||
       !CompileNetwork(t->model, t->net, CollectNotes(notes)) || CheckSolveReady(t->model, t->net))
     return Skip(state, "BENCH100.DAT did not compile");
   int iterations = 0;

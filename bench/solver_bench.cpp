@@ -37,8 +37,7 @@ struct Tables {
 const Tables& Compiled() {
   static const std::unique_ptr<Tables> t = [] {
     auto t = std::make_unique<Tables>();
-    ModelFileError error;
-    if (!ReadModelFile(kModel, t->model, error)) std::abort();
+    if (!ReadModelFile(kModel, t->model).ok()) std::abort();
     std::vector<CompileNote> notes;
     if (!CompileNetwork(t->model, t->net, CollectNotes(notes))) std::abort();
     return t;
@@ -50,8 +49,7 @@ const Tables& Compiled() {
 const NetworkModel& Loaded() {
   static const std::unique_ptr<NetworkModel> m = [] {
     auto m = std::make_unique<NetworkModel>();
-    ModelFileError error;
-    if (!ReadModelFile(kModel, *m, error)) std::abort();
+    if (!ReadModelFile(kModel, *m).ok()) std::abort();
     return m;
   }();
   return *m;

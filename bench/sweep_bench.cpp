@@ -39,8 +39,7 @@ struct Study {
 // `cases` cases.
 std::unique_ptr<Study> MakeStudy(long cases) {
   auto s = std::make_unique<Study>();
-  ModelFileError error;
-  if (!ReadModelFile(kModel, s->base, error)) std::abort();
+  if (!ReadModelFile(kModel, s->base).ok()) std::abort();
   NetworkModel compiled = s->base;
   auto net = std::make_unique<CompiledNetwork>();
   std::vector<CompileNote> notes;

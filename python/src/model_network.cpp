@@ -12,12 +12,12 @@ namespace vorta::python {
 
 NetworkModel ReadModel(const std::string& path) {
   NetworkModel model;
-  ModelFileError err;
-  if (!ReadModelFile(path, model, err)) {
-    const std::string message = path + ": " + err.reason;
-    if (err.problem == FileProblem::None) throw BindingError(ErrorKind::File, message, err.number);
-    BindingError e(ErrorKind::Input, message, err.number, err.line, err.field);
-    e.problems.push_back(err.reason);
+  if (const Status read = ReadModelFile(path, model); !read) {
+    const std::string message = path + ": " + read.text;
+    if (read.code != StatusCode::FileRefused)
+      throw BindingError(ErrorKind::File, message, read.number);
+    BindingError e(ErrorKind::Input, message, read.number, read.line, read.part);
+    e.problems.push_back(read.text);
     throw e;
   }
   return model;

@@ -18,15 +18,14 @@ namespace {
 // (unreadable, empty, binary) as FileError; faults of its content as InputError with every one
 // of them, the first one's line, number and element on the exception.
 std::shared_ptr<NetworkHandle> Take(InpReadResult&& read, const std::string& what) {
-  if (read.problem != InpFileProblem::None)
-    throw BindingError(ErrorKind::File, what + ": " + read.problemText);
+  if (!read.file) throw BindingError(ErrorKind::File, what + ": " + read.file.text);
   if (!read.errors.empty()) {
-    const InpError& first = read.errors.front();
+    const Status& first = read.errors.front();
     std::string message = what + ": " + InpErrorText(first);
     std::size_t more = read.errors.size() - 1 + read.errorsLeftOut;
     if (more > 0) message += " (and " + std::to_string(more) + " more: see .problems)";
-    BindingError e(ErrorKind::Input, message, first.code, first.line, first.id);
-    for (const InpError& err : read.errors) e.problems.push_back(InpErrorText(err));
+    BindingError e(ErrorKind::Input, message, first.number, first.line, first.element);
+    for (const Status& err : read.errors) e.problems.push_back(InpErrorText(err));
     if (read.errorsLeftOut > 0)
       e.problems.push_back(std::to_string(read.errorsLeftOut) + " more faults not listed");
     throw e;

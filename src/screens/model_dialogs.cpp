@@ -74,8 +74,8 @@ constexpr DialogTexts kLoadTexts{
   return true;
 }
 
-// The dialog's cycle: the dialog window, the name asked for, then `act(name, err)`, which saves
-// or loads and returns false (with `err` set) when that failed. A file-name error brings the
+// The dialog's cycle: the dialog window, the name asked for, then `act(name)`, which saves or
+// loads and returns the outcome. A file-name error brings the
 // dialog back from its beginning with the name kept; any other failure has been shown when the
 // dialog window closes.
 template <class Act>
@@ -87,10 +87,9 @@ void RunFileDialog(App& app, const DialogTexts& t, long location, Act act) {
       app.windows.CloseWindow();
       return;
     }
-    ModelFileError err;
-    const bool again =
-        !act(name, err) && HandleRunError(app, RunError{err.number, location, err.reason}) ==
-                               ErrorResume::RestartDialog;
+    const Status done = act(name);
+    const bool again = !done && HandleRunError(app, RunError{done.number, location, done.text}) ==
+                                    ErrorResume::RestartDialog;
     app.windows.CloseWindow();
     if (!again) return;
   }
@@ -99,22 +98,23 @@ void RunFileDialog(App& app, const DialogTexts& t, long location, Act act) {
 }  // namespace
 
 void SaveModel(App& app) {
-  RunFileDialog(app, kSaveTexts, kSaveWriteLocation, [&](std::string& name, ModelFileError& err) {
+  RunFileDialog(app, kSaveTexts, kSaveWriteLocation, [&](std::string& name) {
     if (name.empty()) name = kDefaultFileName;
-    if (!WriteModelFile(name, app.model, err)) return false;
-    app.fileContent = ModelContentKey(app.model);
-    return true;
+    Status saved = WriteModelFile(name, app.model);
+    if (saved) app.fileContent = ModelContentKey(app.model);
+    return saved;
   });
 }
 
 void LoadModel(App& app) {
   // An empty name loads nothing.
-  RunFileDialog(app, kLoadTexts, kLoadReadLocation, [&](std::string& name, ModelFileError& err) {
-    if (name.empty()) return true;
-    if (!ReadModelFile(name, app.model, err)) return false;
+  RunFileDialog(app, kLoadTexts, kLoadReadLocation, [&](std::string& name) {
+    if (name.empty()) return Status{};
+    Status loaded = ReadModelFile(name, app.model);
+    if (!loaded) return loaded;
     ClearResults(app.solver);  // they were the earlier model's
     app.fileContent = ModelContentKey(app.model);
-    return true;
+    return loaded;
   });
 }
 

@@ -55,10 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const NetworkModel before = Earlier();
   NetworkModel m = before;
-  vorta::ModelFileError err;
-  if (!vorta::ParseModelText(text, m, err)) {
+  if (const vorta::Status read = vorta::ParseModelText(text, m); !read) {
     Require(m == before);
-    Require(err.number != 0 && !err.reason.empty());
+    Require(read.code == vorta::StatusCode::FileRefused && read.number != 0 && !read.text.empty());
     return 0;
   }
   CheckConsistent(m);
@@ -66,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // that writes the same text again.
   const std::string written = vorta::ModelFileText(m);
   NetworkModel again = Earlier();
-  Require(vorta::ParseModelText(written, again, err));
+  Require(vorta::ParseModelText(written, again).ok());
   Require(vorta::ModelFileText(again) == written);
   return 0;
 }

@@ -234,8 +234,8 @@ TEST(ShowResultsTest, WithoutResultsForTheModelInMemoryNothingIsShown) {
       {"AfterALoad", 0, [](App&, const std::string&) {}},
       {"AfterACompile", 1,
        [](App& app, const std::string& file) {
-         ModelFileError err;
-         ASSERT_TRUE(ReadModelFile(file, app.model, err)) << err.reason;
+         Status err;
+         ASSERT_TRUE((err = ReadModelFile(file, app.model)).ok()) << err.text;
          app.solver.HasResults = true;  // as if solved before this compile
          CompileModel(app);
        }},

@@ -41,8 +41,7 @@ ExitStatus RunNetworkCheckCommand(const CheckCommandOptions& options, std::ostre
   if (!ReadInpFileBytes(options.batch.model, bytes, problem))
     return Refuse(options, file + ": " + problem, out, err);
   InpReadResult read = ReadInpText(bytes);
-  if (read.problem != InpFileProblem::None)
-    return Refuse(options, file + ": " + read.problemText, out, err);
+  if (!read.file) return Refuse(options, file + ": " + read.file.text, out, err);
 
   std::vector<Finding> findings;
   if (!read.errors.empty()) {

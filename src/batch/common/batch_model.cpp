@@ -10,8 +10,8 @@ namespace vorta {
 namespace {
 
 // The reader always words its failure; the number's own text stands in should it ever not.
-std::string ReadFailure(const ModelFileError& e) {
-  return e.reason.empty() ? FileErrorText(e.number) : e.reason;
+std::string ReadFailure(const Status& e) {
+  return e.text.empty() ? FileErrorText(e.number) : e.text;
 }
 
 }  // namespace
@@ -23,8 +23,7 @@ std::string TypedTitle(std::string_view text) {
 }
 
 std::optional<std::string> LoadBatchModel(const BatchOptions& options, NetworkModel& model) {
-  ModelFileError error;
-  if (!ReadModelFile(options.model, model, error)) return ReadFailure(error);
+  if (const Status read = ReadModelFile(options.model, model); !read) return ReadFailure(read);
   model.EngineerTitle = TypedTitle(options.engineer);
   model.ProjectTitle = TypedTitle(options.project);
   model.NetworkTitle = TypedTitle(options.network);

@@ -22,13 +22,16 @@ ExitStatus ExitStatusOf(const Status& status) {
     case StatusCode::NotConverged: return ExitNotConverged;
     case StatusCode::FileUnreadable:
     case StatusCode::FileRefused:
+    case StatusCode::FileUnwritable:
     case StatusCode::OptionRefused: return ExitUsage;
+    case StatusCode::NetworkFault:
     case StatusCode::NotCompiled:
     case StatusCode::NotReady:
     case StatusCode::Singular:
     case StatusCode::Invalid:
     case StatusCode::Halted:
-    case StatusCode::NotExportable: return ExitFault;
+    case StatusCode::NotExportable:
+    case StatusCode::NotImportable: return ExitFault;
   }
   return ExitFault;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "batch/common/batch_model.h"
+#include "batch/common/batch_output.h"
 #include "platform/exit_status.h"
 #include "batch/interop/interop_commands.h"
 #include "batch/common/model_settings.h"
@@ -65,9 +66,9 @@ ExitStatus RunExportCommand(const BatchOptions& options, const std::string& outp
   }
 
   epanet::ExportedFile file;
-  if (std::optional<std::string> reason = epanet::ExportEpanet(run->model, run->net, file)) {
-    err << "vorta: " << Utf8OfPcText(*reason) << "\n";
-    return ExitFault;
+  if (const Status exported = epanet::ExportEpanet(run->model, run->net, file); !exported) {
+    err << "vorta: " << Utf8OfPcText(exported.text) << "\n";
+    return ExitStatusOf(exported);
   }
   if (!options.quiet)
     for (const std::string& warning : file.warnings)

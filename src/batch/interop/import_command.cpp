@@ -106,19 +106,15 @@ ExitStatus RunImportCommand(const ImportOptions& options, std::ostream& out, std
   // EPANET's checks of a network for a solve are the conversion's own business here (a curve
   // written by vorta export may rise, and the model's limits are named first).
   const InpReadResult read = ReadInpText(bytes, InpReadOptions{.checkNetwork = false});
-  switch (read.problem) {
-    case InpFileProblem::None: break;
-    case InpFileProblem::Binary:
-      err << "vorta: " << options.input << ": " << read.problemText
-          << "; an EPANET input file is text\n";
-      return ExitUsage;
-    case InpFileProblem::Empty:
-    case InpFileProblem::Unreadable:
-      err << "vorta: " << options.input << ": " << read.problemText << "\n";
-      return ExitUsage;
+  if (!read.file) {
+    // A file refused on a line is one with a NUL byte on it.
+    const bool binary = read.file.code == StatusCode::FileRefused && read.file.line > 0;
+    err << "vorta: " << options.input << ": " << read.file.text
+        << (binary ? "; an EPANET input file is text\n" : "\n");
+    return ExitUsage;
   }
   if (!read.errors.empty()) {
-    for (const InpError& e : read.errors)
+    for (const Status& e : read.errors)
       err << "vorta: " << Utf8OfPcText(PcTextOfFile(InpErrorText(e))) << "\n";
     if (read.errorsLeftOut > 0)
       err << "vorta: " << read.errorsLeftOut << " more faults not listed\n";
@@ -128,10 +124,10 @@ ExitStatus RunImportCommand(const ImportOptions& options, std::ostream& out, std
   epanet::ImportedNetwork network;
   const epanet::ImportSettings settings{.rename = options.rename,
                                         .convertRoughness = options.convertRoughness};
-  if (const std::vector<epanet::InpProblem> problems =
+  if (const std::vector<Status> problems =
           epanet::ImportEpanetProblems(PcTextOfFile(InpLinesOnly(bytes)), settings, network);
       !problems.empty()) {
-    for (const epanet::InpProblem& p : problems)
+    for (const Status& p : problems)
       err << "vorta: " << (p.line > 0 ? "LINE " + std::to_string(p.line) + ": " : "")
           << Utf8OfPcText(p.text) << "\n";
     return ExitFault;

@@ -25,8 +25,7 @@ std::string Contents(const std::string& path) {
   if (!ReadInputFile(path, MaxModelFileBytes, text, failure))
     return "cannot be read: " + InputFailureText(failure);
   NetworkModel model;
-  ModelFileError error;
-  if (!ParseModelText(text, model, error)) return "cannot be read: " + error.reason;
+  if (const Status read = ParseModelText(text, model); !read) return "cannot be read: " + read.text;
   std::string contents = std::to_string(model.EquipmentCount) + " items, " +
                          std::to_string(model.NodeCount) + " nodes";
   if (model.LiquidEntered == 1) contents += ", liquid " + MessageText(model.LiquidName);

@@ -64,13 +64,13 @@ ExitStatus RunSimulateCommand(const SimulateOptions& options, std::ostream& out,
   }
 
   InpReadResult read = ReadInpFile(options.network);
-  if (read.problem != InpFileProblem::None) {
+  if (!read.file) {
     err << "vorta: cannot read " << ArgumentText(options.network) << ": "
-        << MessageText(read.problemText) << "\n";
+        << MessageText(read.file.text) << "\n";
     return ExitUsage;
   }
   if (!read.errors.empty()) {
-    for (const InpError& e : read.errors) err << "vorta: " << MessageText(InpErrorText(e)) << "\n";
+    for (const Status& e : read.errors) err << "vorta: " << MessageText(InpErrorText(e)) << "\n";
     if (read.errorsLeftOut > 0) err << "vorta: and " << read.errorsLeftOut << " more faults\n";
     return ExitFault;
   }

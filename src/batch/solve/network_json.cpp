@@ -142,7 +142,7 @@ std::string NetworkJson(const Network& net, const hydraulics::SolveSummary& summ
 }
 
 std::string NetworkJsonError(const std::string& text, int code, const std::string& node,
-                             const std::vector<NetworkJsonFault>& faults) {
+                             const std::vector<Status>& faults) {
   std::string out;
   Header(out);
   out += "  ";
@@ -163,19 +163,19 @@ std::string NetworkJsonError(const std::string& text, int code, const std::strin
     Key(out, "errors");
     out += '[';
     for (std::size_t i = 0; i < faults.size(); ++i) {
-      const NetworkJsonFault& e = faults[i];
+      const Status& e = faults[i];
       out += i > 0 ? ",\n    {" : "\n    {";
       Key(out, "line");
       out += std::to_string(e.line);
       out += ", ";
       Key(out, "section");
-      Text(out, e.section);
+      Text(out, e.part);
       out += ", ";
       Key(out, "id");
-      Text(out, NameText(e.id));
+      Text(out, NameText(e.element));
       out += ", ";
       Key(out, "code");
-      out += std::to_string(e.code);
+      out += std::to_string(e.number);
       out += ", ";
       Key(out, "text");
       Text(out, NameText(e.text));

@@ -17,6 +17,7 @@
 #include "batch/solve/network_figures.h"
 #include "core/hydraulics/solve.h"
 #include "core/network/network.h"
+#include "core/status.h"
 
 namespace vorta {
 
@@ -27,14 +28,9 @@ std::string NetworkJson(const Network& net, const hydraulics::SolveSummary& summ
 
 // The document of a network that was not solved: {"schema": 3, "source": "epanet", "error":
 // TEXT}, with "code" (EPANET's error number) when not 0, "node" when named, and "errors": the
-// faults of the file, each {"line", "section", "id", "code", "text"}.
-struct NetworkJsonFault {
-  long line = 0;
-  std::string section, id;
-  int code = 0;
-  std::string text;
-};
+// faults of the file (the reader's NetworkFault statuses), each {"line", "section", "id", "code",
+// "text"}.
 std::string NetworkJsonError(const std::string& text, int code, const std::string& node,
-                             const std::vector<NetworkJsonFault>& faults);
+                             const std::vector<Status>& faults);
 
 }  // namespace vorta

@@ -65,7 +65,7 @@ struct Output {
 
   // A failure: the message on standard error, with --json the error document on standard output.
   ExitStatus Fail(ExitStatus status, const std::string& text, int code = 0,
-                  const std::string& node = {}, const std::vector<NetworkJsonFault>& faults = {}) {
+                  const std::string& node = {}, const std::vector<Status>& faults = {}) {
     err << "vorta: " << text << "\n";
     if (options.json) out << NetworkJsonError(text, code, node, faults);
     return FinishOutput(out, err, status);
@@ -123,19 +123,15 @@ ExitStatus RunNetworkSolveCommand(const BatchOptions& options, std::ostream& out
 
   const std::string file = ArgumentText(options.model);
   InpReadResult read = ReadInpFile(options.model);
-  if (read.problem != InpFileProblem::None)
-    return o.Fail(ExitUsage, file + ": " + read.problemText);
+  if (!read.file) return o.Fail(ExitUsage, file + ": " + read.file.text);
   if (!read.errors.empty()) {
-    std::vector<NetworkJsonFault> faults;
-    for (const InpError& e : read.errors) {
+    for (const Status& e : read.errors)
       err << "vorta: " << file << ": " << NameText(InpErrorText(e)) << "\n";
-      faults.push_back({e.line, e.section, e.id, e.code, e.text});
-    }
     std::string text = file + ": " + std::to_string(read.errors.size() + read.errorsLeftOut) +
                        (read.errors.size() + read.errorsLeftOut == 1 ? " error" : " errors") +
                        " in the file, nothing solved";
     if (read.errorsLeftOut > 0) text += " (" + std::to_string(read.errorsLeftOut) + " not listed)";
-    return o.Fail(ExitFault, text, read.errors.front().code, {}, faults);
+    return o.Fail(ExitFault, text, read.errors.front().number, {}, read.errors);
   }
   // --set NAME.FIELD=VALUE on the network as read (core/network/network_edit.h).
   for (const std::string& setting : options.settings) {

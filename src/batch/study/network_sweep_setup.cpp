@@ -18,12 +18,12 @@ std::optional<ExitStatus> LoadSweepNetwork(const BatchOptions& options, Network&
   }
   const std::string file = ArgumentText(options.model);
   InpReadResult read = ReadInpFile(options.model);
-  if (read.problem != InpFileProblem::None) {
-    err << "vorta: " << file << ": " << NameText(read.problemText) << "\n";
+  if (!read.file) {
+    err << "vorta: " << file << ": " << NameText(read.file.text) << "\n";
     return ExitUsage;
   }
   if (!read.errors.empty()) {
-    for (const InpError& e : read.errors)
+    for (const Status& e : read.errors)
       err << "vorta: " << file << ": " << NameText(InpErrorText(e)) << "\n";
     err << "vorta: " << file << ": " << read.errors.size() + read.errorsLeftOut
         << " errors in the file, nothing solved\n";

@@ -16,13 +16,13 @@ const char* InpErrorCode(int code) {
   }
 }
 
-void AddInpErrorFindings(const std::vector<InpError>& errors, std::size_t left,
+void AddInpErrorFindings(const std::vector<Status>& errors, std::size_t left,
                          std::vector<Finding>& findings) {
-  for (const InpError& e : errors) {
+  for (const Status& e : errors) {
     const std::string text = InpErrorText(e) + "; mend the file's line and check it again";
-    findings.push_back(e.id.empty()
-                           ? ModelFinding(Severity::Error, InpErrorCode(e.code), text)
-                           : ItemFinding(Severity::Error, InpErrorCode(e.code), e.id, text));
+    findings.push_back(e.element.empty()
+                           ? ModelFinding(Severity::Error, InpErrorCode(e.number), text)
+                           : ItemFinding(Severity::Error, InpErrorCode(e.number), e.element, text));
   }
   if (left > 0)
     findings.push_back(ModelFinding(

@@ -16,7 +16,7 @@ const char* InpErrorCode(int code);
 
 // Appends one finding per fault, in file order. `left` faults beyond those listed (the reader's
 // limit) add one more, about the file.
-void AddInpErrorFindings(const std::vector<InpError>& errors, std::size_t left,
+void AddInpErrorFindings(const std::vector<Status>& errors, std::size_t left,
                          std::vector<Finding>& findings);
 
 }  // namespace vorta

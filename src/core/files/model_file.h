@@ -27,6 +27,7 @@
 #include <string_view>
 
 #include "core/model/network_model.h"
+#include "core/status.h"
 
 namespace vorta {
 
@@ -36,7 +37,7 @@ inline constexpr std::size_t MaxModelFileBytes = 4u << 20;
 
 // What is wrong with the contents of a model file that the reader refuses.
 enum class FileProblem {
-  None,  // nothing, or not the contents: the file system failed (ModelFileError::number says how)
+  None,  // nothing, or not the contents: the file system failed
   FileEndsEarly,
   ClosingQuoteMissing,
   CommaExpected,  // after a quoted text
@@ -55,15 +56,15 @@ enum class FileProblem {
 // The problem in upper-case words, e.g. "NUMBER EXPECTED"; empty for FileProblem::None.
 const char* FileProblemText(FileProblem problem);
 
-struct ModelFileError {
-  int number = 0;  // an ErrorNumber of core/error_numbers.h; 0 when nothing failed
-  FileProblem problem = FileProblem::None;
-  int line = 0;       // line of the file where reading failed; 0 when not about a line
-  std::string field;  // the field of the line a problem is in ("D2", "NODE NAME"), when named
-  // The failure in words for the error window and the command line: the problem with its line
-  // ("LINE 4: NUMBER EXPECTED"), or the file system's failure ("FILE NOT FOUND").
-  std::string reason;
-};
+// What reading or writing a model file gives: an ok Status, or
+//   FileRefused     the contents refused: `number` the ErrorNumber of core/error_numbers.h, `line`
+//                   the line, `part` the field of the line it is in ("D2", "NODE NAME") when
+//                   named, `text` the problem with its line ("LINE 4: D2 NUMBER EXPECTED"); or a
+//                   file too large ("FILE TOO LARGE FOR A MODEL", no line)
+//   FileUnreadable  the file system failed on reading: `number` says how, `text` in its words
+//                   ("FILE NOT FOUND")
+//   FileUnwritable  the save failed: `number` says how, `text` in its words ("DISK FULL")
+// The text is the failure in words for the error window and the command line.
 
 // A value of a model that its model file would not give back, so that no command could load the
 // file: a text longer than 10 characters or holding a double quote or a control character, a
@@ -90,25 +91,26 @@ std::string ModelFileText(const NetworkModel& model);
 
 // Reads the file contents `text`. On success the equipment and node tables (slots beyond the
 // loaded counts cleared), the counters, the liquid data and LiquidEntered are replaced,
-// NotCompiled becomes 1 and the report titles are kept. On failure `model` is untouched and
-// `err` says why.
-bool ParseModelText(std::string_view text, NetworkModel& model, ModelFileError& err);
+// NotCompiled becomes 1 and the report titles are kept. On failure `model` is untouched and the
+// status says why.
+Status ParseModelText(std::string_view text, NetworkModel& model);
 
 // Loads a file as ParseModelText does. `path` is a name as the user types it (see
 // TypedNamePath): when no file has exactly that name, a file whose name differs only in letter
-// case is read, and so for each directory on the way (MatchFileIgnoringCase). `err.number` is
-// ErrFileNotFound (53) when the name names no file, ErrBadFileName (64) when it cannot be a file
-// name, otherwise the kind of failure. `loadedPath`, when given, receives the path actually read.
-bool ReadModelFile(const std::string& path, NetworkModel& model, ModelFileError& err,
-                   std::string* loadedPath = nullptr);
+// case is read, and so for each directory on the way (MatchFileIgnoringCase). The status's
+// `number` is ErrFileNotFound (53) when the name names no file, ErrBadFileName (64) when it
+// cannot be a file name, otherwise the kind of failure. `loadedPath`, when given, receives the
+// path actually read.
+Status ReadModelFile(const std::string& path, NetworkModel& model,
+                     std::string* loadedPath = nullptr);
 
 // Saves `model` under `path`, whose parts are matched without regard to case as on loading (a
 // file whose name differs only in case is replaced), by WriteFileAtomically: a failed save leaves
 // an earlier file as it was, a saved file keeps its mode (and owner where that may be set). A
-// target that is not a regular file (a FIFO, a device) is refused without waiting for it.
-// `err.number` is ErrBadFileName (64) for a name that cannot be a file name or a target that is
-// not a regular file, ErrDiskFull (61) when the disk is full, ErrPermissionDenied (70), or
+// target that is not a regular file (a FIFO, a device) is refused without waiting for it. The
+// status's `number` is ErrBadFileName (64) for a name that cannot be a file name or a target that
+// is not a regular file, ErrDiskFull (61) when the disk is full, ErrPermissionDenied (70), or
 // ErrDeviceIO (57).
-bool WriteModelFile(const std::string& path, const NetworkModel& model, ModelFileError& err);
+Status WriteModelFile(const std::string& path, const NetworkModel& model);
 
 }  // namespace vorta

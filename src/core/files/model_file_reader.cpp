@@ -17,14 +17,21 @@ namespace {
 constexpr char EndOfFileMark = 26;
 
 // A failure about line `line` of the file, e.g. "LINE 4: NUMBER EXPECTED".
-void SetLineError(ModelFileError& err, int number, int line, FileProblem problem,
+void SetLineError(Status& err, int number, int line, FileProblem problem,
                   const char* field = nullptr) {
+  err.code = StatusCode::FileRefused;
   err.number = number;
-  err.problem = problem;
   err.line = line;
-  err.field = field ? field : "";
-  err.reason = "LINE " + std::to_string(line) + ": " + (field ? err.field + " " : std::string()) +
-               FileProblemText(problem);
+  err.part = field ? field : "";
+  err.text = "LINE " + std::to_string(line) + ": " + (field ? err.part + " " : std::string()) +
+             FileProblemText(problem);
+}
+
+// A failure of the file system (or a name that cannot be a file): the number's own words.
+Status FileSystemFailure(StatusCode code, int number) {
+  Status failure{.code = code, .text = FileErrorText(number)};
+  failure.number = number;
+  return failure;
 }
 
 struct Item {
@@ -39,7 +46,7 @@ class ItemReader {
   explicit ItemReader(std::string_view text) : s_(text.substr(0, text.find(EndOfFileMark))) {}
 
   // The next item, or nothing (with `err` set) when the file ends or the item is malformed.
-  std::optional<Item> Next(ModelFileError& err) {
+  std::optional<Item> Next(Status& err) {
     if (atEnd_) return Fail(err, ErrInputPastEnd, line_, FileProblem::FileEndsEarly);
     if (lineStart_) SkipBlankLines();
     SkipBlanks();
@@ -82,7 +89,7 @@ class ItemReader {
   static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
   static bool IsSeparator(char c) { return c == ',' || c == '\r' || c == '\n'; }
 
-  static std::nullopt_t Fail(ModelFileError& err, int number, int line, FileProblem problem) {
+  static std::nullopt_t Fail(Status& err, int number, int line, FileProblem problem) {
     SetLineError(err, number, line, problem);
     return std::nullopt;
   }
@@ -131,7 +138,7 @@ class ItemReader {
 // Reads the items of a file into a model, checking each on the way.
 class ModelParser {
  public:
-  ModelParser(std::string_view text, ModelFileError& err) : items_(text), err_(err) {}
+  ModelParser(std::string_view text, Status& err) : items_(text), err_(err) {}
 
   // A text item of at most MaxNameLength characters: the 10-character fields of the entry screens
   // could neither address, edit nor delete a longer one. An unquoted one may not hold a double
@@ -206,11 +213,11 @@ class ModelParser {
 
  private:
   ItemReader items_;
-  ModelFileError& err_;
+  Status& err_;
   int line_ = 1;  // line of the last item read
 };
 
-bool Parse(std::string_view text, NetworkModel& m, ModelFileError& err) {
+bool Parse(std::string_view text, NetworkModel& m, Status& err) {
   ModelParser p(text, err);
   constexpr FileProblem counterRange = FileProblem::CounterOutOfRange;
   if (!p.Whole(m.EquipmentCount, 0, MaxEquipment, counterRange) ||
@@ -301,37 +308,30 @@ void BackToInitialState(NetworkModel& m) {
 
 }  // namespace
 
-bool ParseModelText(std::string_view text, NetworkModel& model, ModelFileError& err) {
-  err = {};
+Status ParseModelText(std::string_view text, NetworkModel& model) {
+  Status err;
   if (InInitialState(model)) {
     // Nothing to keep: the records go straight into the model (a batch command's fresh one).
     if (!Parse(text, model, err)) {
       BackToInitialState(model);
-      return false;
+      return err;
     }
     model.NotCompiled = 1;
-    return true;
+    return err;
   }
   auto loaded = std::make_unique<NetworkModel>();
-  if (!Parse(text, *loaded, err)) return false;
+  if (!Parse(text, *loaded, err)) return err;
   loaded->EngineerTitle = std::move(model.EngineerTitle);
   loaded->ProjectTitle = std::move(model.ProjectTitle);
   loaded->NetworkTitle = std::move(model.NetworkTitle);
   loaded->OtherTitle = std::move(model.OtherTitle);
   loaded->NotCompiled = 1;
   model = std::move(*loaded);
-  return true;
+  return err;
 }
 
-bool ReadModelFile(const std::string& typed, NetworkModel& model, ModelFileError& err,
-                   std::string* loadedPath) {
-  err = {};
-  auto fail = [&err](int number) {
-    err.number = number;
-    err.line = 0;
-    err.reason = FileErrorText(number);
-    return false;
-  };
+Status ReadModelFile(const std::string& typed, NetworkModel& model, std::string* loadedPath) {
+  auto fail = [](int number) { return FileSystemFailure(StatusCode::FileUnreadable, number); };
   std::string path;
   if (!TypedNamePath(typed, path)) return fail(ErrBadFileName);
   path = MatchFileIgnoringCase(path);
@@ -340,11 +340,12 @@ bool ReadModelFile(const std::string& typed, NetworkModel& model, ModelFileError
   InputFailure failure;
   if (!ReadInputFile(path, MaxModelFileBytes, text, failure, EndOfFileMark)) {
     switch (failure.refusal) {
-      case InputRefusal::TooLarge:
-        err.number = ErrBadFileData;
-        err.problem = FileProblem::FileTooLarge;
-        err.reason = FileProblemText(FileProblem::FileTooLarge);
-        return false;
+      case InputRefusal::TooLarge: {
+        Status refused{.code = StatusCode::FileRefused,
+                       .text = FileProblemText(FileProblem::FileTooLarge)};
+        refused.number = ErrBadFileData;
+        return refused;
+      }
       case InputRefusal::ReadFailed:
         return fail(FileErrorNumber(failure.cause) == ErrFileNotFound
                         ? ErrDeviceIO
@@ -354,7 +355,7 @@ bool ReadModelFile(const std::string& typed, NetworkModel& model, ModelFileError
     }
   }
   if (loadedPath) *loadedPath = path;
-  return ParseModelText(text, model, err);
+  return ParseModelText(text, model);
 }
 
 }  // namespace vorta

@@ -23,12 +23,6 @@ std::string TextItem(std::string_view s) {
   return t;
 }
 
-void Fail(ModelFileError& err, int number) {
-  err.number = number;
-  err.line = 0;
-  err.reason = FileErrorText(number);
-}
-
 // Why `text` would not read back as it is, or nothing.
 std::optional<std::string> TextProblem(std::string_view text) {
   if (text.find('"') != std::string_view::npos) return "holds a double quote";
@@ -98,9 +92,8 @@ std::optional<UnwritableValue> FindUnwritableValue(const NetworkModel& m) {
   if (found) return found;
   // Anything the checks above do not foresee: the text must read back.
   NetworkModel back;
-  ModelFileError err;
-  if (!ParseModelText(ModelFileText(m), back, err))
-    return UnwritableValue{0, 0, err.field, "does not read back: " + err.reason};
+  if (const Status read = ParseModelText(ModelFileText(m), back); !read)
+    return UnwritableValue{0, 0, read.part, "does not read back: " + read.text};
   return std::nullopt;
 }
 
@@ -146,18 +139,19 @@ std::string ModelFileText(const NetworkModel& m) {
   return out;
 }
 
-bool WriteModelFile(const std::string& typed, const NetworkModel& model, ModelFileError& err) {
-  err = {};
+Status WriteModelFile(const std::string& typed, const NetworkModel& model) {
+  Status err;
   std::string path;
   if (!TypedNamePath(typed, path) || path.back() == '/') {
-    Fail(err, ErrBadFileName);
-    return false;
+    err = {.code = StatusCode::FileUnwritable, .text = FileErrorText(ErrBadFileName)};
+    err.number = ErrBadFileName;
+    return err;
   }
   FileWriteFailure failure;
-  if (WriteFileAtomically(MatchFileIgnoringCase(path), ModelFileText(model), failure)) return true;
+  if (WriteFileAtomically(MatchFileIgnoringCase(path), ModelFileText(model), failure)) return err;
+  err = {.code = StatusCode::FileUnwritable, .text = failure.reason};
   err.number = failure.number;
-  err.reason = failure.reason;
-  return false;
+  return err;
 }
 
 }  // namespace vorta

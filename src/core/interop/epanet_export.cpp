@@ -35,8 +35,7 @@ std::string InpNumber(double value) {
   return std::string(buf, r.ptr);
 }
 
-std::optional<std::string> ExportEpanet(const NetworkModel& model, const CompiledNetwork& net,
-                                        ExportedFile& file) {
+Status ExportEpanet(const NetworkModel& model, const CompiledNetwork& net, ExportedFile& file) {
   file = {};
   const double density = model.LiquidDensity;
   const double feetPerPsi = 1 / PsiPerFoot(density);
@@ -57,9 +56,11 @@ std::optional<std::string> ExportEpanet(const NetworkModel& model, const Compile
     checkId(e.DnNode);
   }
   if (!unusable.empty())
-    return "EPANET cannot hold a name with a blank, tab, semicolon or control character, nor an "
-           "empty one: " +
-           unusable + "; rename them and export again";
+    return {.code = StatusCode::NotExportable,
+            .text =
+                "EPANET cannot hold a name with a blank, tab, semicolon or control "
+                "character, nor an empty one: " +
+                unusable + "; rename them and export again"};
 
   // The nodes held by inlets/outlets become reservoirs; the rest of the compiled nodes are
   // junctions. Node records the network does not name are left out.
@@ -67,7 +68,11 @@ std::optional<std::string> ExportEpanet(const NetworkModel& model, const Compile
   std::vector<bool> named(static_cast<std::size_t>(model.NodeCount) + 1, false);
   for (int k = 1; k <= net.CompiledNodeCount; ++k) {
     const int slot = FindNode(model, net.CompiledNodes[k]);
-    if (slot == 0) return "NO DATA FOR NODE " + net.CompiledNodes[k];
+    if (slot == 0)
+      return {.code = StatusCode::NotExportable,
+              .text = "NO DATA FOR NODE " + net.CompiledNodes[k],
+              .node = net.CompiledNodes[k],
+              .place = StatusPlace::Node};
     named[slot] = true;
   }
   for (int s = net.FirstIoItem; s <= model.EquipmentCount; ++s)
@@ -222,7 +227,7 @@ std::optional<std::string> ExportEpanet(const NetworkModel& model, const Compile
   inp.report = {{0, "NODES ALL"}, {0, "LINKS ALL"}};
   IndexNames(inp);
   file.text = WriteInpText(inp, layout);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace vorta::epanet

@@ -10,12 +10,12 @@
 //                                 Reynolds numbers the same (epanet_units.h)
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/compiler/compiled_network.h"
 #include "core/model/network_model.h"
+#include "core/status.h"
 
 namespace vorta::epanet {
 
@@ -34,10 +34,10 @@ struct ExportedFile {
 };
 
 // Input: a model that compiled and may be solved (CheckSolveReady and UndefinedQuotient find
-// nothing) and its compiled network. Output: the file and its warnings, or the reason the
-// model cannot be written for EPANET (a name EPANET cannot hold, a node without its record).
-std::optional<std::string> ExportEpanet(const NetworkModel& model, const CompiledNetwork& net,
-                                        ExportedFile& file);
+// nothing) and its compiled network. Output: the file and its warnings with an ok status, or a
+// NotExportable status with the reason the model cannot be written for EPANET (a name EPANET
+// cannot hold, a node without its record).
+Status ExportEpanet(const NetworkModel& model, const CompiledNetwork& net, ExportedFile& file);
 
 // A number as EPANET reads it back to the same double: the shortest exact decimal.
 std::string InpNumber(double value);

@@ -21,15 +21,17 @@ namespace {
 
 // Stops the import with the problem; caught once, in ImportEpanet.
 struct ImportFailure {
-  InpProblem problem;
+  Status problem;
 };
 
 // Every reason a file cannot become a model, gathered in one run; the size first.
 struct ImportRefusals {
-  std::vector<InpProblem> problems;
+  std::vector<Status> problems;
 };
 
-[[noreturn]] void Fail(int line, const std::string& text) { throw ImportFailure{{line, text}}; }
+[[noreturn]] void Fail(long line, const std::string& text) {
+  throw ImportFailure{ImportRefusal(line, text)};
+}
 
 // The units a file's numbers are in, as factors to VORTA's.
 struct FileUnits {
@@ -171,15 +173,17 @@ class Importer {
 
   // The reasons found so far that the file cannot become a model, each about an element whose
   // own data are whole, so that reading goes on and the next reason is found too.
-  std::vector<InpProblem> refusals_;
+  std::vector<Status> refusals_;
   std::set<std::string> refusedLinks_;  // links refused and left out
   int unmatched_ = 0;                   // converted pipes that lose less than a smooth pipe
   double worstExcess_ = 0;              // the largest share by which such a smooth pipe loses more
-  void Refuse(int line, const std::string& text) { refusals_.push_back({line, text}); }
+  void Refuse(long line, const std::string& text) {
+    refusals_.push_back(ImportRefusal(line, text));
+  }
 
   // Every reason found before a fault that stops the reading comes with it.
-  std::vector<InpProblem> RefusalsWith(const InpProblem& last) const {
-    std::vector<InpProblem> all = refusals_;
+  std::vector<Status> RefusalsWith(const Status& last) const {
+    std::vector<Status> all = refusals_;
     all.push_back(last);
     return all;
   }
@@ -187,12 +191,12 @@ class Importer {
   void Run(std::string_view text) {
     // The file as EPANET reads it; what EPANET refuses stops here with its first fault.
     read_ = ReadInpText(text, InpReadOptions{.checkNetwork = false});
-    if (read_.problem != InpFileProblem::None) Fail(0, read_.problemText);
+    if (!read_.file) Fail(0, read_.file.text);
     if (!read_.errors.empty()) {
-      InpError first = read_.errors.front();
+      Status first = read_.errors.front();
       const long line = first.line;
       first.line = 0;
-      Fail(static_cast<int>(line), InpErrorText(first));
+      Fail(line, InpErrorText(first));
     }
     ScanNotes(text);
     ReadOptions();
@@ -641,12 +645,12 @@ class Importer {
     if (counted > MaxEquipment || nodeCount > MaxNodes)
       refusals_.insert(
           refusals_.begin(),
-          InpProblem{0, "the network has " + std::to_string(counted) +
-                            " items (pipes, pumps and valves, and one inlet/outlet "
-                            "for each reservoir and tank) and " +
-                            std::to_string(nodeCount) + " nodes; VORTA holds at most " +
-                            std::to_string(MaxEquipment) + " items and " +
-                            std::to_string(MaxNodes) + " nodes"});
+          ImportRefusal(0, "the network has " + std::to_string(counted) +
+                               " items (pipes, pumps and valves, and one inlet/outlet "
+                               "for each reservoir and tank) and " +
+                               std::to_string(nodeCount) + " nodes; VORTA holds at most " +
+                               std::to_string(MaxEquipment) + " items and " +
+                               std::to_string(MaxNodes) + " nodes"));
 
     std::vector<std::string> unholdable, tooLong;
     for (const FileNode& n : nodes_) {
@@ -798,8 +802,14 @@ double RoughnessOfSameLoss(const std::string& formula, double coefficient, doubl
   return std::max(0.0, e);
 }
 
-std::vector<InpProblem> ImportEpanetProblems(std::string_view text, const ImportSettings& settings,
-                                             ImportedNetwork& network) {
+Status ImportRefusal(long line, std::string text) {
+  Status refusal{.code = StatusCode::NotImportable, .text = std::move(text)};
+  refusal.line = line;
+  return refusal;
+}
+
+std::vector<Status> ImportEpanetProblems(std::string_view text, const ImportSettings& settings,
+                                         ImportedNetwork& network) {
   auto result = std::make_unique<ImportedNetwork>();
   Importer importer(settings, *result);
   try {
@@ -811,10 +821,10 @@ std::vector<InpProblem> ImportEpanetProblems(std::string_view text, const Import
   return {};
 }
 
-std::optional<InpProblem> ImportEpanet(std::string_view text, const ImportSettings& settings,
-                                       ImportedNetwork& network) {
-  std::vector<InpProblem> problems = ImportEpanetProblems(text, settings, network);
-  if (problems.empty()) return std::nullopt;
+Status ImportEpanet(std::string_view text, const ImportSettings& settings,
+                    ImportedNetwork& network) {
+  std::vector<Status> problems = ImportEpanetProblems(text, settings, network);
+  if (problems.empty()) return {};
   return std::move(problems.front());
 }
 

@@ -15,20 +15,18 @@
 // represent is refused with the reason and what to do.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/model/network_model.h"
+#include "core/status.h"
 
 namespace vorta::epanet {
 
-// What stops an import: the line (0 when it is about the whole file) and the reason.
-struct InpProblem {
-  int line = 0;
-  std::string text;
-};
+// What stops an import: a NotImportable status with the line (0 when it is about the whole
+// file) and the reason.
+Status ImportRefusal(long line, std::string text);
 
 struct ImportSettings {
   bool rename = false;  // shorten IDs longer than 10 characters instead of refusing them
@@ -64,14 +62,15 @@ struct ImportedNetwork {
 };
 
 // Input: the file's text, one byte per character (names as they go into the model). Output:
-// the network, or the problem that stops the import (`line` 0 when it is about the whole file).
-std::optional<InpProblem> ImportEpanet(std::string_view text, const ImportSettings& settings,
-                                       ImportedNetwork& network);
+// the network and an ok status, or the problem that stops the import (`line` 0 when it is about
+// the whole file).
+Status ImportEpanet(std::string_view text, const ImportSettings& settings,
+                    ImportedNetwork& network);
 
 // As ImportEpanet, with every reason the file cannot become a model, in one run: the network's
 // size first (when it is too large), then the elements VORTA cannot represent, in file order,
 // then a fault that stopped the reading, if one did. Empty when `network` was filled.
-std::vector<InpProblem> ImportEpanetProblems(std::string_view text, const ImportSettings& settings,
-                                             ImportedNetwork& network);
+std::vector<Status> ImportEpanetProblems(std::string_view text, const ImportSettings& settings,
+                                         ImportedNetwork& network);
 
 }  // namespace vorta::epanet

@@ -44,13 +44,23 @@ std::string EchoedText(std::string_view text) {
   return std::string(text.substr(0, kMaxEchoedText)) + "...";
 }
 
-std::string InpErrorText(const InpError& error) {
+Status InpFault(long line, std::string section, std::string element, int number, std::string text) {
+  Status fault{.code = StatusCode::NetworkFault, .text = std::move(text)};
+  fault.element = std::move(element);
+  fault.line = line;
+  fault.place = fault.element.empty() ? StatusPlace::None : StatusPlace::Element;
+  fault.number = number;
+  fault.part = std::move(section);
+  return fault;
+}
+
+std::string InpErrorText(const Status& fault) {
   std::string s;
-  if (error.line > 0) s += "LINE " + std::to_string(error.line) + ": ";
-  if (!error.section.empty()) s += "[" + error.section + "] ";
-  if (!error.id.empty()) s += EchoedText(error.id) + ": ";
-  if (error.code != 0) s += "error " + std::to_string(error.code) + ": ";
-  s += error.text;
+  if (fault.line > 0) s += "LINE " + std::to_string(fault.line) + ": ";
+  if (!fault.part.empty()) s += "[" + fault.part + "] ";
+  if (!fault.element.empty()) s += EchoedText(fault.element) + ": ";
+  if (fault.number != 0) s += "error " + std::to_string(fault.number) + ": ";
+  s += fault.text;
   return s;
 }
 

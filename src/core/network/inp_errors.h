@@ -1,11 +1,13 @@
-// The problems an EPANET input file can hold, as the .inp reader reports them: one entry per
-// fault with its line, section, element and EPANET's error number (the 200-series of EPANET's
-// errors.dat) where EPANET has one.
+// The problems an EPANET input file can hold, as the .inp reader reports them: one Status per
+// fault (code NetworkFault) with its line, section (`part`), element and EPANET's error number
+// (`number`: the 200-series of EPANET's errors.dat) where EPANET has one.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/status.h"
 
 namespace vorta {
 
@@ -48,18 +50,15 @@ inline constexpr int UnknownSection = 299;
 // for.
 std::string_view InpErrorMessage(int code);
 
-struct InpError {
-  long line = 0;        // 1-based line of the file; 0 when the fault is not on one line
-  std::string section;  // "PIPES"; empty when the fault is in no section
-  std::string id;       // the element the line is about (its first word); may be empty
-  int code = 0;         // EPANET's error number; 0 where EPANET has none
-  std::string text;     // what is wrong: "undefined node J9"
-  bool operator==(const InpError&) const = default;
-};
+// A fault of the file's content: `line` (0 when the fault is on no one line), `part` the section
+// ("PIPES", or empty), `element` the element the line is about (its first word, or empty),
+// `number` EPANET's error number (0 where EPANET has none), `text` what is wrong ("undefined node
+// J9").
+Status InpFault(long line, std::string section, std::string element, int number, std::string text);
 
 // "LINE 12: [PIPES] P1: error 203: undefined node J9"; the parts that are missing are left out
 // ("[JUNCTIONS] J5: error 233: ..." for a fault of no single line).
-std::string InpErrorText(const InpError& error);
+std::string InpErrorText(const Status& fault);
 
 // At most this many faults are listed for one file; the reader then says how many it left out.
 inline constexpr std::size_t kMaxInpErrors = 100;

@@ -66,8 +66,9 @@ class Reader {
     RegisterPatternsAndCurves(text);
     ReadLines(text);
     // The first pass's faults among the others, in line order.
-    std::stable_sort(result_.errors.begin(), result_.errors.end(),
-                     [](const InpError& a, const InpError& b) { return a.line < b.line; });
+    std::stable_sort(
+        result_.errors.begin(), result_.errors.end(),
+        [](const vorta::Status& a, const vorta::Status& b) { return a.line < b.line; });
     Finish();
     if (result_.errors.empty() && options_.checkNetwork) Validate();
   }
@@ -79,8 +80,7 @@ class Reader {
   bool CheckText(std::string_view text) {
     std::size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
     if (text.find_first_not_of(" \t\r\n\f\v", start) == std::string_view::npos) {
-      result_.problem = InpFileProblem::Empty;
-      result_.problemText = "the file is empty";
+      result_.file = {.code = StatusCode::FileRefused, .text = "the file is empty"};
       return false;
     }
     if (text.find('\0') == std::string_view::npos) return true;
@@ -90,9 +90,10 @@ class Reader {
     InpWords w;
     while (lines.Next(line)) {
       if (line.find('\0') != std::string_view::npos) {
-        result_.problem = InpFileProblem::Binary;
-        result_.problemText =
-            "not a text file (a NUL byte on line " + std::to_string(lines.Number()) + ")";
+        result_.file = {
+            .code = StatusCode::FileRefused,
+            .text = "not a text file (a NUL byte on line " + std::to_string(lines.Number()) + ")",
+            .line = lines.Number()};
         return false;
       }
       SplitInpLine(line, w);
@@ -177,10 +178,9 @@ class Reader {
         section_ = InpSectionOfHeader(words_.word[0]);
         if (section_ == InpSection::End) return;
         if (section_ == InpSection::None) {
-          InpError e{line_, "", "", UnknownSection,
-                     std::string(InpErrorMessage(UnknownSection)) + " " +
-                         EchoedText(words_.word[0]) + ": section contents ignored"};
-          Add(std::move(e));
+          Add(InpFault(line_, "", "", UnknownSection,
+                       std::string(InpErrorMessage(UnknownSection)) + " " +
+                           EchoedText(words_.word[0]) + ": section contents ignored"));
         }
         continue;
       }
@@ -230,7 +230,7 @@ class Reader {
   int N() const { return words_.count; }
   std::string_view W(int i) const { return words_.word[static_cast<std::size_t>(i)]; }
 
-  void Add(InpError e) {
+  void Add(vorta::Status e) {
     if (result_.errors.size() >= kMaxInpErrors) {
       ++result_.errorsLeftOut;
       return;
@@ -243,8 +243,8 @@ class Reader {
     std::string text(InpErrorMessage(code));
     if (word >= 0 && word < N()) text += " " + EchoedText(W(word));
     text += more;
-    Add({line_, std::string(InpSectionName(section_)), N() > 0 ? EchoedText(W(0)) : "", code,
-         std::move(text)});
+    Add(InpFault(line_, std::string(InpSectionName(section_)), N() > 0 ? EchoedText(W(0)) : "",
+                 code, std::move(text)));
   }
 
   bool Number(int i, double& v) { return i < N() && InpNumberOf(W(i), v); }
@@ -1462,20 +1462,21 @@ class Reader {
 
   void ElementError(long line, InpSection section, const std::string& id, int code,
                     const std::string& more = {}) {
-    Add({line, std::string(InpSectionName(section)), EchoedText(id), code,
-         std::string(InpErrorMessage(code)) + more});
+    Add(InpFault(line, std::string(InpSectionName(section)), EchoedText(id), code,
+                 std::string(InpErrorMessage(code)) + more));
   }
 
   // What EPANET checks when it opens the network for a solve (validate.c, unlinked()).
   void Validate() {
     const Network& net = net_;
     if (net.nodes.size() < 2)
-      return Add({0, "", "", TooFewNodes,
-                  std::string(InpErrorMessage(TooFewNodes)) + " (a network needs at least 2)"});
+      return Add(
+          InpFault(0, "", "", TooFewNodes,
+                   std::string(InpErrorMessage(TooFewNodes)) + " (a network needs at least 2)"));
     if (net.nodes.size() == static_cast<std::size_t>(net.junctionCount))
-      return Add({0, "", "", NoFixedGrade,
-                  std::string(InpErrorMessage(NoFixedGrade)) +
-                      " (a network needs at least one, to fix its heads)"});
+      return Add(InpFault(0, "", "", NoFixedGrade,
+                          std::string(InpErrorMessage(NoFixedGrade)) +
+                              " (a network needs at least one, to fix its heads)"));
     for (std::size_t i = 0; i < net.nodes.size(); ++i) {
       const NetworkNode& n = net.nodes[i];
       if (n.kind != NodeKind::Tank) continue;
@@ -1590,8 +1591,7 @@ InpReadResult ReadInpFile(const std::string& path) {
   std::string bytes, problem;
   if (!ReadInpFileBytes(path, bytes, problem)) {
     InpReadResult result;
-    result.problem = InpFileProblem::Unreadable;
-    result.problemText = problem;
+    result.file = {.code = StatusCode::FileUnreadable, .text = problem};
     return result;
   }
   return ReadInpText(bytes);

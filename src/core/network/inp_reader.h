@@ -22,26 +22,22 @@
 
 namespace vorta {
 
-// Why a file could not be read as text at all (a command exits 2 on these; on faults of the
-// content, 1).
-enum class InpFileProblem : unsigned char {
-  None,
-  Unreadable,  // cannot be opened or read, not a regular file, or too large
-  Empty,       // nothing but blanks and line ends
-  Binary,      // a NUL byte before [END]
-};
-
 struct InpReadResult {
-  Network network;                // what was read; a valid network only when ok()
-  std::vector<InpError> errors;   // every fault of the content, in file order (up to kMaxInpErrors)
+  Network network;  // what was read; a valid network only when ok()
+  // Whether the file could be read as text at all (a command exits 2 when not; on faults of the
+  // content, 1): ok, FileUnreadable (cannot be opened or read, not a regular file, too large) or
+  // FileRefused (nothing but blanks and line ends; or a NUL byte before [END], on `line`), with
+  // what is wrong in `text` ("not a text file (a NUL byte on line 3)").
+  Status file;
+  // Every fault of the content, in file order (up to kMaxInpErrors): NetworkFault statuses
+  // (core/network/inp_errors.h).
+  std::vector<Status> errors;
   std::size_t errorsLeftOut = 0;  // further faults beyond kMaxInpErrors
-  InpFileProblem problem = InpFileProblem::None;
-  std::string problemText;  // for a file problem: what is wrong ("a NUL byte on line 3")
   // The line each node, link and curve (its first point) was read from, by id, for messages
   // about an element.
   std::vector<long> nodeLines, linkLines, curveLines;
 
-  bool ok() const { return problem == InpFileProblem::None && errors.empty(); }
+  bool ok() const { return file.ok() && errors.empty(); }
 };
 
 // Largest .inp file read (the benchmark grids of two million pipes are about 150 MB).

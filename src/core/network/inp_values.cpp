@@ -78,9 +78,11 @@ double InpHours(std::string_view time, std::string_view units) {
     const std::string_view part = time.substr(pos, colon - pos);
     pos = colon + 1;
     if (part.empty()) continue;  // strtok passes over empty parts
-    if (n == 3) return -1;
-    if (!InpNumberOf(part, y[n])) return -1;
-    ++n;
+    // EPANET reads a fourth part as a number and then drops it, and stops there: parts after
+    // the fourth are never looked at ("0:00:00:00" is 0 h, "1:30:00:5:x" is 1.5 h).
+    double fourth = 0;
+    if (!InpNumberOf(part, n < 3 ? y[n] : fourth)) return -1;
+    if (++n == 4) break;
   }
   if (n == 1) {
     if (units.empty()) return y[0];

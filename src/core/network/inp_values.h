@@ -19,7 +19,8 @@ bool InpMatch(std::string_view word, std::string_view keyword);
 // The index of the first keyword `word` matches, or -1.
 int InpFindMatch(std::string_view word, std::initializer_list<std::string_view> keywords);
 
-// Hours of a time as EPANET's hour(): decimal hours, "h:m" or "h:m:s", with `units` empty or
+// Hours of a time as EPANET's hour(): decimal hours, "h:m" or "h:m:s" (a fourth number, as in
+// "0:00:00:00", read and passed over, anything after it not read), with `units` empty or
 // SEC / MIN / HOURS / DAYS (decimal form) or AM / PM (clock form). -1 when it is no time.
 double InpHours(std::string_view time, std::string_view units);
 

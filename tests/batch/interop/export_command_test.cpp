@@ -126,8 +126,7 @@ TEST_F(ExportCommand, AFailedWriteKeepsTheEarlierFile) {
 
 TEST_F(ExportCommand, RefusesNamesEpanetCannotHold) {
   NetworkModel m;
-  ModelFileError e;
-  ASSERT_TRUE(ReadModelFile(Source("examples/VALVES"), m, e));
+  ASSERT_TRUE(ReadModelFile(Source("examples/VALVES"), m).ok());
   m.EquipmentTable[2].EName = "HEAD ER";  // a blank
   m.NodeTable[2].NodeName = "HDR;1";      // a semicolon
   m.EquipmentTable[2].DnNode = "HDR;1";

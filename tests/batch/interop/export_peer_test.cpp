@@ -141,8 +141,7 @@ TEST_P(ExportPeer, EpanetGivesVortasAnswer) {
   }
   ASSERT_FALSE(peer.contains("error")) << peer["error"];
   NetworkModel loaded;
-  ModelFileError e;
-  ASSERT_TRUE(ReadModelFile(model, loaded, e));
+  ASSERT_TRUE(ReadModelFile(model, loaded).ok());
   int compared = 0;
   const std::vector<std::string> differences =
       PeerDisagreements(loaded, solve.doc, peer, &compared);

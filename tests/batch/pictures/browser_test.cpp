@@ -45,8 +45,7 @@ TEST(Browser, DomOfTheReportHoldsEveryTableRow) {
       RunCommand(browser.Command("--dump-dom 'file://" + (dir / "report.html") + "'"));
   ASSERT_EQ(dom.status, 0);
   NetworkModel m;
-  ModelFileError e;
-  ASSERT_TRUE(ReadModelFile(model, m, e));
+  ASSERT_TRUE(ReadModelFile(model, m).ok());
   EXPECT_EQ(Count(dom.out, "<tr class=\"item-row\">"), std::size_t(m.EquipmentCount));
   EXPECT_EQ(Count(dom.out, "<tr class=\"node-row\">"), Count(html, "<tr class=\"node-row\">"));
   EXPECT_GE(Count(dom.out, "<tr class=\"node-row\">"), std::size_t(m.NodeCount));

@@ -39,8 +39,7 @@ std::size_t Count(const std::string& text, const std::string& what) {
 
 std::vector<Finding> Review(const std::string& model) {
   NetworkModel m;
-  ModelFileError e;
-  EXPECT_TRUE(ReadModelFile(model, m, e));
+  EXPECT_TRUE(ReadModelFile(model, m).ok());
   return CheckModel(m, {.solve = true});
 }
 
@@ -60,8 +59,7 @@ TEST(ReportCommand, EveryItemNodeAndFindingInASelfContainedPage) {
     EXPECT_EQ(Report(model).out, r.out);
     ExpectWellFormed(r.out);
     NetworkModel m;
-    ModelFileError e;
-    ASSERT_TRUE(ReadModelFile(model, m, e));
+    ASSERT_TRUE(ReadModelFile(model, m).ok());
     EXPECT_EQ(Count(r.out, "<tr class=\"item-row\">"), std::size_t(m.EquipmentCount));
     for (int k = 1; k <= m.EquipmentCount; ++k)
       EXPECT_NE(r.out.find("<tr class=\"item-row\"><td>" + m.EquipmentTable[k].EName + "</td>"),

@@ -60,8 +60,7 @@ Axes AxesOf(const std::string& svg) {
 
 Equipment PumpRecord(const std::string& model, const std::string& name) {
   NetworkModel m;
-  ModelFileError e;
-  EXPECT_TRUE(ReadModelFile(model, m, e));
+  EXPECT_TRUE(ReadModelFile(model, m).ok());
   return m.EquipmentTable[static_cast<std::size_t>(FindEquipment(m, name))];
 }
 

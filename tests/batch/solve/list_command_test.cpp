@@ -33,8 +33,8 @@ class ListCommandTest : public ::testing::Test {
     AppendNode(m, Node{"A", 10, 0});
     AppendNode(m, Node{"B", 5, 25});
     std::string path = dir_ + "/MODEL.DAT";
-    ModelFileError e;
-    EXPECT_TRUE(WriteModelFile(path, m, e)) << e.reason;
+    Status e;
+    EXPECT_TRUE((e = WriteModelFile(path, m)).ok()) << e.text;
     return path;
   }
 

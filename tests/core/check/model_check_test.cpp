@@ -34,8 +34,9 @@ std::string ModelsDir() { return std::string(VORTA_SOURCE_DIR) + "/tests/core/ch
 
 std::unique_ptr<NetworkModel> Load(const std::string& file) {
   auto model = std::make_unique<NetworkModel>();
-  ModelFileError error;
-  EXPECT_TRUE(ReadModelFile(ModelsDir() + file, *model, error)) << file << ": " << error.reason;
+  Status error;
+  EXPECT_TRUE((error = ReadModelFile(ModelsDir() + file, *model)).ok())
+      << file << ": " << error.text;
   return model;
 }
 
@@ -212,9 +213,10 @@ TEST(FindingCodes, TheReadmeListsEveryCode) {
 // The solution's review takes its limits from the options: the same model, stricter limits.
 TEST(ModelCheck, SolutionLimitsComeFromTheOptions) {
   const auto model = std::make_unique<NetworkModel>();
-  ModelFileError error;
+  Status error;
   ASSERT_TRUE(
-      ReadModelFile(std::string(VORTA_SOURCE_DIR) + "/tests/e2e/models/LOOP.DAT", *model, error));
+      (error = ReadModelFile(std::string(VORTA_SOURCE_DIR) + "/tests/e2e/models/LOOP.DAT", *model))
+          .ok());
   std::vector<std::string> found;
   for (const Finding& f : CheckModel(*model, {.solve = true}))
     found.push_back(f.code + " " + f.item);
@@ -241,9 +243,10 @@ TEST(ModelCheck, AModelWithErrorsIsNotSolved) {
 
 TEST(ModelCheck, AGoodModelHasNoFindings) {
   const auto model = std::make_unique<NetworkModel>();
-  ModelFileError error;
+  Status error;
   ASSERT_TRUE(
-      ReadModelFile(std::string(VORTA_SOURCE_DIR) + "/tests/e2e/models/LOOP.DAT", *model, error));
+      (error = ReadModelFile(std::string(VORTA_SOURCE_DIR) + "/tests/e2e/models/LOOP.DAT", *model))
+          .ok());
   EXPECT_EQ(CheckModel(*model), std::vector<Finding>{});
 }
 

@@ -48,8 +48,7 @@ TEST(CompileIndex, MatchesTheReferenceOnEveryShippedAndTestModel) {
          std::filesystem::directory_iterator(std::string(VORTA_SOURCE_DIR) + folder)) {
       if (entry.path().extension() == ".md") continue;
       auto model = std::make_unique<NetworkModel>();
-      ModelFileError error;
-      if (!ReadModelFile(entry.path().string(), *model, error)) continue;
+      if (!ReadModelFile(entry.path().string(), *model).ok()) continue;
       ExpectSameCompile(*model, CompiledNetwork{}, entry.path().filename().string());
       ++models;
     }

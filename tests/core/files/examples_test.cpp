@@ -18,8 +18,8 @@ TEST_P(ExampleModel, LoadsAndSavesToTheSameBytes) {
   ASSERT_TRUE(in) << path;
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
   NetworkModel m;
-  ModelFileError err;
-  ASSERT_TRUE(ReadModelFile(path, m, err)) << err.reason;
+  Status err;
+  ASSERT_TRUE((err = ReadModelFile(path, m)).ok()) << err.text;
   EXPECT_GT(m.EquipmentCount, 0);
   EXPECT_GT(m.InOutCount, 0);
   EXPECT_EQ(m.LiquidEntered, 1);

@@ -85,8 +85,8 @@ TEST(ModelFileText, HeaderOrderAndNumberForms) {
 TEST(ParseModelText, RoundTripGivesTheSameModel) {
   const NetworkModel saved = EveryKindModel();
   NetworkModel loaded = Earlier();
-  ModelFileError err;
-  ASSERT_TRUE(ParseModelText(ModelFileText(saved), loaded, err)) << err.reason;
+  Status err;
+  ASSERT_TRUE((err = ParseModelText(ModelFileText(saved), loaded)).ok()) << err.text;
   EXPECT_EQ(loaded.EngineerTitle, "ENGINEER");  // titles are not in the file
   EXPECT_EQ(loaded.NotCompiled, 1);
   loaded.EngineerTitle.clear();
@@ -103,8 +103,8 @@ TEST(ParseModelText, SeventeenDigitValuesComeBackRoundedTo16) {
   const std::string text = ModelFileText(m);
   EXPECT_NE(text.find(",2.471169686985173E-005,"), std::string::npos) << text;
   NetworkModel loaded;
-  ModelFileError err;
-  ASSERT_TRUE(ParseModelText(text, loaded, err)) << err.reason;
+  Status err;
+  ASSERT_TRUE((err = ParseModelText(text, loaded)).ok()) << err.text;
   EXPECT_EQ(loaded.EquipmentTable[1].D3, 2.471169686985173e-05);
   EXPECT_NEAR(loaded.EquipmentTable[1].D3, 0.00015 / 6.07, 1e-20);
 }
@@ -116,10 +116,10 @@ TEST(ParseModelText, InfinitiesAndNaNAreRefusedWithTheirField) {
   AppendEquipment(m, Item("P", TypePipe, "A", "B", 2, 3, HUGE_VAL, -HUGE_VAL, std::nan("")));
   m.PipeCount = 1;
   NetworkModel loaded;
-  ModelFileError err;
-  EXPECT_FALSE(ParseModelText(ModelFileText(m), loaded, err));
+  Status err;
+  EXPECT_FALSE((err = ParseModelText(ModelFileText(m), loaded)).ok());
   EXPECT_EQ(err.number, ErrBadFileData);
-  EXPECT_EQ(err.reason, "LINE 2: D3 NOT A FINITE NUMBER");
+  EXPECT_EQ(err.text, "LINE 2: D3 NOT A FINITE NUMBER");
 }
 
 // A file written by hand with a different value in every item: each one lands in its own field
@@ -144,8 +144,8 @@ TEST(ParseModelText, ReadsEveryItemIntoItsOwnField) {
   AppendNode(m, Node{"Y", 3, 4});
   AppendNode(m, Node{"Z", 5, 6});
   m.PipeCount = 12;
-  ModelFileError err;
-  ASSERT_TRUE(ParseModelText(text, m, err)) << err.reason;
+  Status err;
+  ASSERT_TRUE((err = ParseModelText(text, m)).ok()) << err.text;
   EXPECT_EQ(m.EquipmentCount, 10);
   EXPECT_EQ(m.NodeCount, 2);
   EXPECT_EQ(m.InOutCount, 1);
@@ -189,15 +189,19 @@ class RefusedFile : public testing::TestWithParam<Malformed> {};
 
 TEST_P(RefusedFile, LeavesTheModelUntouched) {
   NetworkModel m = Earlier();
-  ModelFileError err;
-  EXPECT_FALSE(ParseModelText(GetParam().text, m, err));
+  Status err;
+  EXPECT_FALSE((err = ParseModelText(GetParam().text, m)).ok());
   EXPECT_EQ(err.number, GetParam().number);
-  EXPECT_EQ(err.reason, GetParam().reason);
+  EXPECT_EQ(err.text, GetParam().reason);
   // The reason is the problem's kind in words with its line (and its field, when named).
-  EXPECT_NE(err.problem, FileProblem::None);
-  EXPECT_EQ(err.reason, "LINE " + std::to_string(err.line) + ": " +
-                            (err.field.empty() ? "" : err.field + " ") +
-                            FileProblemText(err.problem));
+  EXPECT_EQ(err.code, StatusCode::FileRefused);
+  const std::string where =
+      "LINE " + std::to_string(err.line) + ": " + (err.part.empty() ? "" : err.part + " ");
+  bool worded = false;
+  for (int k = static_cast<int>(FileProblem::FileEndsEarly);
+       k <= static_cast<int>(FileProblem::FileTooLarge); ++k)
+    worded = worded || err.text == where + FileProblemText(static_cast<FileProblem>(k));
+  EXPECT_TRUE(worded) << err.text;
   EXPECT_EQ(ModelDifference(m, Earlier()), "");
 
   // A model in its initial state (a batch command's) is parsed into directly: a failure part way
@@ -205,9 +209,9 @@ TEST_P(RefusedFile, LeavesTheModelUntouched) {
   NetworkModel fresh;
   fresh.ProjectTitle = "KEPT";
   NetworkModel expected = fresh;
-  ModelFileError freshErr;
-  EXPECT_FALSE(ParseModelText(GetParam().text, fresh, freshErr));
-  EXPECT_EQ(freshErr.reason, err.reason);
+  Status freshErr;
+  EXPECT_FALSE((freshErr = ParseModelText(GetParam().text, fresh)).ok());
+  EXPECT_EQ(freshErr.text, err.text);
   EXPECT_EQ(ModelDifference(fresh, expected), "");
   EXPECT_TRUE(fresh == expected);
 }
@@ -315,8 +319,8 @@ TEST_P(ReadableFile, ReadsAsThePipeModel) {
   expected.LiquidViscosity = 1.12;
   expected.LiquidName = "WATER";
   NetworkModel m = Earlier();
-  ModelFileError err;
-  ASSERT_TRUE(ParseModelText(GetParam().text, m, err)) << err.reason;
+  Status err;
+  ASSERT_TRUE((err = ParseModelText(GetParam().text, m)).ok()) << err.text;
   m.EngineerTitle.clear();
   EXPECT_EQ(ModelDifference(m, expected), "");
 }
@@ -366,11 +370,11 @@ class ModelFileOnDisk : public testing::Test {
 };
 
 TEST_F(ModelFileOnDisk, SaveThenLoad) {
-  ModelFileError err;
-  ASSERT_TRUE(WriteModelFile(Path("NET1"), EveryKindModel(), err)) << err.reason;
+  Status err;
+  ASSERT_TRUE((err = WriteModelFile(Path("NET1"), EveryKindModel())).ok()) << err.text;
   EXPECT_EQ(Contents(Path("NET1")), ModelFileText(EveryKindModel()));
   NetworkModel m;
-  ASSERT_TRUE(ReadModelFile(Path("NET1"), m, err)) << err.reason;
+  ASSERT_TRUE((err = ReadModelFile(Path("NET1"), m)).ok()) << err.text;
   EXPECT_EQ(ModelDifference(m, EveryKindModel()), "");
   // Only the file itself is left in the directory: no temporary file stays behind.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
@@ -379,8 +383,8 @@ TEST_F(ModelFileOnDisk, SaveThenLoad) {
 TEST_F(ModelFileOnDisk, SaveReplacesAnEarlierFileAndKeepsItsPermissions) {
   Put(Path("NET1"), "old contents that are longer than the new file will be...........");
   ::chmod(Path("NET1").c_str(), 0640);
-  ModelFileError err;
-  ASSERT_TRUE(WriteModelFile(Path("NET1"), NetworkModel{}, err)) << err.reason;
+  Status err;
+  ASSERT_TRUE((err = WriteModelFile(Path("NET1"), NetworkModel{})).ok()) << err.text;
   EXPECT_EQ(Contents(Path("NET1")), ModelFileText(NetworkModel{}));
   struct stat st;
   ASSERT_EQ(::stat(Path("NET1").c_str(), &st), 0);
@@ -390,8 +394,8 @@ TEST_F(ModelFileOnDisk, SaveReplacesAnEarlierFileAndKeepsItsPermissions) {
 TEST_F(ModelFileOnDisk, SaveThroughASymbolicLinkKeepsTheLink) {
   Put(Path("REAL"), "x");
   fs::create_symlink(Path("REAL"), Path("LINK"));
-  ModelFileError err;
-  ASSERT_TRUE(WriteModelFile(Path("LINK"), NetworkModel{}, err)) << err.reason;
+  Status err;
+  ASSERT_TRUE((err = WriteModelFile(Path("LINK"), NetworkModel{})).ok()) << err.text;
   EXPECT_TRUE(fs::is_symlink(Path("LINK")));
   EXPECT_EQ(Contents(Path("REAL")), ModelFileText(NetworkModel{}));
 }
@@ -407,13 +411,13 @@ TEST_F(ModelFileOnDisk, FailedSaveLeavesTheEarlierFileAsItWas) {
   struct rlimit small = old;
   small.rlim_cur = 100;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  ModelFileError err;
-  const bool saved = WriteModelFile(Path("NET1"), EveryKindModel(), err);
+  Status err;
+  const bool saved = (err = WriteModelFile(Path("NET1"), EveryKindModel())).ok();
   ::setrlimit(RLIMIT_FSIZE, &old);
   ::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(saved);
   EXPECT_EQ(err.number, ErrDiskFull);
-  EXPECT_EQ(err.reason, "DISK FULL");
+  EXPECT_EQ(err.text, "DISK FULL");
   EXPECT_EQ(Contents(Path("NET1")), earlier);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
@@ -422,8 +426,8 @@ TEST_F(ModelFileOnDisk, SaveIntoAnUnwritableDirectoryFails) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root";
   Put(Path("NET1"), "earlier");
   ::chmod(dir_.c_str(), 0555);
-  ModelFileError err;
-  EXPECT_FALSE(WriteModelFile(Path("NET1"), EveryKindModel(), err));
+  Status err;
+  EXPECT_FALSE((err = WriteModelFile(Path("NET1"), EveryKindModel())).ok());
   ::chmod(dir_.c_str(), 0755);
   EXPECT_EQ(err.number, ErrPermissionDenied);
   EXPECT_EQ(Contents(Path("NET1")), "earlier");
@@ -443,8 +447,8 @@ TEST_F(ModelFileOnDisk, SaveOverAReadOnlyFileFails) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (root && (::setgid(kUser) != 0 || ::setuid(kUser) != 0)) ::_exit(100);
-    ModelFileError err;
-    ::_exit(WriteModelFile(Path("NET1"), EveryKindModel(), err) ? 0 : err.number);
+    Status err;
+    ::_exit((err = WriteModelFile(Path("NET1"), EveryKindModel())).ok() ? 0 : err.number);
   }
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -489,8 +493,8 @@ TEST_F(ModelFileOnDisk, SaveRefusesWhatIsNotARegularFileWithoutWaiting) {
     if (fs::exists(device)) cases.push_back({device, ErrBadFileName});
   for (const Case& c : cases) {
     const int status = StatusWithinFiveSeconds([&c] {
-      ModelFileError err;
-      return WriteModelFile(c.target, EveryKindModel(), err) ? 0 : err.number;
+      Status err;
+      return (err = WriteModelFile(c.target, EveryKindModel())).ok() ? 0 : err.number;
     });
     EXPECT_EQ(status, c.number) << c.target;
   }
@@ -507,8 +511,8 @@ TEST_F(ModelFileOnDisk, SaveKeepsTheOwnerAndModeOfTheFile) {
   Put(Path("NET1"), "earlier");
   ASSERT_EQ(::chown(Path("NET1").c_str(), kUser, kUser), 0);
   ::chmod(Path("NET1").c_str(), 0604);
-  ModelFileError err;
-  ASSERT_TRUE(WriteModelFile(Path("NET1"), EveryKindModel(), err)) << err.reason;
+  Status err;
+  ASSERT_TRUE((err = WriteModelFile(Path("NET1"), EveryKindModel())).ok()) << err.text;
   struct stat st;
   ASSERT_EQ(::stat(Path("NET1").c_str(), &st), 0);
   EXPECT_EQ(st.st_uid, kUser);
@@ -523,8 +527,8 @@ TEST_F(ModelFileOnDisk, BadSaveNames) {
   for (const std::string& name :
        {std::string("   "), Path("SUBDIR"), Path("NODIR/NET1"), Path("PLAIN/NET1"), Path("SUBDIR/"),
         Path(std::string(300, 'N'))}) {
-    ModelFileError err;
-    EXPECT_FALSE(WriteModelFile(name, NetworkModel{}, err)) << name;
+    Status err;
+    EXPECT_FALSE((err = WriteModelFile(name, NetworkModel{})).ok()) << name;
     EXPECT_EQ(err.number, ErrBadFileName) << name;
   }
 }
@@ -532,9 +536,9 @@ TEST_F(ModelFileOnDisk, BadSaveNames) {
 TEST_F(ModelFileOnDisk, LoadFindsANameThatDiffersInCase) {
   Put(Path("LoopMain"), ModelFileText(EveryKindModel()));
   NetworkModel m;
-  ModelFileError err;
+  Status err;
   std::string used;
-  ASSERT_TRUE(ReadModelFile(Path("LOOPMAIN"), m, err, &used)) << err.reason;
+  ASSERT_TRUE((err = ReadModelFile(Path("LOOPMAIN"), m, &used)).ok()) << err.text;
   EXPECT_EQ(used, Path("LoopMain"));
   EXPECT_EQ(ModelDifference(m, EveryKindModel()), "");
 }
@@ -543,18 +547,18 @@ TEST_F(ModelFileOnDisk, DirectoriesOnTheWayAreMatchedIgnoringCaseToo) {
   fs::create_directories(Path("models/loops"));
   Put(Path("models/loops/net1"), ModelFileText(EveryKindModel()));
   NetworkModel m;
-  ModelFileError err;
+  Status err;
   std::string used;
-  ASSERT_TRUE(ReadModelFile(Path("MODELS/LOOPS/NET1"), m, err, &used)) << err.reason;
+  ASSERT_TRUE((err = ReadModelFile(Path("MODELS/LOOPS/NET1"), m, &used)).ok()) << err.text;
   EXPECT_EQ(used, Path("models/loops/net1"));
-  ASSERT_TRUE(WriteModelFile(Path("MODELS/LOOPS/NET2"), NetworkModel{}, err)) << err.reason;
+  ASSERT_TRUE((err = WriteModelFile(Path("MODELS/LOOPS/NET2"), NetworkModel{})).ok()) << err.text;
   EXPECT_TRUE(fs::exists(Path("models/loops/NET2")));
 }
 
 TEST_F(ModelFileOnDisk, SaveReplacesAFileWhoseNameDiffersOnlyInCase) {
   Put(Path("net1"), "earlier");
-  ModelFileError err;
-  ASSERT_TRUE(WriteModelFile(Path("NET1"), NetworkModel{}, err)) << err.reason;
+  Status err;
+  ASSERT_TRUE((err = WriteModelFile(Path("NET1"), NetworkModel{})).ok()) << err.text;
   EXPECT_EQ(Contents(Path("net1")), ModelFileText(NetworkModel{}));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
@@ -563,8 +567,8 @@ TEST_F(ModelFileOnDisk, LoadPrefersTheExactName) {
   Put(Path("net1"), ModelFileText(NetworkModel{}));
   Put(Path("NET1"), ModelFileText(EveryKindModel()));
   NetworkModel m;
-  ModelFileError err;
-  ASSERT_TRUE(ReadModelFile(Path("NET1"), m, err)) << err.reason;
+  Status err;
+  ASSERT_TRUE((err = ReadModelFile(Path("NET1"), m)).ok()) << err.text;
   EXPECT_EQ(ModelDifference(m, EveryKindModel()), "");
 }
 
@@ -584,8 +588,8 @@ TEST_F(ModelFileOnDisk, LoadFailuresLeaveTheModelUntouched) {
         Case{Path(std::string(300, 'N')), ErrBadFileName}, Case{Path("BROKEN"), ErrInputPastEnd},
         Case{Path("LOOP_A"), ErrBadFileName}}) {
     NetworkModel m = Earlier();
-    ModelFileError err;
-    EXPECT_FALSE(ReadModelFile(c.name, m, err)) << c.name;
+    Status err;
+    EXPECT_FALSE((err = ReadModelFile(c.name, m)).ok()) << c.name;
     EXPECT_EQ(err.number, c.number) << c.name;
     EXPECT_EQ(ModelDifference(m, Earlier()), "") << c.name;
   }
@@ -595,12 +599,13 @@ TEST_F(ModelFileOnDisk, NeitherAPipeNorAHugeFileIsRead) {
   ASSERT_EQ(::mkfifo(Path("PIPE").c_str(), 0600), 0);
   Put(Path("HUGE"), std::string(5u << 20, ' '));
   NetworkModel m = Earlier();
-  ModelFileError err;
-  EXPECT_FALSE(ReadModelFile(Path("PIPE"), m, err));  // returns at once, nobody writes to it
+  Status err;
+  EXPECT_FALSE(
+      (err = ReadModelFile(Path("PIPE"), m)).ok());  // returns at once, nobody writes to it
   EXPECT_EQ(err.number, ErrBadFileName);
-  EXPECT_FALSE(ReadModelFile(Path("HUGE"), m, err));
+  EXPECT_FALSE((err = ReadModelFile(Path("HUGE"), m)).ok());
   EXPECT_EQ(err.number, ErrBadFileData);
-  EXPECT_EQ(err.reason, "FILE TOO LARGE FOR A MODEL");
+  EXPECT_EQ(err.text, "FILE TOO LARGE FOR A MODEL");
   EXPECT_EQ(ModelDifference(m, Earlier()), "");
 }
 
@@ -608,8 +613,8 @@ TEST_F(ModelFileOnDisk, TypedNamesAreTrimmedAndTakeDosSeparators) {
   fs::create_directory(Path("DATA"));
   Put(Path("DATA/NET1"), ModelFileText(EveryKindModel()));
   NetworkModel m;
-  ModelFileError err;
-  ASSERT_TRUE(ReadModelFile("  " + dir_.string() + "\\DATA\\NET1 ", m, err)) << err.reason;
+  Status err;
+  ASSERT_TRUE((err = ReadModelFile("  " + dir_.string() + "\\DATA\\NET1 ", m)).ok()) << err.text;
   EXPECT_EQ(ModelDifference(m, EveryKindModel()), "");
 }
 

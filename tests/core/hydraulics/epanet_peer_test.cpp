@@ -175,7 +175,7 @@ TEST_P(EpanetPeer, SameAnswersAsEpanetAtTime0) {
   if (!read.ok()) {
     ASSERT_TRUE(epanet.contains("error"))
         << "VORTA refuses a file that EPANET reads: "
-        << (read.errors.empty() ? read.problemText : read.errors.front().text);
+        << (read.errors.empty() ? read.file.text : read.errors.front().text);
     return;
   }
   const Network& net = read.network;

@@ -58,8 +58,8 @@ TEST(EpanetImport, DamagedFilesGiveAProblemOrAModelThatReadsBack) {
         }
       }
       ImportedNetwork net;
-      if (std::optional<InpProblem> p = ImportEpanet(text, {}, net)) {
-        EXPECT_FALSE(p->text.empty());
+      if (const Status p = ImportEpanet(text, {}, net); !p) {
+        EXPECT_FALSE(p.text.empty());
         ++refused;
         continue;
       }
@@ -70,14 +70,14 @@ TEST(EpanetImport, DamagedFilesGiveAProblemOrAModelThatReadsBack) {
       EXPECT_EQ(m.PipeCount + m.ValveCount + m.PumpCount + m.InOutCount, m.EquipmentCount);
       const std::optional<UnwritableValue> bad = FindUnwritableValue(m);
       NetworkModel back;
-      ModelFileError e;
-      const bool readsBack = ParseModelText(ModelFileText(m), back, e);
+      Status e;
+      const bool readsBack = (e = ParseModelText(ModelFileText(m), back)).ok();
       if (bad) {
         ++unwritable;
         EXPECT_FALSE(UnwritableValueText(m, *bad).empty());
         continue;  // refused by vorta import, nothing written
       }
-      ASSERT_TRUE(readsBack) << e.reason << "\n" << text;
+      ASSERT_TRUE(readsBack) << e.text << "\n" << text;
       EXPECT_EQ(ModelFileText(back), ModelFileText(m)) << text;
       for (int s = 1; s <= m.EquipmentCount; ++s)
         EXPECT_LE(m.EquipmentTable[s].EName.size(), static_cast<std::size_t>(MaxNameLength));
@@ -89,7 +89,7 @@ TEST(EpanetImport, DamagedFilesGiveAProblemOrAModelThatReadsBack) {
     std::string text = Fixture("SINET.inp");
     text.replace(text.find(" A\t10\t5"), 7, " A\t1e308\t5");
     ImportedNetwork net;
-    ASSERT_FALSE(ImportEpanet(text, {}, net));
+    ASSERT_TRUE(ImportEpanet(text, {}, net));
     const std::optional<UnwritableValue> bad = FindUnwritableValue(net.model);
     ASSERT_TRUE(bad);
     EXPECT_NE(UnwritableValueText(net.model, *bad).find("ELEVATION"), std::string::npos);

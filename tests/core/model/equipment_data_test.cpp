@@ -17,9 +17,9 @@ namespace {
 // that the model file's column for it holds.
 NetworkModel Example(const char* name) {
   NetworkModel m;
-  ModelFileError error;
-  EXPECT_TRUE(ReadModelFile(std::string(VORTA_SOURCE_DIR) + "/examples/" + name, m, error))
-      << name << ": " << error.reason;
+  Status error;
+  EXPECT_TRUE((error = ReadModelFile(std::string(VORTA_SOURCE_DIR) + "/examples/" + name, m)).ok())
+      << name << ": " << error.text;
   return m;
 }
 

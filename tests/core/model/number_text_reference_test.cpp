@@ -117,8 +117,7 @@ TEST(NumberTextReference, SameTextForEveryFigureOfEverySolvedModel) {
       auto model = std::make_unique<NetworkModel>();
       auto net = std::make_unique<CompiledNetwork>();
       auto solver = std::make_unique<SolverState>();
-      ModelFileError error;
-      if (!ReadModelFile(entry.path().string(), *model, error)) continue;
+      if (!ReadModelFile(entry.path().string(), *model).ok()) continue;
       if (CompileNetwork(*model, *net, nullptr) && !CheckSolveReady(*model, *net) &&
           !InitialiseSolve(*model, *net, *solver)) {
         solver->IterationCount = 0;

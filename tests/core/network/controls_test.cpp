@@ -42,13 +42,24 @@ TEST(InpHours, EveryFormOfATime) {
     const char* time;
     const char* units;
     double hours;
-  } cases[] = {{"5", "", 5},         {"13:30", "", 13.5},    {"6:00:36", "", 6.01},
-               {"30", "min", 0.5},   {"7200", "SECONDS", 2}, {"2", "days", 48},
-               {"1:30", "PM", 13.5}, {"12", "AM", 0},        {"12:15", "pm", 12.25}};
+  } cases[] = {{"5", "", 5},
+               {"13:30", "", 13.5},
+               {"6:00:36", "", 6.01},
+               {"30", "min", 0.5},
+               {"7200", "SECONDS", 2},
+               {"2", "days", 48},
+               {"1:30", "PM", 13.5},
+               {"12", "AM", 0},
+               {"12:15", "pm", 12.25},
+               // EPANET reads a fourth part and drops it, and reads nothing after it.
+               {"0:00:00:00", "", 0},
+               {"1:30:00:77", "", 1.5},
+               {"1:30:00:5:x", "", 1.5},
+               {"1::30", "", 1.5}};
   for (const Case& c : cases) {
     EXPECT_NEAR(InpHours(c.time, c.units), c.hours, 1e-12) << c.time << " " << c.units;
   }
-  for (const char* bad : {"x", "1:2:3:4", "1:x"}) EXPECT_EQ(InpHours(bad, ""), -1.0) << bad;
+  for (const char* bad : {"x", "1:2:3:x", "1:x"}) EXPECT_EQ(InpHours(bad, ""), -1.0) << bad;
   EXPECT_EQ(InpHours("13", "PM"), -1.0);
   EXPECT_EQ(InpHours("5", "WEEKS"), -1.0);
 }

@@ -35,8 +35,8 @@ std::vector<std::string> ShippedNetworks() {
 }
 
 std::string ErrorsOf(const InpReadResult& r) {
-  std::string s = r.problemText;
-  for (const InpError& e : r.errors) s += InpErrorText(e) + "\n";
+  std::string s = r.file.text;
+  for (const Status& e : r.errors) s += InpErrorText(e) + "\n";
   return s;
 }
 
@@ -195,10 +195,10 @@ std::string BadPath(const char* name) { return Source("tests/core/network/bad/")
 TEST(InpReader, EachMalformedFileIsRefusedWithItsLineAndEpanetsNumber) {
   for (const BadFile& b : kBadFiles) {
     const InpReadResult r = ReadInpFile(BadPath(b.name));
-    EXPECT_EQ(r.problem, InpFileProblem::None) << b.name;
+    EXPECT_TRUE(r.file.ok()) << b.name;
     ASSERT_EQ(r.errors.size(), 1u) << b.name << "\n" << ErrorsOf(r);
     EXPECT_EQ(r.errors[0].line, b.line) << b.name << ": " << InpErrorText(r.errors[0]);
-    EXPECT_EQ(r.errors[0].code, b.code) << b.name << ": " << InpErrorText(r.errors[0]);
+    EXPECT_EQ(r.errors[0].number, b.code) << b.name << ": " << InpErrorText(r.errors[0]);
   }
 }
 
@@ -237,7 +237,7 @@ TEST(InpReader, EveryFaultOfAFileIsListedInOneRunWithItsLineSectionAndId) {
       "P9 OPEN\n");  // 14: 204
   ASSERT_FALSE(r.ok());
   std::vector<std::string> texts;
-  for (const InpError& e : r.errors) texts.push_back(InpErrorText(e));
+  for (const Status& e : r.errors) texts.push_back(InpErrorText(e));
   EXPECT_EQ(texts, (std::vector<std::string>{
                        "LINE 3: [JUNCTIONS] J2: error 202: illegal numeric value x",
                        "LINE 4: [JUNCTIONS] J1: error 215: duplicate ID label J1",
@@ -367,20 +367,26 @@ TEST(InpReader, DemandsStatusAndPumpsAsEpanetSetsThem) {
 }
 
 TEST(InpReader, EmptyBinaryAndUnreadableFilesAreToldApart) {
-  EXPECT_EQ(ReadInpText("").problem, InpFileProblem::Empty);
-  EXPECT_EQ(ReadInpText(" \r\n\t\n").problem, InpFileProblem::Empty);
-  EXPECT_EQ(ReadInpText("\xEF\xBB\xBF\n").problem, InpFileProblem::Empty);
+  for (const char* blank : {"", " \r\n\t\n", "\xEF\xBB\xBF\n"}) {
+    const InpReadResult empty = ReadInpText(blank);
+    EXPECT_EQ(empty.file.code, StatusCode::FileRefused);
+    EXPECT_EQ(empty.file.text, "the file is empty");
+    EXPECT_EQ(empty.file.line, 0);
+    EXPECT_FALSE(empty.ok());
+  }
   const InpReadResult binary = ReadInpText(std::string("[JUNCTIONS]\nJ1 1\n\x89PNG\0\0", 23));
-  EXPECT_EQ(binary.problem, InpFileProblem::Binary);
-  EXPECT_EQ(binary.problemText, "not a text file (a NUL byte on line 3)");
+  EXPECT_EQ(binary.file.code, StatusCode::FileRefused);
+  EXPECT_EQ(binary.file.text, "not a text file (a NUL byte on line 3)");
+  EXPECT_EQ(binary.file.line, 3);
+  EXPECT_TRUE(binary.errors.empty());
   TempDir dir;
-  EXPECT_EQ(ReadInpFile(dir.Path()).problem, InpFileProblem::Unreadable);
-  EXPECT_EQ(ReadInpFile(dir.Path() + "/none.inp").problem, InpFileProblem::Unreadable);
+  EXPECT_EQ(ReadInpFile(dir.Path()).file.code, StatusCode::FileUnreadable);
+  EXPECT_EQ(ReadInpFile(dir.Path() + "/none.inp").file.code, StatusCode::FileUnreadable);
   const std::string fifo = dir.Path() + "/fifo.inp";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const InpReadResult r = ReadInpFile(fifo);  // never waits for a writer
-  EXPECT_EQ(r.problem, InpFileProblem::Unreadable);
-  EXPECT_EQ(r.problemText.rfind("not a regular file", 0), 0u) << r.problemText;
+  EXPECT_EQ(r.file.code, StatusCode::FileUnreadable);
+  EXPECT_EQ(r.file.text.rfind("not a regular file", 0), 0u) << r.file.text;
 }
 
 TEST(InpWriter, NumbersReadBackToTheSameDouble) {

@@ -99,8 +99,7 @@ TEST(EliminationIdentity, EveryIterationOfEveryShippedModel) {
     auto model = std::make_unique<NetworkModel>();
     auto net = std::make_unique<CompiledNetwork>();
     auto solver = std::make_unique<SolverState>();
-    ModelFileError error;
-    if (!ReadModelFile(path.string(), *model, error)) continue;
+    if (!ReadModelFile(path.string(), *model).ok()) continue;
     std::vector<CompileNote> notes;
     if (!CompileNetwork(*model, *net, CollectNotes(notes))) continue;
     if (CheckSolveReady(*model, *net) || InitialiseSolve(*model, *net, *solver)) continue;

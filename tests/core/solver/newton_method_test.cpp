@@ -31,8 +31,7 @@ struct Solved {
 std::unique_ptr<Solved> SolveFile(const std::string& path, SolveMethod method, double tolerance,
                                   long maxIterations) {
   auto t = std::make_unique<Solved>();
-  ModelFileError error;
-  if (!ReadModelFile(path, t->model, error) || !CompileNetwork(t->model, t->net, nullptr) ||
+  if (!ReadModelFile(path, t->model).ok() || !CompileNetwork(t->model, t->net, nullptr) ||
       CheckSolveReady(t->model, t->net) || InitialiseSolve(t->model, t->net, t->solver))
     return nullptr;
   t->solver.IterationCount = 0;

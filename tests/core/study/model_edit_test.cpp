@@ -24,8 +24,8 @@ std::string LoopText() {
 
 NetworkModel Parsed(const std::string& text) {
   NetworkModel m;
-  ModelFileError error;
-  EXPECT_TRUE(ParseModelText(text, m, error)) << error.reason;
+  Status error;
+  EXPECT_TRUE((error = ParseModelText(text, m)).ok()) << error.text;
   return m;
 }
 

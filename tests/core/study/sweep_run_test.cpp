@@ -31,9 +31,10 @@ struct Fixture {
   NetworkModel base;
   SweepPlan plan;
   Fixture(int threads) {
-    ModelFileError error;
+    Status error;
     EXPECT_TRUE(
-        ReadModelFile(std::string(VORTA_SOURCE_DIR) + "/tests/e2e/models/LOOP.DAT", base, error));
+        (error = ReadModelFile(std::string(VORTA_SOURCE_DIR) + "/tests/e2e/models/LOOP.DAT", base))
+            .ok());
     std::string reason;
     plan.base = &base;
     plan.targets = {*FindEditTarget(base, "V3.cv", reason)};

@@ -19,9 +19,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   NetworkModel model;
-  ModelFileError error;
-  if (!ReadModelFile(argv[1], model, error)) {
-    std::cerr << "engine_consumer: " << error.reason << "\n";
+  if (const Status read = ReadModelFile(argv[1], model); !read) {
+    std::cerr << "engine_consumer: " << read.text << "\n";
     return 1;
   }
   CompiledNetwork net;
