@@ -72,13 +72,11 @@ struct Output {
   }
 };
 
-std::string SolveFailure(const Network& net, const hydraulics::SolveSummary& summary) {
+std::string SolveFailure(const Status& status) {
   std::string text = "the network cannot be solved";
-  if (summary.errorCode != 0) text += ": error " + std::to_string(summary.errorCode);
-  if (!summary.message.empty()) text += ": " + summary.message;
-  if (summary.message.empty() && summary.node != kNone &&
-      static_cast<std::size_t>(summary.node) < net.nodes.size())
-    text += " at node " + NameText(net.nodes[static_cast<std::size_t>(summary.node)].name);
+  if (status.number != 0) text += ": error " + std::to_string(status.number);
+  if (!status.text.empty()) text += ": " + status.text;
+  if (status.text.empty() && !status.node.empty()) text += " at node " + NameText(status.node);
   return text;
 }
 
@@ -146,11 +144,8 @@ ExitStatus RunNetworkSolveCommand(const BatchOptions& options, std::ostream& out
   using hydraulics::Termination;
   if (summary.termination == Termination::Singular ||
       summary.termination == Termination::InvalidNetwork) {
-    const std::string node =
-        summary.node != kNone && static_cast<std::size_t>(summary.node) < net.nodes.size()
-            ? net.nodes[static_cast<std::size_t>(summary.node)].name
-            : std::string();
-    return o.Fail(ExitFault, file + ": " + SolveFailure(net, summary), summary.errorCode, node);
+    return o.Fail(ExitFault, file + ": " + SolveFailure(summary.status), summary.status.number,
+                  summary.status.node);
   }
   const bool converged = summary.termination == Termination::Converged;
   if (!converged) {
