@@ -21,9 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   const vorta::InpReadResult r = vorta::ReadInpText(text);
   if (!r.ok()) {
-    Require(r.problem != vorta::InpFileProblem::None ? !r.problemText.empty() : !r.errors.empty());
+    Require(!r.file ? !r.file.text.empty() && r.errors.empty() : !r.errors.empty());
     Require(r.errors.size() <= vorta::kMaxInpErrors);
-    for (const vorta::InpError& e : r.errors) Require(!vorta::InpErrorText(e).empty());
+    for (const vorta::Status& e : r.errors)
+      Require(e.code == vorta::StatusCode::NetworkFault && !vorta::InpErrorText(e).empty());
     return 0;
   }
   for (const vorta::Link& k : r.network.links)
