@@ -245,7 +245,7 @@ TEST_P(EpanetEpsPeer, GivesEpanetsTimeSeries) {
   if (!times.empty() && times[0] == 0) {
     SolveSummary solved;
     const Solution s0 = Solve(net, {}, &solved);
-    ASSERT_EQ(solved.termination, Termination::Converged) << solved.message;
+    ASSERT_EQ(solved.termination, Termination::Converged) << solved.status.text;
     for (std::size_t n = 0; n < net.nodes.size(); ++n)
       if (const double h = peer["nodes"][n]["head"][0].get<double>() * ftPerFileLength;
           supplied[0][n] && !Near(s0.head[n], h, 0.05))
