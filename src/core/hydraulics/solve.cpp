@@ -661,8 +661,9 @@ Solution HydraulicSolver::Impl::Iterate(const Network& net, const SolveOptions& 
     ++iter;
   }
 
-  // The junctions' outflows, the fixed-grade nodes' inflows and the figures of the last trial.
-  m.HeadErrors(balance);
+  // The figures of the last trial; the head errors where asked for or where the run failed.
+  const bool convergedInTrials = singularRow < 0 && converged && iter <= t.trials;
+  if (options.headErrors || !convergedInTrials) m.HeadErrors(balance);
   summary.iterations = std::min(iter, maxTrials);
   summary.relativeError = relerr;
   summary.maxHeadError = balance.maxHeadError;
@@ -680,7 +681,7 @@ Solution HydraulicSolver::Impl::Iterate(const Network& net, const SolveOptions& 
                    "the hydraulic equations cannot be solved: the system is singular at node " +
                        net.nodes[node].name,
                    110, node);
-  } else if (converged && iter <= t.trials) {
+  } else if (convergedInTrials) {
     summary.termination = Termination::Converged;
   } else if (t.extraTrials >= 0) {
     summary.termination = Termination::Unbalanced;
