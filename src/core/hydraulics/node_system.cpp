@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/hydraulics/supernodal_cholesky.h"
+
 namespace vorta::hydraulics {
 
 namespace {
@@ -23,7 +25,27 @@ class PreorderedLdlt
     this->m_P.resize(0);
     this->analyzePattern_preordered(upper, true);
   }
+  // The factor's work as the analysis counted it: the sum of each column's entries squared.
+  double FactorWork() const {
+    double work = 0;
+    for (Eigen::Index k = 0; k < this->m_nonZerosPerCol.size(); ++k) {
+      const double c = this->m_nonZerosPerCol[k];
+      work += c * c;
+    }
+    return work;
+  }
+  // Gives back the factor's arrays (another factorisation takes the system).
+  void ReleaseFactor() {
+    this->m_matrix = CholMatrixType();
+    this->m_diag.resize(0);
+  }
 };
+
+bool TakesSupernodal(Factorisation choice, double work) {
+  if (!SupernodalCholesky::Available()) return false;
+  if (choice == Factorisation::kChosen) return work >= kSupernodalWork;
+  return choice == Factorisation::kSupernodal;
+}
 
 }  // namespace
 
@@ -48,7 +70,7 @@ bool NodeSystem::Fits(const std::vector<std::uint8_t>& fixed, const std::vector<
 }
 
 void NodeSystem::Analyse(const std::vector<std::uint8_t>& fixed, const std::vector<ElementId>& from,
-                         const std::vector<ElementId>& to) {
+                         const std::vector<ElementId>& to, Factorisation choice) {
   fixed_ = fixed;
   from_ = from;
   to_ = to;
@@ -213,6 +235,13 @@ void NodeSystem::Analyse(const std::vector<std::uint8_t>& fixed, const std::vect
   rhs_.assign(n, 0.0);
   solution_.assign(n, 0.0);
   factor_->ldlt.AnalyseInPlace(m);
+  supernodal_.reset();
+  factorWork_ = factor_->ldlt.FactorWork();
+  if (n > 0 && TakesSupernodal(choice, factorWork_)) {
+    factor_->ldlt.ReleaseFactor();
+    supernodal_ = std::make_unique<SupernodalCholesky>();
+    supernodal_->Analyse(n, outer, inner, values_);
+  }
 }
 
 void NodeSystem::Clear() {
@@ -222,6 +251,12 @@ void NodeSystem::Clear() {
 
 int NodeSystem::FactoriseAndSolve() {
   if (rows_ == 0) return -1;
+  if (supernodal_) {
+    if (const int r = supernodal_->FactoriseAndSolve(rhs_, solution_); r >= 0) return r;
+    for (int r = 0; r < rows_; ++r)
+      if (!std::isfinite(solution_[r])) return r;
+    return -1;
+  }
   Factor& f = *factor_;
   f.ldlt.factorize(f.matrix);
   // The first pivot that is not positive is where the system is singular (a zero pivot stops
