@@ -63,7 +63,7 @@ SolutionObject MakeSolution(hydraulics::Solution&& s, const hydraulics::SolveSum
   out.iterations = summary.iterations;
   out.relativeError = summary.relativeError;
   out.termination = TerminationName(summary.termination);
-  out.message = summary.message;
+  out.message = summary.status.text;
   out.network = std::move(network);
   return out;
 }

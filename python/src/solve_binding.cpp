@@ -28,7 +28,7 @@ SolutionObject SolveNetwork(std::shared_ptr<NetworkHandle> self, std::optional<d
     std::lock_guard lock(self->mutex);
     solution = SolveLocked(*self, options, summary);
   }
-  RaiseUnsolved(*self, summary);
+  RaiseUnsolved(summary);
   return MakeSolution(std::move(solution), summary, std::move(self));
 }
 

@@ -38,15 +38,12 @@ hydraulics::Solution SolveLocked(NetworkHandle& h, const hydraulics::SolveOption
   return h.solver->Solve(h.net, options, &summary);
 }
 
-void RaiseUnsolved(const NetworkHandle& h, const hydraulics::SolveSummary& s) {
+void RaiseUnsolved(const hydraulics::SolveSummary& s) {
   using hydraulics::Termination;
   if (s.termination != Termination::Singular && s.termination != Termination::InvalidNetwork)
     return;
-  std::string node;
-  if (s.node >= 0 && static_cast<std::size_t>(s.node) < h.net.nodes.size())
-    node = h.net.nodes[s.node].name;
-  std::string message = s.message.empty() ? "the network cannot be solved" : s.message;
-  throw BindingError(ErrorKind::Solve, message, s.errorCode, 0, node);
+  std::string message = s.status.text.empty() ? "the network cannot be solved" : s.status.text;
+  throw BindingError(ErrorKind::Solve, message, s.status.number, 0, s.status.node);
 }
 
 }  // namespace vorta::python

@@ -27,6 +27,6 @@ hydraulics::Solution SolveLocked(NetworkHandle& h, const hydraulics::SolveOption
 
 // A run that ended without results (a singular system, an invalid network) raises SolveError
 // with EPANET's number and the node.
-void RaiseUnsolved(const NetworkHandle& h, const hydraulics::SolveSummary& s);
+void RaiseUnsolved(const hydraulics::SolveSummary& s);
 
 }  // namespace vorta::python

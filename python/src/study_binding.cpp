@@ -183,12 +183,12 @@ void BindStudy(py::module_& m) {
             try {
               ApplyChanges(self, changes[i]);
               solution = SolveLocked(self, options, summary);
-              RaiseUnsolved(self, summary);
+              RaiseUnsolved(summary);
               solved = true;
             } catch (const std::exception& e) { statuses[i] = e.what(); }
             RestoreChanges(self, base, changes[i]);
             bool converged = solved && summary.termination == hydraulics::Termination::Converged;
-            if (solved && !converged) statuses[i] = summary.message;
+            if (solved && !converged) statuses[i] = summary.status.text;
             Fill(values.data() + i * width, figures, first + static_cast<long>(i), solved,
                  converged, solution, summary, junctions, pipes);
           }

@@ -4,9 +4,12 @@
 //   {"times": [s ...], "nodes": [{"id", "type", "head": [...], "pressure": [...],
 //    "demand": [...]}...], "links": [{"id", "type", "flow": [...], "status": [...]}...],
 //    "energy": [{"pump", "utilization", "efficiency", "kwh_per_flow", "average_kw", "peak_kw",
-//    "cost_per_day"}...], "demand_charge": x}
+//    "cost_per_day"}...], "demand_charge": x,
+//    "actions": [{"time": s, "link", "by": "timer" | "node ID" | "rule ID"}...]}
 // in the file's units; statuses as EPANET's pump states for pumps (0 XHEAD ... 5 XFLOW), else
-// 0 closed and 1 open. On failure: {"error": TEXT} and exit status 1.
+// 0 closed and 1 open. The actions are the controls and rules that changed a link, as EPANET's
+// status report writes them ("0:10:00: Pump 9 changed by Tank 2 control", "... changed by timer
+// control", "... changed by rule R1"). On failure: {"error": TEXT} and exit status 1.
 //
 //   node tests/peer/run-epanet-eps.mjs NET.inp
 import { readFileSync } from "node:fs";
@@ -40,6 +43,19 @@ function energyTable(text) {
   return { rows, demandCharge };
 }
 
+// The lines of EPANET's status report that say a control or rule changed a link.
+function controlActions(text) {
+  const actions = [];
+  const line = /^\s*(\d+):(\d\d):(\d\d): \S+ (.+) changed by (?:(timer) control|rule (.+)|\S+ (.+) control)\s*$/;
+  for (const l of text.split(/\r?\n/)) {
+    const m = line.exec(l);
+    if (!m) continue;
+    const time = Number(m[1]) * 3600 + Number(m[2]) * 60 + Number(m[3]);
+    actions.push({ time, link: m[4], by: m[5] ?? m[6] ?? m[7] });
+  }
+  return actions;
+}
+
 async function main(path) {
   const ws = new Workspace();
   await ws.loadModule();
@@ -57,6 +73,7 @@ async function main(path) {
   const rstart = project.getTimeParameter(TimeParameter.ReportStart);
   const rstep = project.getTimeParameter(TimeParameter.ReportStep);
   const times = [];
+  project.setReport("STATUS NO");
   project.openH();
   project.initH(0);
   let tstep = 0;
@@ -80,16 +97,18 @@ async function main(path) {
     tstep = project.nextH();
   } while (tstep > 0);
   project.closeH();
-  // EPANET's own energy report, from a second run that writes it.
+  // EPANET's own energy report and status report, from a second run that writes them.
   project.setReport("ENERGY YES");
+  project.setReport("STATUS YES");
   project.setReport("NODES NONE");
   project.setReport("LINKS NONE");
   project.solveH();
   project.saveH();
   project.report();
   project.close();
-  const { rows, demandCharge } = energyTable(new TextDecoder().decode(ws.readFile("net.rpt", "binary")));
-  return { times, nodes, links, energy: rows, demand_charge: demandCharge };
+  const report = new TextDecoder().decode(ws.readFile("net.rpt", "binary"));
+  const { rows, demandCharge } = energyTable(report);
+  return { times, nodes, links, energy: rows, demand_charge: demandCharge, actions: controlActions(report) };
 }
 
 // epanet-js says its warnings on the console; the JSON document alone goes to standard output.

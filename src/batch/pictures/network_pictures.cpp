@@ -85,7 +85,7 @@ void Solve(NetworkRun& run, std::ostream& err) {
     case Termination::Singular:
     case Termination::InvalidNetwork:
       run.status = ExitFault;
-      run.problems.push_back("not solved: " + NameText(run.summary.message));
+      run.problems.push_back("not solved: " + NameText(run.summary.status.text));
       break;
   }
   for (const std::string& p : run.problems) err << "vorta: " << p << "\n";

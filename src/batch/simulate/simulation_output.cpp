@@ -17,8 +17,9 @@ using hydraulics::LinkState;
 constexpr double kMetresPerFoot = 0.3048;
 constexpr double kKpaPerPsi = 6.894757;
 constexpr double kGpmPerLps = 15.850323;
+constexpr std::size_t kBufferBytes = 1 << 16;  // the output written in pieces of about this
 
-// A document built in memory: numbers written straight into it, the whole written at once.
+// Text built in memory, numbers formatted straight into it; a long document goes out in pieces.
 struct Num {
   explicit Num(double v) : value(v) {}  // Num(x): clang 14 has no parenthesised aggregates
   double value;
@@ -176,6 +177,25 @@ std::string Clock(long seconds) {
   return text;
 }
 
+// Writes the text so far to the output and empties it.
+void Emit(std::ostream& out, Text& t) {
+  out.write(t.s.data(), static_cast<std::streamsize>(t.s.size()));
+  t.s.clear();
+}
+
+// Writes the texts of elements 0 .. count-1, each made by write(i, text), to the output through
+// a buffer of kBufferBytes.
+template <typename Write>
+void WriteParts(std::ostream& out, std::size_t count, const Write& write) {
+  Text t;
+  t.s.reserve(kBufferBytes + 4096);
+  for (std::size_t i = 0; i < count; ++i) {
+    write(i, t);
+    if (t.s.size() >= kBufferBytes) Emit(out, t);
+  }
+  Emit(out, t);
+}
+
 }  // namespace
 
 bool ParseSeriesChoice(const std::vector<std::string>& names, SeriesChoice* choice,
@@ -278,50 +298,52 @@ void WriteSimulationJson(const SimulationReport& r, std::ostream& out) {
   const Units u = UnitsOf(r.si);
   const hydraulics::SimulationResult& res = r.result;
   const Network& net = r.net;
+  const std::size_t times = res.times.size();
   Text t;
-  t.s.reserve(64 * (net.nodes.size() + net.links.size()) * (res.times.size() + 1));
   t << "{\"schema\": 3, \"source\": \"epanet\", \"units\": {\"head\": \"" << u.headName
     << "\", \"elevation\": \"" << u.headName << "\", \"pressure\": \"" << u.pressureName
     << "\", \"demand\": \"" << u.flowName << "\", \"flow\": \"" << u.flowName
     << "\", \"time\": \"s\", \"energy\": \"kWh\", \"power\": \"kW\"}, \"converged\": "
     << (r.summary.unbalanced.empty() ? "true" : "false") << ", \"times\": [";
-  for (std::size_t ti = 0; ti < res.times.size(); ++ti) t << (ti ? ", " : "") << res.times[ti];
+  for (std::size_t ti = 0; ti < times; ++ti) t << (ti ? ", " : "") << res.times[ti];
   t << "],\n\"nodes\": [";
+  Emit(out, t);
   const std::vector<Figure> figures = Figures(r, u);
-  for (std::size_t i = 0; i < net.nodes.size(); ++i) {
-    t << (i ? ",\n" : "\n") << "{\"name\": " << JsonName(net.nodes[i].name) << ", \"kind\": \""
-      << NodeKindName(net.nodes[i].kind) << "\"";
+  WriteParts(out, net.nodes.size(), [&](std::size_t i, Text& part) {
+    part << (i ? ",\n" : "\n") << "{\"name\": " << JsonName(net.nodes[i].name) << ", \"kind\": \""
+         << NodeKindName(net.nodes[i].kind) << "\"";
     for (const Figure& f : figures) {
       if (!f.node) continue;
-      t << ", \"" << f.name << "\": [";
+      part << ", \"" << f.name << "\": [";
       const auto& series = SeriesOf(res, f.name);
       for (std::size_t ti = 0; ti < series.size(); ++ti)
-        t << (ti ? ", " : "") << Num(series[ti][i] * f.factor);
-      t << "]";
+        part << (ti ? ", " : "") << Num(series[ti][i] * f.factor);
+      part << "]";
     }
-    t << "}";
-  }
+    part << "}";
+  });
   t << "],\n\"items\": [";
-  for (std::size_t k = 0; k < net.links.size(); ++k) {
+  Emit(out, t);
+  WriteParts(out, net.links.size(), [&](std::size_t k, Text& part) {
     const Link& l = net.links[k];
-    t << (k ? ",\n" : "\n") << "{\"name\": " << JsonName(l.name) << ", \"kind\": \""
-      << LinkKindName(l) << "\", \"up\": " << JsonName(net.nodes[l.from].name)
-      << ", \"dn\": " << JsonName(net.nodes[l.to].name);
+    part << (k ? ",\n" : "\n") << "{\"name\": " << JsonName(l.name) << ", \"kind\": \""
+         << LinkKindName(l) << "\", \"up\": " << JsonName(net.nodes[l.from].name)
+         << ", \"dn\": " << JsonName(net.nodes[l.to].name);
     for (const Figure& f : figures) {
       if (f.node) continue;
-      t << ", \"" << f.name << "\": [";
+      part << ", \"" << f.name << "\": [";
       for (std::size_t ti = 0; ti < res.flow.size(); ++ti)
-        t << (ti ? ", " : "") << Num(res.flow[ti][k] * f.factor);
-      t << "]";
+        part << (ti ? ", " : "") << Num(res.flow[ti][k] * f.factor);
+      part << "]";
     }
     if (r.series.status) {
-      t << ", \"status\": [";
+      part << ", \"status\": [";
       for (std::size_t ti = 0; ti < res.status.size(); ++ti)
-        t << (ti ? ", " : "") << "\"" << StateName(res.status[ti][k]) << "\"";
-      t << "]";
+        part << (ti ? ", " : "") << "\"" << StateName(res.status[ti][k]) << "\"";
+      part << "]";
     }
-    t << "}";
-  }
+    part << "}";
+  });
   t << "],\n\"energy\": [";
   for (std::size_t j = 0; j < res.energy.size(); ++j) {
     const hydraulics::PumpEnergy& e = res.energy[j];
@@ -347,7 +369,7 @@ void WriteSimulationJson(const SimulationReport& r, std::ostream& out) {
       << ", \"relative_error\": " << Num(s.relativeError) << "}";
   }
   t << "]}\n";
-  out.write(t.s.data(), static_cast<std::streamsize>(t.s.size()));
+  Emit(out, t);
 }
 
 std::vector<std::pair<std::string, std::string>> SimulationCsvFiles(const SimulationReport& r,
@@ -357,28 +379,32 @@ std::vector<std::pair<std::string, std::string>> SimulationCsvFiles(const Simula
   const Network& net = r.net;
   std::vector<std::pair<std::string, std::string>> files;
   const std::vector<Figure> figures = Figures(r, u);
+  std::vector<std::string> nodeNames, linkNames;
+  for (const NetworkNode& n : net.nodes) nodeNames.push_back(CsvName(n.name));
+  for (const Link& l : net.links) linkNames.push_back(CsvName(l.name));
+
+  // The long form: a row per report time, figure and element.
   Text longForm;
   longForm << "time,element,figure,value\n";
   for (std::size_t t = 0; t < res.times.size(); ++t)
     for (const Figure& f : figures) {
       const auto& series = SeriesOf(res, f.name);
-      const std::size_t count = f.node ? net.nodes.size() : net.links.size();
-      for (std::size_t i = 0; i < count; ++i)
-        longForm << res.times[t] << ',' << CsvName(f.node ? net.nodes[i].name : net.links[i].name)
-                 << ',' << f.name << ',' << Num(series[t][i] * f.factor) << '\n';
+      const std::vector<std::string>& names = f.node ? nodeNames : linkNames;
+      for (std::size_t i = 0; i < names.size(); ++i)
+        longForm << res.times[t] << ',' << names[i] << ',' << f.name << ','
+                 << Num(series[t][i] * f.factor) << '\n';
     }
   files.push_back({prefix + "-series.csv", std::move(longForm.s)});
   for (const Figure& f : figures) {
     Text wide;
-    const std::size_t count = f.node ? net.nodes.size() : net.links.size();
+    const std::vector<std::string>& names = f.node ? nodeNames : linkNames;
     wide << "time";
-    for (std::size_t i = 0; i < count; ++i)
-      wide << ',' << CsvName(f.node ? net.nodes[i].name : net.links[i].name);
+    for (const std::string& name : names) wide << ',' << name;
     wide << '\n';
     const auto& series = SeriesOf(res, f.name);
     for (std::size_t t = 0; t < res.times.size(); ++t) {
       wide << res.times[t];
-      for (std::size_t i = 0; i < count; ++i) wide << ',' << Num(series[t][i] * f.factor);
+      for (std::size_t i = 0; i < names.size(); ++i) wide << ',' << Num(series[t][i] * f.factor);
       wide << '\n';
     }
     files.push_back({prefix + "-" + f.name + ".csv", std::move(wide.s)});

@@ -1,6 +1,7 @@
 #include "batch/solve/network_solve_command.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -45,13 +46,21 @@ bool IsEpanetSection(std::string_view name) {
   return std::find(kSections.begin(), kSections.end(), u) != kSections.end();
 }
 
-// The first 64 KB of a regular file, read without waiting on a FIFO or device.
+// The first 64 KB of a regular file, read without waiting on a FIFO or device. The buffer is
+// the size of the file where that is less (a file that gives no size, as /proc's do, gets the
+// 64 KB), so that a small file costs no 64 KB of memory.
 std::string FileStart(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return {};
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return {};
-  std::string text(65536, '\0');
+  constexpr std::size_t kStart = 65536;
+  struct stat st;
+  const std::size_t size =
+      ::fstat(fd, &st) == 0 && st.st_size > 0 && static_cast<std::size_t>(st.st_size) < kStart
+          ? static_cast<std::size_t>(st.st_size)
+          : kStart;
+  std::string text(size, '\0');
   const ssize_t n = ::read(fd, text.data(), text.size());
   ::close(fd);
   text.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
@@ -72,13 +81,11 @@ struct Output {
   }
 };
 
-std::string SolveFailure(const Network& net, const hydraulics::SolveSummary& summary) {
+std::string SolveFailure(const Status& status) {
   std::string text = "the network cannot be solved";
-  if (summary.errorCode != 0) text += ": error " + std::to_string(summary.errorCode);
-  if (!summary.message.empty()) text += ": " + summary.message;
-  if (summary.message.empty() && summary.node != kNone &&
-      static_cast<std::size_t>(summary.node) < net.nodes.size())
-    text += " at node " + NameText(net.nodes[static_cast<std::size_t>(summary.node)].name);
+  if (status.number != 0) text += ": error " + std::to_string(status.number);
+  if (!status.text.empty()) text += ": " + status.text;
+  if (status.text.empty() && !status.node.empty()) text += " at node " + NameText(status.node);
   return text;
 }
 
@@ -146,11 +153,8 @@ ExitStatus RunNetworkSolveCommand(const BatchOptions& options, std::ostream& out
   using hydraulics::Termination;
   if (summary.termination == Termination::Singular ||
       summary.termination == Termination::InvalidNetwork) {
-    const std::string node =
-        summary.node != kNone && static_cast<std::size_t>(summary.node) < net.nodes.size()
-            ? net.nodes[static_cast<std::size_t>(summary.node)].name
-            : std::string();
-    return o.Fail(ExitFault, file + ": " + SolveFailure(net, summary), summary.errorCode, node);
+    return o.Fail(ExitFault, file + ": " + SolveFailure(summary.status), summary.status.number,
+                  summary.status.node);
   }
   const bool converged = summary.termination == Termination::Converged;
   if (!converged) {
@@ -172,7 +176,7 @@ ExitStatus RunNetworkSolveCommand(const BatchOptions& options, std::ostream& out
       return o.Fail(ExitUsage, error);
   }
   if (options.json) {
-    out << NetworkJson(net, summary, figures, solution.status, warnings);
+    WriteNetworkJson(out, net, summary, figures, solution.status, warnings);
   } else {
     out << NetworkTable(std::filesystem::path(options.model).filename().string(), net, summary,
                         figures, solution.status);

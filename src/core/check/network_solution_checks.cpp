@@ -39,7 +39,7 @@ void RunFindings(const Network& net, const hydraulics::SolveSummary& summary,
       return;
     }
     case Termination::Singular: {
-      const std::string node = NodeName(net, summary.node);
+      const std::string& node = summary.status.node;
       const std::string text = "the network's equations are singular" +
                                (node.empty() ? std::string() : " at node " + node) +
                                ", so it cannot be solved; look for a part of the network that "
@@ -51,7 +51,7 @@ void RunFindings(const Network& net, const hydraulics::SolveSummary& summary,
     case Termination::InvalidNetwork:
       findings.push_back(ModelFinding(
           Severity::Error, "not-solved",
-          "the engine refused the network: " + summary.message + "; mend what it names"));
+          "the engine refused the network: " + summary.status.text + "; mend what it names"));
       return;
   }
 }

@@ -383,9 +383,9 @@ SimulationResult Simulate(const Network& net, const SimulationOptions& options,
   SolveSummary start;
   if (!solver.StartRun(net, &run.state, &start)) {
     sum.termination = start.termination;
-    sum.message = start.message;
-    sum.errorCode = start.errorCode;
-    sum.node = start.node;
+    sum.message = start.status.text;
+    sum.errorCode = start.status.number;
+    sum.node = FindNode(net, start.status.node);
     return {};
   }
   run.volume.assign(net.nodes.size(), 0.0);
@@ -402,9 +402,9 @@ SimulationResult Simulate(const Network& net, const SimulationOptions& options,
     if (step.termination == Termination::Singular ||
         step.termination == Termination::InvalidNetwork) {
       sum.termination = step.termination;
-      sum.message = step.message;
-      sum.errorCode = step.errorCode;
-      sum.node = step.node;
+      sum.message = step.status.text;
+      sum.errorCode = step.status.number;
+      sum.node = FindNode(net, step.status.node);
       sum.failedTime = run.state.time;
       break;
     }

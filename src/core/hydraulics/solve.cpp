@@ -461,13 +461,29 @@ HydraulicSolver::~HydraulicSolver() = default;
 HydraulicSolver::HydraulicSolver(HydraulicSolver&&) noexcept = default;
 HydraulicSolver& HydraulicSolver::operator=(HydraulicSolver&&) noexcept = default;
 
+namespace {
+
+// The outcome of a run that did not converge: `code`, the reason in words, EPANET's error number
+// (or 0) and the node it is at (or kNone), named.
+vorta::Status RunOutcome(const Network& net, StatusCode code, std::string text, int number = 0,
+                  ElementId node = kNone) {
+  vorta::Status status{.code = code, .text = std::move(text)};
+  if (node != kNone && static_cast<std::size_t>(node) < net.nodes.size()) {
+    status.node = net.nodes[static_cast<std::size_t>(node)].name;
+    status.place = StatusPlace::Node;
+  }
+  status.number = number;
+  return status;
+}
+
+}  // namespace
+
 bool HydraulicSolver::Impl::Prepare(const Network& net, SolveSummary& summary) {
   TableError error;
   if (!BuildTables(net, &t, &error)) {
     summary.termination = Termination::InvalidNetwork;
-    summary.message = error.message;
-    summary.errorCode = error.code;
-    summary.node = error.node;
+    summary.status =
+        RunOutcome(net, StatusCode::NetworkFault, error.message, error.code, error.node);
     return false;
   }
   // The node system: analysed once for this shape of network.
@@ -496,7 +512,7 @@ Solution HydraulicSolver::Solve(const Network& net, const SolveOptions& options,
   std::string why;
   if (!options.IsValid(&why)) {
     summary.termination = Termination::InvalidNetwork;
-    summary.message = why;
+    summary.status = RunOutcome(net, StatusCode::OptionRefused, why);
     return {};
   }
   if (!m.Prepare(net, summary)) return {};
@@ -535,7 +551,7 @@ Solution HydraulicSolver::SolveStep(const Network& net, const SolveOptions& opti
   std::string why;
   if (!options.IsValid(&why)) {
     summary.termination = Termination::InvalidNetwork;
-    summary.message = why;
+    summary.status = RunOutcome(net, StatusCode::OptionRefused, why);
     return {};
   }
   HydraulicTables& t = m.t;
@@ -645,8 +661,9 @@ Solution HydraulicSolver::Impl::Iterate(const Network& net, const SolveOptions& 
     ++iter;
   }
 
-  // The junctions' outflows, the fixed-grade nodes' inflows and the figures of the last trial.
-  m.HeadErrors(balance);
+  // The figures of the last trial; the head errors where asked for or where the run failed.
+  const bool convergedInTrials = singularRow < 0 && converged && iter <= t.trials;
+  if (options.headErrors || !convergedInTrials) m.HeadErrors(balance);
   summary.iterations = std::min(iter, maxTrials);
   summary.relativeError = relerr;
   summary.maxHeadError = balance.maxHeadError;
@@ -659,21 +676,26 @@ Solution HydraulicSolver::Impl::Iterate(const Network& net, const SolveOptions& 
   if (singularRow >= 0) {
     const ElementId node = sys.NodeOf(singularRow);
     summary.termination = Termination::Singular;
-    summary.errorCode = 110;
-    summary.node = node;
-    summary.message = "the hydraulic equations cannot be solved: the system is singular at node " +
-                      net.nodes[node].name;
-  } else if (converged && iter <= t.trials) {
+    summary.status =
+        RunOutcome(net, StatusCode::Singular,
+                   "the hydraulic equations cannot be solved: the system is singular at node " +
+                       net.nodes[node].name,
+                   110, node);
+  } else if (convergedInTrials) {
     summary.termination = Termination::Converged;
   } else if (t.extraTrials >= 0) {
     summary.termination = Termination::Unbalanced;
-    summary.message = converged ? "the network converged only in the extra trials of UNBALANCED "
-                                  "CONTINUE: its statuses may be unstable"
-                                : "the network is unbalanced after " + std::to_string(maxTrials) +
-                                      " trials (UNBALANCED CONTINUE)";
+    summary.status =
+        RunOutcome(net, StatusCode::NotConverged,
+                   converged ? "the network converged only in the extra trials of UNBALANCED "
+                               "CONTINUE: its statuses may be unstable"
+                             : "the network is unbalanced after " + std::to_string(maxTrials) +
+                                   " trials (UNBALANCED CONTINUE)");
   } else {
     summary.termination = Termination::IterationLimit;
-    summary.message = "the network did not converge in " + std::to_string(t.trials) + " trials";
+    summary.status =
+        RunOutcome(net, StatusCode::NotConverged,
+                   "the network did not converge in " + std::to_string(t.trials) + " trials");
   }
   return m.Results(net);
 }

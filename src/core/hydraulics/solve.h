@@ -5,7 +5,7 @@
 //   hydraulics::SolveOptions options;        // defaults: the network's own [OPTIONS]
 //   hydraulics::SolveSummary summary;
 //   hydraulics::Solution s = hydraulics::Solve(net, options, &summary);
-//   if (summary.termination != hydraulics::Termination::Converged) ...
+//   if (!summary.status) ... summary.status.text ...     // or by summary.termination
 //
 // A HydraulicSolver keeps the ordering and symbolic analysis of one network shape, so that many
 // solves of networks with the same nodes and links (a sweep, a Python loop, the steps of an
@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/network/network.h"
+#include "core/status.h"
 
 namespace vorta::hydraulics {
 
@@ -36,6 +37,10 @@ struct SolveOptions {
   // balance by more than this many gpm in the flows each link's law gives at the new heads (to
   // first order: flow + (head difference - law's head loss at the flow) / law's slope).
   std::optional<double> maxImbalance;
+  // SolveSummary::maxHeadError and worstNode of a run that converged: a forward evaluation of
+  // every link's law after the last iteration, made only when asked for (a run that did not
+  // converge gives them always, to say where it failed).
+  bool headErrors = false;
   // Returns true when every set value is usable; otherwise false with the reason in *why.
   bool IsValid(std::string* why) const;
 };
@@ -44,8 +49,8 @@ enum class Termination {
   Converged,       // every convergence test of the options passed
   IterationLimit,  // TRIALS reached (UNBALANCED STOP); results are those of the last trial
   Unbalanced,      // TRIALS reached and UNBALANCED CONTINUE ran its extra trials
-  Singular,        // the node system could not be factorised: SolveSummary::node names where
-  InvalidNetwork,  // the network cannot be solved as given; SolveSummary::message says why
+  Singular,        // the node system could not be factorised: the status's node names where
+  InvalidNetwork,  // the network cannot be solved as given; the status's text says why
 };
 
 // What the status of a link became during a run, and when.
@@ -67,14 +72,18 @@ struct StatusChange {
 
 struct SolveSummary {
   Termination termination = Termination::InvalidNetwork;
-  std::string message;     // the reason for anything but Converged, in words
-  int errorCode = 0;       // EPANET's error number where it has one (110: singular ...)
-  ElementId node = kNone;  // where the system was singular
+  // The run's outcome as every engine step says it (core/status.h): ok when Converged;
+  // NotConverged (IterationLimit, Unbalanced), Singular, OptionRefused (a SolveOptions value) or
+  // NetworkFault (InvalidNetwork) with the reason in words in `text`, EPANET's error number in
+  // `number` where it has one (110: singular ...) and the node's name in `node` where the
+  // system was singular or a node is at fault. UNBALANCED CONTINUE's converged run also words
+  // its caution in `text`.
+  vorta::Status status;
   int iterations = 0;
   double relativeError = 0;     // sum |dq| / sum |q| of the last iteration
-  double maxHeadError = 0;      // ft
+  double maxHeadError = 0;      // ft (SolveOptions::headErrors)
   double maxFlowChange = 0;     // gpm
-  ElementId worstNode = kNone;  // the node of the largest head error
+  ElementId worstNode = kNone;  // the node of the largest head error (SolveOptions::headErrors)
   // With SolveOptions::maxImbalance: the largest junction imbalance of the last iteration [gpm]
   // and its junction.
   double maxImbalance = 0;

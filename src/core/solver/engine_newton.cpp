@@ -69,9 +69,11 @@ SolveSummary RunEngineNewton(const NetworkModel& model, const CompiledNetwork& n
   state.IterationCount = startCount + std::max(result.iterations, 1);
 
   using hydraulics::Termination;
+  // The node the engine named (ids are the compiled numbers less one).
+  const ElementId named = FindNode(network, result.status.node);
   if (result.termination == Termination::Singular) {
     state.SingularFlag = 1;
-    state.SingularNode = result.node != kNone ? result.node + 1 : 1;
+    state.SingularNode = named != kNone ? named + 1 : 1;
     SolveSummary summary = Summary(SolveOutcome::Singular, state);
     summary.node = state.SingularNode;
     return summary;
@@ -95,7 +97,7 @@ SolveSummary RunEngineNewton(const NetworkModel& model, const CompiledNetwork& n
   if (!usable) {
     // The culprit: the first value that is not finite, or the node the engine named.
     if (state.InvalidItem == 0 && state.InvalidNode == 0)
-      state.InvalidNode = result.node != kNone ? result.node + 1 : 1;
+      state.InvalidNode = named != kNone ? named + 1 : 1;
     state.NodeHead = heads;
     state.ItemFlow = flows;
     state.NodeImbalance = imbalances;

@@ -25,12 +25,12 @@ CaseOutcome SolveNetworkCase(const Network& base, const std::vector<NetworkEditT
       case hydraulics::Termination::IterationLimit:
       case hydraulics::Termination::Unbalanced:
         outcome.status = CaseStatus::NotConverged;
-        outcome.message = ws.summary.message.empty() ? "not converged" : ws.summary.message;
+        outcome.message = ws.summary.status.text.empty() ? "not converged" : ws.summary.status.text;
         break;
       case hydraulics::Termination::Singular:
       case hydraulics::Termination::InvalidNetwork:
         outcome.status = CaseStatus::Failed;
-        outcome.message = ws.summary.message;
+        outcome.message = ws.summary.status.text;
         break;
     }
   }

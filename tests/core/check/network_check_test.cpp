@@ -220,13 +220,16 @@ const SolvedCase kSolvedCases[] = {
     {"singular",
      [](Network&, hydraulics::Solution&, hydraulics::SolveSummary& sum) {
        sum.termination = hydraulics::Termination::Singular;
-       sum.node = 0;
+       sum.status = {.code = StatusCode::Singular,
+                     .text = "the system is singular at node J1",
+                     .node = "J1",
+                     .place = StatusPlace::Node};
      },
      nullptr, "J1"},
     {"not-solved",
      [](Network&, hydraulics::Solution&, hydraulics::SolveSummary& sum) {
        sum.termination = hydraulics::Termination::InvalidNetwork;
-       sum.message = "no reservoir or tank";
+       sum.status = {.code = StatusCode::NetworkFault, .text = "no reservoir or tank"};
      },
      nullptr, nullptr},
     {"negative-pressure",

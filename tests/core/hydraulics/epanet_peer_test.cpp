@@ -187,8 +187,8 @@ TEST_P(EpanetPeer, SameAnswersAsEpanetAtTime0) {
         << "EPANET: " << epanet["error"].get<std::string>();
     return;
   }
-  ASSERT_NE(summary.termination, Termination::Singular) << summary.message;
-  ASSERT_NE(summary.termination, Termination::InvalidNetwork) << summary.message;
+  ASSERT_NE(summary.termination, Termination::Singular) << summary.status.text;
+  ASSERT_NE(summary.termination, Termination::InvalidNetwork) << summary.status.text;
 
   const hydraulics::UnitFactors f = hydraulics::FactorsOf(net.options);
   const std::vector<bool> supplied = SuppliedNodes(net, epanet);

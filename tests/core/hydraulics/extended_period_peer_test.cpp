@@ -2,7 +2,12 @@
 // on EPANET's and WNTR's networks, each run to the file's duration with ACCURACY 0.00001 and
 // TRIALS 500 given to both programs: at every report time every tank level within 0.01 ft,
 // every head within 0.05 ft, every flow within 0.05 gpm + 0.2 %, every link's status (open or
-// closed) the same, and each pump's energy figures within 0.1 % of EPANET's energy report.
+// closed) the same, the controls and rules that acted the same list as EPANET's status report
+// (time, link, and the control's node, "timer" or the rule's label), and each pump's energy
+// figures within 0.1 % of EPANET's energy report. A junction that no open link joins to a
+// reservoir or tank at a report time has no head of its own (EPANET gives it what its closed
+// links' 1e-8 conductance and the round-off leave): its head is not compared, nor the status of
+// an idle link into it.
 #include "core/hydraulics/extended_period.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +22,7 @@
 #include <sstream>
 
 #include "core/hydraulics/engine_units.h"
+#include "core/network/controls.h"
 #include "core/network/inp_reader.h"
 #include "support/epanet_peer.h"
 
@@ -54,17 +60,103 @@ nlohmann::json RunEpanetEps(const std::string& path) {
   return doc;
 }
 
+constexpr double kIdleFlow = 0.0001 * kGpmPerCfs;  // EPANET's QTOL, gpm
+
 bool Near(double a, double b, double tolerance) { return std::fabs(a - b) <= tolerance; }
 
-class EpanetEpsPeer : public ::testing::TestWithParam<const char*> {};
+// One network of the comparison: its file, and edits of its text (a regular expression and its
+// replacement) that both programs are given.
+struct EpsCase {
+  const char* name;
+  const char* path;
+  std::vector<std::pair<const char*, const char*>> edits;
+};
+
+std::ostream& operator<<(std::ostream& out, const EpsCase& c) { return out << c.name; }
+
+// The junctions that EPANET's statuses at report time t join to a reservoir or tank through open
+// links (pumps: state 3 and above; other links: status 1 and above).
+std::vector<bool> SuppliedNodes(const Network& net, const nlohmann::json& peer, std::size_t t) {
+  std::vector<std::vector<ElementId>> next(net.nodes.size());
+  for (std::size_t k = 0; k < net.links.size(); ++k) {
+    const int s = peer["links"][k]["status"][t].get<int>();
+    if (s < (net.links[k].kind == LinkKind::Pump ? 3 : 1)) continue;
+    next[static_cast<std::size_t>(net.links[k].from)].push_back(net.links[k].to);
+    next[static_cast<std::size_t>(net.links[k].to)].push_back(net.links[k].from);
+  }
+  std::vector<bool> supplied(net.nodes.size(), false);
+  std::vector<ElementId> stack;
+  for (std::size_t i = 0; i < net.nodes.size(); ++i)
+    if (net.nodes[i].kind != NodeKind::Junction) {
+      supplied[i] = true;
+      stack.push_back(static_cast<ElementId>(i));
+    }
+  while (!stack.empty()) {
+    const std::size_t i = static_cast<std::size_t>(stack.back());
+    stack.pop_back();
+    for (ElementId j : next[i])
+      if (!supplied[static_cast<std::size_t>(j)]) {
+        supplied[static_cast<std::size_t>(j)] = true;
+        stack.push_back(j);
+      }
+  }
+  return supplied;
+}
+
+// VORTA's control actions as EPANET's status report names them: "time link by", where by is the
+// level control's node, "timer" for a time or clock-time control, or the rule's label.
+std::vector<std::string> ActionList(const Network& net, const std::vector<ControlAction>& actions) {
+  std::vector<ControlProblem> problems;
+  const std::vector<SimpleControl> controls = ParseSimpleControls(net, problems);
+  std::vector<std::string> list;
+  for (const ControlAction& a : actions) {
+    std::string by = "?";
+    if (a.cause.rfind("rule ", 0) == 0) {
+      by = a.cause.substr(5);
+    } else {
+      for (const SimpleControl& c : controls)
+        if ("control at line " + std::to_string(c.line) == a.cause)
+          by = c.node == kNone ? "timer" : net.nodes[static_cast<std::size_t>(c.node)].name;
+    }
+    list.push_back(std::to_string(a.time) + " " + net.links[static_cast<std::size_t>(a.link)].name +
+                   " " + by);
+  }
+  return list;
+}
+
+std::vector<std::string> PeerActionList(const nlohmann::json& peer) {
+  std::vector<std::string> list;
+  for (const nlohmann::json& a : peer["actions"])
+    list.push_back(std::to_string(a["time"].get<long>()) + " " + a["link"].get<std::string>() +
+                   " " + a["by"].get<std::string>());
+  return list;
+}
+
+// The entries of `lines` from the first one where `lines` and `other` differ, a few of them.
+std::string FromFirstDifference(const std::vector<std::string>& lines,
+                                const std::vector<std::string>& other) {
+  std::size_t i = 0;
+  while (i < lines.size() && i < other.size() && lines[i] == other[i]) ++i;
+  std::string text =
+      " (" + std::to_string(lines.size()) + " in all; from entry " + std::to_string(i) + ")";
+  for (std::size_t j = i; j < lines.size() && j < i + 8; ++j) text += "\n  " + lines[j];
+  return text;
+}
+
+class EpanetEpsPeer : public ::testing::TestWithParam<EpsCase> {};
 
 TEST_P(EpanetEpsPeer, GivesEpanetsTimeSeries) {
   if (std::optional<std::string> missing = EpanetPeerMissing()) GTEST_SKIP() << *missing;
-  const std::string source = std::string(VORTA_SOURCE_DIR) + "/" + GetParam();
-  const std::string text = Tightened(FileText(source));
+  const std::string source = std::string(VORTA_SOURCE_DIR) + "/" + GetParam().path;
+  std::string text = Tightened(FileText(source));
+  for (const auto& [pattern, replacement] : GetParam().edits) {
+    const std::string before = text;
+    text = std::regex_replace(text, std::regex(pattern), replacement);
+    ASSERT_NE(text, before) << "the edit " << pattern << " changes nothing";
+  }
   const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("vorta-eps-" + std::to_string(::getpid()) + "-" +
-                                                std::filesystem::path(source).filename().string());
+      std::filesystem::temp_directory_path() /
+      ("vorta-eps-" + std::to_string(::getpid()) + "-" + GetParam().name + ".inp");
   { std::ofstream(file, std::ios::binary) << text; }
   const nlohmann::json peer = RunEpanetEps(file.string());
   std::filesystem::remove(file);
@@ -86,19 +178,25 @@ TEST_P(EpanetEpsPeer, GivesEpanetsTimeSeries) {
   auto fail = [&](const std::string& what) {
     if (++failures <= 10) ADD_FAILURE() << what;
   };
+  for (std::size_t n = 0; n < net.nodes.size(); ++n)
+    ASSERT_EQ(peer["nodes"][n]["id"].get<std::string>(), net.nodes[n].name);
+  for (std::size_t k = 0; k < net.links.size(); ++k)
+    ASSERT_EQ(peer["links"][k]["id"].get<std::string>(), net.links[k].name);
+  std::vector<std::vector<bool>> supplied;
+  for (std::size_t t = 0; t < times.size(); ++t) supplied.push_back(SuppliedNodes(net, peer, t));
   for (std::size_t n = 0; n < net.nodes.size(); ++n) {
     const nlohmann::json& p = peer["nodes"][n];
-    ASSERT_EQ(p["id"].get<std::string>(), net.nodes[n].name);
     const double tolerance = net.nodes[n].kind == NodeKind::Tank ? 0.01 : 0.05;
     for (std::size_t t = 0; t < times.size(); ++t)
       if (const double h = p["head"][t].get<double>() * ftPerFileLength;
-          !Near(r.head[t][n], h, tolerance))
+          supplied[t][n] && !Near(r.head[t][n], h, tolerance))
         fail("head of " + net.nodes[n].name + " at " + std::to_string(times[t]) +
              " s: " + std::to_string(r.head[t][n]) + " ft, EPANET " + std::to_string(h));
   }
   for (std::size_t k = 0; k < net.links.size(); ++k) {
     const nlohmann::json& p = peer["links"][k];
-    ASSERT_EQ(p["id"].get<std::string>(), net.links[k].name);
+    const std::size_t from = static_cast<std::size_t>(net.links[k].from);
+    const std::size_t to = static_cast<std::size_t>(net.links[k].to);
     const bool pump = net.links[k].kind == LinkKind::Pump;
     for (std::size_t t = 0; t < times.size(); ++t) {
       const double q = p["flow"][t].get<double>() * gpmPerFileFlow;
@@ -112,7 +210,9 @@ TEST_P(EpanetEpsPeer, GivesEpanetsTimeSeries) {
       const LinkState ours = r.status[t][k];
       const bool open =
           ours != LinkState::Closed && ours != LinkState::TempClosed && ours != LinkState::Xhead;
-      if (open != peerOpen)
+      const bool idle = std::fabs(q) <= kIdleFlow && std::fabs(r.flow[t][k]) <= kIdleFlow;
+      const bool intoPocket = !supplied[t][from] || !supplied[t][to];
+      if (open != peerOpen && !(idle && intoPocket))
         fail("status of " + net.links[k].name + " at " + std::to_string(times[t]) + " s");
     }
   }
@@ -141,23 +241,56 @@ TEST_P(EpanetEpsPeer, GivesEpanetsTimeSeries) {
       << r.demandCharge << " x " << net.energy.demandCharge << " against EPANET's "
       << peer["demand_charge"];
   EXPECT_EQ(failures, 0);
+  const std::vector<std::string> ours = ActionList(net, r.actions);
+  const std::vector<std::string> theirs = PeerActionList(peer);
+  EXPECT_TRUE(ours == theirs) << "VORTA's control actions" << FromFirstDifference(ours, theirs)
+                              << "\nEPANET's" << FromFirstDifference(theirs, ours);
 }
 
-INSTANTIATE_TEST_SUITE_P(Networks, EpanetEpsPeer,
-                         ::testing::Values("tests/networks/Net1.inp", "tests/networks/Net2.inp",
-                                           "tests/networks/Net3.inp",
-                                           "tests/networks/Anytown_multipointcurves.inp",
-                                           "tests/networks/io.inp",
-                                           "tests/networks/cv_controls.inp",
-                                           "tests/networks/psv_open_no_downstream_sources.inp",
-                                           "tests/networks/prv_open_no_upstream_sources.inp",
-                                           "tests/networks/epanet_leaks.inp",
-                                           "tests/core/hydraulics/networks/net1_priced.inp"),
-                         [](const ::testing::TestParamInfo<const char*>& tested) {
-                           std::string name = std::filesystem::path(tested.param).stem().string();
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
+// WNTR's Net6 turns on the round-off of one link: LINK-3778 (1 ft of 99-inch pipe, C 199) has a
+// head-loss gradient below EPANET's RQTOL, so its flow is 1.852e7 ft^2/s times a head difference
+// of a few 1e-9 ft at heads near 983 ft, and one unit in the last place of a head moves it by
+// 9.5e-4 gpm. EPANET's factorisation and VORTA's land a unit apart; TANK-3354, which that branch
+// drains, drifts 1e-5 ft in three hours, the time to its control level at 3:10:23 (87.5 s) rounds
+// to the other second, and from there the steps differ by seconds and the flows of the pipes
+// between tanks by a few percent (EPANET against itself differs as much when one junction's
+// demand changes by 0.01 gpm). So Net6 is compared as it is over its first three hours, and over
+// its 96 hours with LINK-3778 an ordinary pipe (12 inches, C 130).
+const EpsCase kCases[] = {
+    {"Net1", "tests/networks/Net1.inp", {}},
+    {"Net2", "tests/networks/Net2.inp", {}},
+    {"Net3", "tests/networks/Net3.inp", {}},
+    {"Net6_3h", "tests/networks/Net6.inp", {{"Duration 96:00", "Duration 3:00"}}},
+    {"Net6_LINK3778_12in",
+     "tests/networks/Net6.inp",
+     {{"LINK-3778 JUNCTION-3281 JUNCTION-3280 1 99 199 ",
+       "LINK-3778 JUNCTION-3281 JUNCTION-3280 1 12 130 "}}},
+    {"Anytown_multipointcurves", "tests/networks/Anytown_multipointcurves.inp", {}},
+    {"io", "tests/networks/io.inp", {}},
+    {"cv_controls", "tests/networks/cv_controls.inp", {}},
+    {"control_comb", "tests/networks/control_comb.inp", {}},
+    {"tank_controls_2", "tests/networks/tank_controls_2.inp", {}},
+    {"latin1", "tests/networks/latin1.inp", {}},
+    {"psv_open_no_downstream_sources", "tests/networks/psv_open_no_downstream_sources.inp", {}},
+    {"prv_open_no_upstream_sources", "tests/networks/prv_open_no_upstream_sources.inp", {}},
+    {"epanet_leaks", "tests/networks/epanet_leaks.inp", {}},
+    {"net1_priced", "tests/core/hydraulics/networks/net1_priced.inp", {}},
+    // Networks of one solve (no duration): the run's time 0.
+    {"Awumah_layout1", "tests/networks/Awumah_layout1.inp", {}},
+    {"Awumah_layout8", "tests/networks/Awumah_layout8.inp", {}},
+    {"CCWI17_HermanMahmoud", "tests/networks/CCWI17-HermanMahmoud.inp", {}},
+    {"Todini_Fig2_optCost_CMH", "tests/networks/Todini_Fig2_optCost_CMH.inp", {}},
+    {"Todini_Fig2_optCost_GPM", "tests/networks/Todini_Fig2_optCost_GPM.inp", {}},
+    {"Todini_Fig2_solA_CMH", "tests/networks/Todini_Fig2_solA_CMH.inp", {}},
+    {"Todini_Fig2_solA_GPM", "tests/networks/Todini_Fig2_solA_GPM.inp", {}},
+    {"skeletonize", "tests/networks/skeletonize.inp", {}},
+    {"ky4", "tests/networks/ky4.inp", {}},
+    {"ky10", "tests/networks/ky10.inp", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Networks, EpanetEpsPeer, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<EpsCase>& tested) {
+                           return std::string(tested.param.name);
                          });
 
 }  // namespace

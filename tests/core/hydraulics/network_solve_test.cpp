@@ -119,7 +119,7 @@ TEST(NetworkSolve, SeriesPipesLoseTheirHazenWilliamsHeadAndDeliverTheDemand) {
   b.Pipe("P2", "J1", "J2", 800, 8, 110);
   SolveSummary s;
   const Solution x = b.Solve(&s);
-  ASSERT_EQ(s.termination, Termination::Converged) << s.message;
+  ASSERT_EQ(s.termination, Termination::Converged) << s.status.text;
   const double h1 = 200 - HazenWilliamsLoss(500, 1000, 10, 120);
   const double h2 = h1 - HazenWilliamsLoss(200, 800, 8, 110);
   EXPECT_NEAR(x.flow[b.L("P1")], 500, 1e-6);
@@ -146,7 +146,7 @@ TEST(NetworkSolve, ParallelPipesShareTheFlowAtOneHeadLoss) {
     b.Pipe("B", "R", "J", 2000, 8, rough);
     SolveSummary s;
     const Solution x = b.Solve(&s);
-    ASSERT_EQ(s.termination, Termination::Converged) << s.message;
+    ASSERT_EQ(s.termination, Termination::Converged) << s.status.text;
     EXPECT_NEAR(x.flow[b.L("A")] + x.flow[b.L("B")], 1000, 1e-3);
     EXPECT_NEAR(x.headLoss[b.L("A")], x.headLoss[b.L("B")], 1e-4);
     if (formula == HeadlossFormula::HazenWilliams) {
@@ -164,7 +164,7 @@ TEST(NetworkSolve, DarcyWeisbachPipeLosesItsSwameeJainHead) {
   b.Pipe("P", "R", "J", 1500, 10, 0.5);  // roughness 0.5 millifeet
   SolveSummary s;
   const Solution x = b.Solve(&s);
-  ASSERT_EQ(s.termination, Termination::Converged) << s.message;
+  ASSERT_EQ(s.termination, Termination::Converged) << s.status.text;
   const double d = 10.0 / 12, q = 800 / kGpmPerCfs, e = 0.0005;
   const double v = q / (std::numbers::pi * d * d / 4);
   const double re = v * d / 1.1e-5;
@@ -183,7 +183,7 @@ TEST(NetworkSolve, PrvHoldsItsSettingOrOpens) {
     b.Valve("V", "A", "B", ValveKind::PRV, 60);  // psi
     SolveSummary s;
     const Solution x = b.Solve(&s);
-    ASSERT_EQ(s.termination, Termination::Converged) << s.message;
+    ASSERT_EQ(s.termination, Termination::Converged) << s.status.text;
     EXPECT_NEAR(x.flow[b.L("V")], 500, 1e-4);
     if (supply == 300) {
       EXPECT_EQ(x.status[b.L("V")], LinkState::Active);
@@ -227,7 +227,7 @@ TEST(NetworkSolve, EachValveKindActsByItsSetting) {
     b.Pipe("P2", "B", "R2", 2000, 12);
     SolveSummary s;
     const Solution x = b.Solve(&s);
-    ASSERT_EQ(s.termination, Termination::Converged) << s.message;
+    ASSERT_EQ(s.termination, Termination::Converged) << s.status.text;
     const ElementId k = b.L("V");
     const double q = x.flow[k];
     switch (c.kind) {
@@ -275,7 +275,7 @@ TEST(NetworkSolve, CheckValveClosesAgainstReverseFlow) {
   b.Pipe("CV", "LOW", "J", 1000, 8).checkValve = true;  // would carry J -> LOW
   SolveSummary s;
   const Solution x = b.Solve(&s);
-  ASSERT_EQ(s.termination, Termination::Converged) << s.message;
+  ASSERT_EQ(s.termination, Termination::Converged) << s.status.text;
   EXPECT_EQ(x.status[b.L("CV")], LinkState::Closed);
   EXPECT_EQ(x.flow[b.L("CV")], 0.0);
   EXPECT_NEAR(x.flow[b.L("P1")], 100, 1e-3);
@@ -293,7 +293,7 @@ TEST(NetworkSolve, PumpDeliversItsCurveOrClosesWhenItCannot) {
     b.Pump("PU", "LOW", "HIGH", {500}, {100});
     SolveSummary s;
     const Solution x = b.Solve(&s);
-    ASSERT_EQ(s.termination, Termination::Converged) << s.message;
+    ASSERT_EQ(s.termination, Termination::Converged) << s.status.text;
     EXPECT_NEAR(x.flow[b.L("PU")], 500, 0.01);
     EXPECT_EQ(x.status[b.L("PU")], LinkState::Open);
   }
@@ -306,7 +306,7 @@ TEST(NetworkSolve, PumpDeliversItsCurveOrClosesWhenItCannot) {
     b.Pipe("P", "J", "HIGH", 500, 12);
     SolveSummary s;
     const Solution x = b.Solve(&s);
-    ASSERT_EQ(s.termination, Termination::Converged) << s.message;
+    ASSERT_EQ(s.termination, Termination::Converged) << s.status.text;
     EXPECT_EQ(x.status[b.L("PU")], LinkState::Xhead);
     EXPECT_EQ(x.flow[b.L("PU")], 0.0);
     // The junction is fed from the high reservoir (and the closed pump passes EPANET's 1e-8
@@ -328,7 +328,7 @@ TEST(NetworkSolve, PressureDrivenDemandFollowsThePressure) {
   b.Pipe("P", "R", "J", 3000, 8);
   SolveSummary s;
   const Solution x = b.Solve(&s);
-  ASSERT_EQ(s.termination, Termination::Converged) << s.message;
+  ASSERT_EQ(s.termination, Termination::Converged) << s.status.text;
   const double p = x.pressure[b.N("J")];
   ASSERT_GT(p, 5);
   ASSERT_LT(p, 40);
@@ -350,9 +350,11 @@ TEST(NetworkSolve, IsolatedJunctionsAreSingularAtANamedNode) {
   SolveSummary s;
   b.Solve(&s);
   EXPECT_EQ(s.termination, Termination::Singular);
-  EXPECT_EQ(s.errorCode, 110);
-  EXPECT_TRUE(s.node == b.N("J1") || s.node == b.N("J2")) << s.node;
-  EXPECT_NE(s.message.find("singular"), std::string::npos);
+  EXPECT_EQ(s.status.code, StatusCode::Singular);
+  EXPECT_EQ(s.status.number, 110);
+  EXPECT_EQ(s.status.place, StatusPlace::Node);
+  EXPECT_TRUE(s.status.node == "J1" || s.status.node == "J2") << s.status.node;
+  EXPECT_NE(s.status.text.find("singular"), std::string::npos);
 }
 
 // The same network in SI units (LPS, m, mm) gives the same answer converted.
@@ -390,7 +392,7 @@ TEST(NetworkSolve, FullTankTakesNoInflow) {
   b.Pipe("P2", "J", "T", 1000, 8);
   SolveSummary s;
   const Solution x = b.Solve(&s);
-  ASSERT_EQ(s.termination, Termination::Converged) << s.message;
+  ASSERT_EQ(s.termination, Termination::Converged) << s.status.text;
   EXPECT_EQ(x.status[b.L("P2")], LinkState::TempClosed);
   EXPECT_EQ(x.flow[b.L("P2")], 0.0);
 }
@@ -415,7 +417,7 @@ TEST(NetworkSolve, SolverSolvesTheShapeAgainAndChecksItsOptions) {
   bad.accuracy = 0;
   solver.Solve(b.net, bad, &s);
   EXPECT_EQ(s.termination, Termination::InvalidNetwork);
-  EXPECT_FALSE(s.message.empty());
+  EXPECT_FALSE(s.status.text.empty());
 }
 
 // An emitter of coefficient K discharges K p^0.5 (p in psi) at its junction's pressure.
@@ -426,7 +428,7 @@ TEST(NetworkSolve, EmitterDischargesByItsCoefficient) {
   b.Pipe("P", "R", "J", 1000, 6);
   SolveSummary s;
   const Solution x = b.Solve(&s);
-  ASSERT_EQ(s.termination, Termination::Converged) << s.message;
+  ASSERT_EQ(s.termination, Termination::Converged) << s.status.text;
   const double p = x.pressure[b.N("J")];
   EXPECT_NEAR(x.flow[b.L("P")], 20 * std::sqrt(p), 0.01);
   EXPECT_NEAR(x.demand[b.N("J")], x.flow[b.L("P")], 1e-3);
@@ -453,7 +455,7 @@ TEST(NetworkSolve, PatternsActAtTheStartPeriodWithTheDemandMultiplier) {
   b.Pipe("P", "R", "J", 1000, 8);
   SolveSummary s;
   const Solution x = b.Solve(&s);
-  ASSERT_EQ(s.termination, Termination::Converged) << s.message;
+  ASSERT_EQ(s.termination, Termination::Converged) << s.status.text;
   EXPECT_NEAR(x.flow[b.L("P")], 100 * 3.0 * 0.5, 1e-6);
   EXPECT_NEAR(x.head[b.N("R")], 120, 1e-9);
   EXPECT_NEAR(x.head[b.N("J")], 120 - HazenWilliamsLoss(150, 1000, 8, 100), 1e-6);
@@ -476,7 +478,7 @@ TEST(NetworkSolve, ControlsActAtTimeZero) {
   b.net.controls.push_back({3, "LINK D CLOSED IF NODE J2 ABOVE 20"});  // psi
   SolveSummary s;
   const Solution x = b.Solve(&s);
-  ASSERT_EQ(s.termination, Termination::Converged) << s.message;
+  ASSERT_EQ(s.termination, Termination::Converged) << s.status.text;
   EXPECT_EQ(x.status[b.L("B")], LinkState::Closed);
   EXPECT_EQ(x.status[b.L("C")], LinkState::Open);
   EXPECT_EQ(x.status[b.L("D")], LinkState::Closed);  // J2 stands above 20 psi on T alone
@@ -502,7 +504,7 @@ TEST(NetworkSolve, TrialLimitEndsAsUnbalancedSays) {
     EXPECT_EQ(s.termination, continues ? Termination::Unbalanced : Termination::IterationLimit);
     EXPECT_EQ(s.iterations, continues ? 2 : 1);
     EXPECT_GT(s.relativeError, b.net.options.accuracy);
-    EXPECT_FALSE(s.message.empty());
+    EXPECT_FALSE(s.status.text.empty());
   }
 }
 
@@ -516,7 +518,8 @@ TEST(NetworkSolve, RefusesWhatEpanetRefuses) {
     SolveSummary s;
     b.Solve(&s);
     EXPECT_EQ(s.termination, Termination::InvalidNetwork);
-    EXPECT_EQ(s.errorCode, 224);
+    EXPECT_EQ(s.status.number, 224);
+    EXPECT_EQ(s.status.code, StatusCode::NetworkFault);
   }
   {
     Builder b;  // a junction on no link
@@ -526,8 +529,8 @@ TEST(NetworkSolve, RefusesWhatEpanetRefuses) {
     b.Pipe("P", "R", "J1", 100, 6);
     SolveSummary s;
     b.Solve(&s);
-    EXPECT_EQ(s.errorCode, 233);
-    EXPECT_EQ(s.node, b.N("LONE"));
+    EXPECT_EQ(s.status.number, 233);
+    EXPECT_EQ(s.status.node, "LONE");
   }
   {
     Builder b;  // an element naming a curve or pattern that is not there (a network built in code)
@@ -536,11 +539,11 @@ TEST(NetworkSolve, RefusesWhatEpanetRefuses) {
     b.Pump("PU", "R", "J", {100}, {50}).headCurve = 7;
     SolveSummary s;
     b.Solve(&s);
-    EXPECT_EQ(s.errorCode, 206);
+    EXPECT_EQ(s.status.number, 206);
     b.net.links[0].headCurve = 0;
     b.net.nodes[0].demands[0].pattern = 3;
     b.Solve(&s);
-    EXPECT_EQ(s.errorCode, 205);
+    EXPECT_EQ(s.status.number, 205);
   }
   {
     Builder b;  // PDA without a pressure range
@@ -552,7 +555,7 @@ TEST(NetworkSolve, RefusesWhatEpanetRefuses) {
     b.Pipe("P", "R", "J", 100, 6);
     SolveSummary s;
     b.Solve(&s);
-    EXPECT_EQ(s.errorCode, 208);
+    EXPECT_EQ(s.status.number, 208);
   }
   {
     Builder b;  // a pump curve that rises
@@ -561,7 +564,7 @@ TEST(NetworkSolve, RefusesWhatEpanetRefuses) {
     b.Pump("PU", "R", "J", {100, 200, 300, 400}, {50, 60, 40, 30});
     SolveSummary s;
     b.Solve(&s);
-    EXPECT_EQ(s.errorCode, 227);
+    EXPECT_EQ(s.status.number, 227);
   }
 }
 
@@ -576,7 +579,7 @@ TEST(NetworkSolve, LeakingPipeLosesItsFavadFlow) {
   p.leakExpansion = 0.1;
   SolveSummary s;
   const Solution x = b.Solve(&s);
-  ASSERT_EQ(s.termination, Termination::Converged) << s.message;
+  ASSERT_EQ(s.termination, Termination::Converged) << s.status.text;
   const double h = x.head[b.N("J")] - 10;
   const double leak = 4.8149766e-6 * (2000 / 100.0) * (2.5 / (0.3048 * 0.3048) + 0.1 / 0.3048 * h) *
                       std::sqrt(h) * kGpmPerCfs;

@@ -146,7 +146,7 @@ TEST(RandomNetworks, EverySolveEndsWithAnOutcomeAndConvergedFiguresAreFinite) {
     const hydraulics::Solution x = hydraulics::Solve(net, {}, &s);
     SCOPED_TRACE("seed " + std::to_string(seed));
     if (s.termination == Termination::InvalidNetwork) {
-      EXPECT_NE(s.errorCode, 0) << s.message;
+      EXPECT_NE(s.status.number, 0) << s.status.text;
       continue;
     }
     ASSERT_EQ(x.head.size(), net.nodes.size());
