@@ -8,14 +8,8 @@
 #include <cholmod.h>
 
 #include "core/hydraulics/blas_on_eigen.h"
+#include "core/hydraulics/serial_openmp.h"
 
-// CHOLMOD parallelises a few copying loops of its numeric factorisation through OpenMP (a team
-// of four, fixed when it was built); the dense updates, nearly all of the work, run on the
-// calling thread either way. The factorisation runs those loops on the calling thread too (no
-// team started, no threads left spinning beside a busy machine's other work), and gives the
-// process's setting back afterwards.
-extern "C" int omp_get_max_active_levels(void);
-extern "C" void omp_set_max_active_levels(int);
 #endif
 
 namespace vorta::hydraulics {
@@ -24,32 +18,30 @@ namespace vorta::hydraulics {
 
 namespace {
 
-// The kernels of blas_on_eigen.cpp, named here so that a static link takes them from the engine
-// for CHOLMOD's calls.
-[[gnu::used]] const void* const kDenseKernels[] = {
-    reinterpret_cast<const void*>(&dgemm_), reinterpret_cast<const void*>(&dsyrk_),
-    reinterpret_cast<const void*>(&dtrsm_), reinterpret_cast<const void*>(&dpotrf_),
-    reinterpret_cast<const void*>(&dgemv_), reinterpret_cast<const void*>(&dtrsv_),
-    reinterpret_cast<const void*>(&zgemm_), reinterpret_cast<const void*>(&zgemv_),
-    reinterpret_cast<const void*>(&zherk_), reinterpret_cast<const void*>(&zpotrf_),
-    reinterpret_cast<const void*>(&ztrsm_), reinterpret_cast<const void*>(&ztrsv_)};
+// The kernels of blas_on_eigen.cpp and the OpenMP entry points of serial_openmp.cpp, named here
+// so that a static link takes them from the engine for CHOLMOD's calls.
+[[gnu::used]] const void* const kEntryPoints[] = {
+    reinterpret_cast<const void*>(&dgemm_),
+    reinterpret_cast<const void*>(&dsyrk_),
+    reinterpret_cast<const void*>(&dtrsm_),
+    reinterpret_cast<const void*>(&dpotrf_),
+    reinterpret_cast<const void*>(&dgemv_),
+    reinterpret_cast<const void*>(&dtrsv_),
+    reinterpret_cast<const void*>(&zgemm_),
+    reinterpret_cast<const void*>(&zgemv_),
+    reinterpret_cast<const void*>(&zherk_),
+    reinterpret_cast<const void*>(&zpotrf_),
+    reinterpret_cast<const void*>(&ztrsm_),
+    reinterpret_cast<const void*>(&ztrsv_),
+    reinterpret_cast<const void*>(&GOMP_parallel),
+    reinterpret_cast<const void*>(&omp_get_num_threads),
+    reinterpret_cast<const void*>(&omp_get_thread_num)};
 
 // Throws for a CHOLMOD status that is neither success nor a matrix that is not positive definite.
 void Check(const cholmod_common& c) {
   if (c.status == CHOLMOD_OUT_OF_MEMORY) throw std::bad_alloc();
   if (c.status < CHOLMOD_OK) throw std::runtime_error("the sparse factorisation failed");
 }
-
-class OnCallingThread {
- public:
-  OnCallingThread() : levels_(omp_get_max_active_levels()) { omp_set_max_active_levels(0); }
-  ~OnCallingThread() { omp_set_max_active_levels(levels_); }
-  OnCallingThread(const OnCallingThread&) = delete;
-  OnCallingThread& operator=(const OnCallingThread&) = delete;
-
- private:
-  int levels_;
-};
 
 }  // namespace
 
@@ -129,10 +121,7 @@ void SupernodalCholesky::Analyse(int n, int* columnStart, int* rows, double* val
 int SupernodalCholesky::FactoriseAndSolve(const std::vector<double>& rhs, std::vector<double>& x) {
   Impl& m = *impl_;
   cholmod_common& c = m.common;
-  {
-    const OnCallingThread serial;
-    cholmod_factorize(&m.matrix, m.factor, &c);
-  }
+  cholmod_factorize(&m.matrix, m.factor, &c);
   if (c.status == CHOLMOD_NOT_POSDEF) return static_cast<int>(m.factor->minor);
   Check(c);
   cholmod_dense b{};
