@@ -21,6 +21,7 @@
 #include "core/files/recovery_files.h"
 #include "platform/exit_status.h"
 #include "platform/printer.h"
+#include "platform/process_memory.h"
 #include "platform/terminal_console.h"
 #include "platform/terminal_text.h"
 #include "shell/headless_run.h"
@@ -174,6 +175,7 @@ int Run(int argc, char** argv) {
 
 // Whatever escapes a front end (memory exhausted, say) is said as a message, not as an abort.
 int main(int argc, char** argv) {
+  vorta::KeepFreedMemory();
   try {
     return Run(argc, argv);
   } catch (const std::exception& e) {

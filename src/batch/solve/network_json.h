@@ -11,6 +11,7 @@
 // double, null where not finite; names are UTF-8 (core of NameText).
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ std::string NetworkJson(const Network& net, const hydraulics::SolveSummary& summ
                         const NetworkFigures& figures,
                         const std::vector<hydraulics::LinkState>& status,
                         const std::vector<std::string>& warnings);
+// The same document written to `out` as it is made, in pieces of 64 KB.
+void WriteNetworkJson(std::ostream& out, const Network& net,
+                      const hydraulics::SolveSummary& summary, const NetworkFigures& figures,
+                      const std::vector<hydraulics::LinkState>& status,
+                      const std::vector<std::string>& warnings);
 
 // The document of a network that was not solved: {"schema": 3, "source": "epanet", "error":
 // TEXT}, with "code" (EPANET's error number) when not 0, "node" when named, and "errors": the

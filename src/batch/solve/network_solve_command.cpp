@@ -176,7 +176,7 @@ ExitStatus RunNetworkSolveCommand(const BatchOptions& options, std::ostream& out
       return o.Fail(ExitUsage, error);
   }
   if (options.json) {
-    out << NetworkJson(net, summary, figures, solution.status, warnings);
+    WriteNetworkJson(out, net, summary, figures, solution.status, warnings);
   } else {
     out << NetworkTable(std::filesystem::path(options.model).filename().string(), net, summary,
                         figures, solution.status);

@@ -518,7 +518,7 @@ Solution HydraulicSolver::Solve(const Network& net, const SolveOptions& options,
   if (!m.Prepare(net, summary)) return {};
   m.ApplyOptions(options);
   m.Start();
-  ApplyStartControls(m.t, m.st.head.data(),
+  ApplyStartControls(net, m.t, m.st.head.data(),
                      {m.st.status.data(), m.st.setting.data(), m.st.flow.data()});
   return m.Iterate(net, options, summary);
 }
@@ -539,6 +539,20 @@ bool HydraulicSolver::StartRun(const Network& net, RunState* state, SolveSummary
   r.emitterFlow = m.st.emitterFlow;
   r.nodeDemand.assign(static_cast<std::size_t>(m.t.nodeCount), 0.0);
   r.systemDemand = 0;
+  r.restartFlow.clear();
+  r.pcvLoss.clear();
+  for (int k = 0; k < m.t.linkCount; ++k) {
+    const LawKind law = m.t.law[k];
+    if (law == LawKind::Pump &&
+        m.t.pumps[m.t.pumpOf[k]].curveKind == PumpCurveKind::ConstantPower) {
+      r.restartFlow.resize(static_cast<std::size_t>(m.t.linkCount), kMissing);
+      r.restartFlow[k] = m.t.pumps[m.t.pumpOf[k]].q0;
+    }
+    if (law == LawKind::Pcv) {
+      r.pcvLoss.resize(static_cast<std::size_t>(m.t.linkCount), 0.0);
+      r.pcvLoss[k] = m.t.resistance[k];
+    }
+  }
   return true;
 }
 
@@ -568,6 +582,8 @@ Solution HydraulicSolver::SolveStep(const Network& net, const SolveOptions& opti
   st.flow = r.flow;
   st.status = r.status;
   st.setting = r.setting;
+  for (int k = 0; k < static_cast<int>(r.pcvLoss.size()); ++k)
+    if (t.law[k] == LawKind::Pcv) t.resistance[k] = r.pcvLoss[k];
   st.emitterFlow = r.emitterFlow;
   st.demandFlow = t.fullDemand;
   st.relaxFactor = 1.0;
@@ -661,8 +677,9 @@ Solution HydraulicSolver::Impl::Iterate(const Network& net, const SolveOptions& 
     ++iter;
   }
 
-  // The junctions' outflows, the fixed-grade nodes' inflows and the figures of the last trial.
-  m.HeadErrors(balance);
+  // The figures of the last trial; the head errors where asked for or where the run failed.
+  const bool convergedInTrials = singularRow < 0 && converged && iter <= t.trials;
+  if (options.headErrors || !convergedInTrials) m.HeadErrors(balance);
   summary.iterations = std::min(iter, maxTrials);
   summary.relativeError = relerr;
   summary.maxHeadError = balance.maxHeadError;
@@ -680,7 +697,7 @@ Solution HydraulicSolver::Impl::Iterate(const Network& net, const SolveOptions& 
                    "the hydraulic equations cannot be solved: the system is singular at node " +
                        net.nodes[node].name,
                    110, node);
-  } else if (converged && iter <= t.trials) {
+  } else if (convergedInTrials) {
     summary.termination = Termination::Converged;
   } else if (t.extraTrials >= 0) {
     summary.termination = Termination::Unbalanced;

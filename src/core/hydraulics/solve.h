@@ -37,6 +37,10 @@ struct SolveOptions {
   // balance by more than this many gpm in the flows each link's law gives at the new heads (to
   // first order: flow + (head difference - law's head loss at the flow) / law's slope).
   std::optional<double> maxImbalance;
+  // SolveSummary::maxHeadError and worstNode of a run that converged: a forward evaluation of
+  // every link's law after the last iteration, made only when asked for (a run that did not
+  // converge gives them always, to say where it failed).
+  bool headErrors = false;
   // Returns true when every set value is usable; otherwise false with the reason in *why.
   bool IsValid(std::string* why) const;
 };
@@ -77,9 +81,9 @@ struct SolveSummary {
   vorta::Status status;
   int iterations = 0;
   double relativeError = 0;     // sum |dq| / sum |q| of the last iteration
-  double maxHeadError = 0;      // ft
+  double maxHeadError = 0;      // ft (SolveOptions::headErrors)
   double maxFlowChange = 0;     // gpm
-  ElementId worstNode = kNone;  // the node of the largest head error
+  ElementId worstNode = kNone;  // the node of the largest head error (SolveOptions::headErrors)
   // With SolveOptions::maxImbalance: the largest junction imbalance of the last iteration [gpm]
   // and its junction.
   double maxImbalance = 0;

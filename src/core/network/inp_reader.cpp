@@ -111,6 +111,16 @@ class Reader {
     InpSection section = InpSection::None;
     std::size_t counts[static_cast<std::size_t>(InpSection::None) + 1] = {};
     while (lines.Next(line)) {
+      // Outside [PATTERNS] and [CURVES] a line is only counted: its words are not needed unless
+      // it may be a header (or starts with a quoted word, which may be one).
+      std::size_t lead = 0;
+      while (lead < line.size() && (line[lead] == ' ' || line[lead] == '\t')) ++lead;
+      if (lead == line.size() || line[lead] == ';') continue;
+      if (line[lead] != '[' && line[lead] != '"' && section != InpSection::Patterns &&
+          section != InpSection::Curves) {
+        ++counts[static_cast<std::size_t>(section)];
+        continue;
+      }
       SplitInpLine(line, w);
       if (w.count == 0) continue;
       const std::string_view first = w.word[0];
@@ -141,7 +151,9 @@ class Reader {
       }
     }
     auto count = [&](InpSection s) { return counts[static_cast<std::size_t>(s)]; };
-    junctions_.reserve(count(InpSection::Junctions));
+    // The junctions' table becomes the network's nodes, the reservoirs and tanks after them.
+    junctions_.reserve(count(InpSection::Junctions) + count(InpSection::Reservoirs) +
+                       count(InpSection::Tanks));
     fixedGrade_.reserve(count(InpSection::Reservoirs) + count(InpSection::Tanks));
     nodeIds_.reserve(count(InpSection::Junctions) + count(InpSection::Reservoirs) +
                      count(InpSection::Tanks));
@@ -270,31 +282,27 @@ class Reader {
 
   // EPANET's addnodeID: false (and the fault given) for an ID already used or too long.
   bool NewNodeId(bool fixedGrade) {
-    const std::string_view id = W(0);
-    if (nodeIds_.contains(id)) {
-      Error(DuplicateId, 0);
-      return false;
-    }
-    if (id.size() > static_cast<std::size_t>(kMaxElementName)) {
-      Error(InvalidId, 0, " (longer than 31 characters)");
-      return false;
-    }
     const std::size_t index = fixedGrade ? kFixedGradeBase + fixedGrade_.size() : junctions_.size();
-    nodeIds_.emplace(std::string(id), static_cast<ElementId>(index));
-    return true;
+    return NewId(nodeIds_, static_cast<ElementId>(index));
   }
 
-  bool NewLinkId() {
+  bool NewLinkId() { return NewId(linkIds_, static_cast<ElementId>(net_.links.size())); }
+
+  // The line's ID entered in `ids` as `index` (one lookup of the name); false, with the fault
+  // given, when it is already there (EPANET's 215) or longer than EPANET allows.
+  bool NewId(NameMap& ids, ElementId index) {
     const std::string_view id = W(0);
-    if (linkIds_.contains(id)) {
+    if (id.size() > static_cast<std::size_t>(kMaxElementName)) {
+      if (ids.contains(id))
+        Error(DuplicateId, 0);
+      else
+        Error(InvalidId, 0, " (longer than 31 characters)");
+      return false;
+    }
+    if (!ids.try_emplace(std::string(id), index).second) {
       Error(DuplicateId, 0);
       return false;
     }
-    if (id.size() > static_cast<std::size_t>(kMaxElementName)) {
-      Error(InvalidId, 0, " (longer than 31 characters)");
-      return false;
-    }
-    linkIds_.emplace(std::string(id), static_cast<ElementId>(net_.links.size()));
     return true;
   }
 
@@ -319,7 +327,7 @@ class Reader {
   // [JUNCTIONS] id elevation (demand) (pattern)
   void Junction() {
     if (!NewNodeId(false)) return;
-    NetworkNode node;
+    NetworkNode& node = junctions_.emplace_back();
     node.name = std::string(W(0));
     node.kind = NodeKind::Junction;
     node.comment = Comment();
@@ -334,7 +342,6 @@ class Reader {
     }
     node.elevation = el;
     node.demands.push_back({d, p, ""});
-    junctions_.push_back(std::move(node));
     junctionLine_.push_back(line_);
     demandsReplaced_.push_back(false);
     if (fault) Error(fault, word);
@@ -436,15 +443,14 @@ class Reader {
   }
 
   Link& NewLink(LinkKind kind, NodeRef from, NodeRef to) {
-    Link link;
+    Link& link = net_.links.emplace_back();
     link.name = std::string(W(0));
     link.kind = kind;
     link.comment = Comment();
-    net_.links.push_back(std::move(link));
     linkFrom_.push_back(from);
     linkTo_.push_back(to);
     linkLine_.push_back(line_);
-    return net_.links.back();
+    return link;
   }
 
   // [PIPES] id node1 node2 (length) (diameter) (roughness) (minor loss) (status)
@@ -1406,11 +1412,10 @@ class Reader {
 
   void Finish() {
     // Junctions first, then reservoirs and tanks, each in file order.
-    net_.nodes.clear();
-    net_.nodes.reserve(junctions_.size() + fixedGrade_.size());
-    for (NetworkNode& n : junctions_) net_.nodes.push_back(std::move(n));
-    for (NetworkNode& n : fixedGrade_) net_.nodes.push_back(std::move(n));
     const auto base = static_cast<ElementId>(junctions_.size());
+    net_.nodes = std::move(junctions_);
+    net_.nodes.reserve(net_.nodes.size() + fixedGrade_.size());
+    for (NetworkNode& n : fixedGrade_) net_.nodes.push_back(std::move(n));
     auto id = [base](NodeRef r) { return r.fixedGrade ? base + r.index : r.index; };
     for (std::size_t k = 0; k < net_.links.size(); ++k) {
       net_.links[k].from = id(linkFrom_[k]);

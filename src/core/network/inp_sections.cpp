@@ -1,6 +1,7 @@
 #include "core/network/inp_sections.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace vorta {
 namespace {
@@ -78,8 +79,14 @@ bool InpLineCursor::Next(std::string_view& line) {
   if (pos_ >= text_.size()) return false;
   const char* base = text_.data();
   const std::size_t size = text_.size();
-  std::size_t end = pos_;
-  while (end < size && base[end] != '\n' && base[end] != '\r') ++end;
+  // The line ends at the first LF or CR: the next LF (kept from line to line, so that a file of
+  // CR line ends is not searched to its end for each line), then a CR before it.
+  if (nextLf_ == kUnknown || nextLf_ < pos_) {
+    const void* lf = std::memchr(base + pos_, '\n', size - pos_);
+    nextLf_ = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - base) : size;
+  }
+  const void* cr = std::memchr(base + pos_, '\r', nextLf_ - pos_);
+  std::size_t end = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - base) : nextLf_;
   line = text_.substr(pos_, end - pos_);
   if (end < size && base[end] == '\r' && end + 1 < size && base[end + 1] == '\n') ++end;
   pos_ = std::min(size, end + 1);

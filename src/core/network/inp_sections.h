@@ -82,8 +82,10 @@ class InpLineCursor {
   std::size_t Offset() const { return pos_; }  // where the next line starts
 
  private:
+  static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
   std::string_view text_;
   std::size_t pos_ = 0;
+  std::size_t nextLf_ = kUnknown;  // where the next LF is (the text's size when none is left)
   long number_ = 0;
 };
 

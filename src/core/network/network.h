@@ -230,10 +230,15 @@ struct KeptLine {
 };
 
 // A lookup of element ids by name that is searched by a string_view without making a string.
+// The hash is FNV-1a, inline: names are short. Its call is not declared noexcept on purpose: the
+// standard library then keeps each entry's hash beside it, so that a search compares hashes
+// before names and walks a bucket without hashing the names it passes.
 struct NameHash {
   using is_transparent = void;
-  std::size_t operator()(std::string_view s) const noexcept {
-    return std::hash<std::string_view>{}(s);
+  std::size_t operator()(std::string_view s) const {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<std::size_t>(h);
   }
 };
 using NameIndex = std::unordered_map<std::string, ElementId, NameHash, std::equal_to<>>;
