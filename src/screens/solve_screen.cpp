@@ -11,7 +11,7 @@
 #include "app/app.h"
 #include "ui/menu.h"
 #include "core/solver/run_solve.h"
-#include "core/solver/solve_setup.h"
+#include "core/solver/solve_compiled.h"
 #include "ui/field_editor.h"
 #include "ui/color_roles.h"
 #include "ui/window_places.h"
@@ -30,14 +30,15 @@ const std::string ToleranceExitKeys{KeyUp, KeyDown, KeyEnter, KeyEsc};
   return true;
 }
 
-// A message on row 2 (centred, or from `column`), the bottom prompt, any key, window closed.
-void ShowProblemAndClose(App& app, const SolveProblem& problem) {
+// Why the solve cannot start on row 2 (centred; one about a node, "NO DATA FOR NODE " and its
+// name, from column 6), a value it names on row 3, the bottom prompt, any key, window closed.
+void ShowProblemAndClose(App& app, const Status& problem) {
   WindowKit& w = app.windows;
   w.ClearWindow();
-  if (problem.column == 0)
-    w.PrintCentered(2, problem.text);
+  if (problem.place == StatusPlace::Node)
+    w.PrintAt(2, 6, problem.text);
   else
-    w.PrintAt(2, problem.column, problem.text);
+    w.PrintCentered(2, problem.text);
   if (!problem.detail.empty()) w.PrintCentered(3, problem.detail);
   w.WindowTitle(5, color::PaneTitle, " Press Any Key to Continue ");
   WaitKey(app.keyboard);
@@ -80,10 +81,29 @@ void ShowPhase(App& app, IterationPhase phase) {
   }
 }
 
-// The solve window's view of a run: the step lines, the halt key and the flowrate error.
+// The solve window's view of a run: the start, the tolerance asked before the first iteration,
+// the step lines, the halt key and the flowrate error.
 class SolveWindowObserver : public SolveObserver {
  public:
   explicit SolveWindowObserver(App& app) : app_(app) {}
+
+  void Initialising() override {
+    app_.windows.PrintCentered(2, "INITIALIZING VARIABLES");
+    app_.solver.HasResults = false;  // the tables get the start values now
+  }
+
+  void Initialised(SolveOptions& options) override {
+    WindowKit& w = app_.windows;
+    w.ClearWindow();
+    w.PrintAt(2, 2, "Enter Flowrate Error");
+    w.PrintAt(3, 2, "Tolerance...........");
+    EditTolerance(app_, 8);
+    const std::string blanks(38, ' ');
+    w.PrintAt(2, 1, blanks);
+    w.PrintAt(3, 1, blanks);
+    options.tolerance = app_.solver.FlowTolerance;
+    app_.ui.SolveActive = 1;
+  }
 
   void Phase(IterationPhase phase) override { ShowPhase(app_, phase); }
 
@@ -105,22 +125,28 @@ class SolveWindowObserver : public SolveObserver {
   App& app_;
 };
 
-// Iterates until the stop rule or the halt key ends the run (true), or until a singular system
-// or a failed calculation has been reported and the window closed (false).
-bool Iterate(App& app) {
+// Solves through the one solve entry: from the start (the checks, the start values and the
+// tolerance asked) or, with `resume`, on from the current flows. True when the stop rule or the
+// halt key ended the run; false when the solve could not start, or a singular system or a failed
+// calculation has been reported, and the window is closed.
+bool Iterate(App& app, bool resume) {
   WindowKit& w = app.windows;
   SolveWindowObserver observer(app);
-  const SolveSummary summary =
-      RunSolve(app.model, app.net, app.solver, {.tolerance = app.solver.FlowTolerance}, &observer);
+  const SolveResult run = SolveCompiledModel(
+      app.model, app.net, app.solver,
+      {.tolerance = app.solver.FlowTolerance, .resume = resume, .userHalts = true}, &observer);
+  if (!run.iterated) {
+    ShowProblemAndClose(app, run.status);
+    return false;
+  }
   app.solver.HasResults =
-      summary.outcome != SolveOutcome::Singular && summary.outcome != SolveOutcome::Invalid;
+      run.status.code != StatusCode::Singular && run.status.code != StatusCode::Invalid;
   if (app.solver.HasResults) return true;
-  const SolveMessage message = SolveOutcomeMessage(summary, app.model, app.net);
   w.ClearWindow();
-  w.PrintCentered(2, message.text);
+  w.PrintCentered(2, run.status.text);
   // A singular system is shown alone; a failed calculation names its item or node.
-  if (summary.outcome == SolveOutcome::Invalid) {
-    w.PrintCentered(3, message.where);
+  if (run.status.code == StatusCode::Invalid) {
+    w.PrintCentered(3, StatusWhere(run.status));
     w.WindowTitle(5, color::PaneTitle, " Press Any Key to Continue ");
   }
   WaitKey(app.keyboard);
@@ -203,33 +229,12 @@ constexpr SolutionMenuItem kSolutionMenuItems[] = {
 
 void SolveModel(App& app) {
   WindowKit& w = app.windows;
-  SolverState& s = app.solver;
   if (!OpenSolveWindow(app)) return;
-  if (std::optional<SolveProblem> p = CheckSolveReady(app.model, app.net)) {
-    ShowProblemAndClose(app, *p);
-    return;
-  }
-  w.PrintCentered(2, "INITIALIZING VARIABLES");
-  s.HasResults = false;  // the tables get the start values now
-  if (std::optional<SolveProblem> p = InitialiseSolve(app.model, app.net, s)) {
-    ShowProblemAndClose(app, *p);
-    return;
-  }
-
-  w.ClearWindow();
-  w.PrintAt(2, 2, "Enter Flowrate Error");
-  w.PrintAt(3, 2, "Tolerance...........");
-  EditTolerance(app, 8);
-  const std::string blanks(38, ' ');
-  w.PrintAt(2, 1, blanks);
-  w.PrintAt(3, 1, blanks);
-
-  s.IterationCount = 0;
-  app.ui.SolveActive = 1;
-  bool iterate = true;
+  bool iterate = true, resume = false;
   for (;;) {
-    if (iterate && !Iterate(app)) return;
+    if (iterate && !Iterate(app, resume)) return;
     iterate = false;
+    resume = true;
     ShowEndOfRun(app);
     if (!w.OpenWindow({.place = {.row = 10, .col = 1, .height = 6, .width = 40},
                        .attr = color::Pane,

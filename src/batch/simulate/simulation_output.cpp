@@ -6,6 +6,7 @@
 #include <limits>
 #include <ostream>
 #include <sstream>
+#include <system_error>
 #include <type_traits>
 
 namespace vorta {
@@ -17,8 +18,10 @@ using hydraulics::LinkState;
 constexpr double kMetresPerFoot = 0.3048;
 constexpr double kKpaPerPsi = 6.894757;
 constexpr double kGpmPerLps = 15.850323;
+constexpr std::size_t kBufferBytes = 1 << 16;  // the output written in pieces of about this
+constexpr std::size_t kFramesAtOnce = 8;        // report times handed to the formatting at once
 
-// A document built in memory: numbers written straight into it, the whole written at once.
+// Text built in memory, numbers formatted straight into it; a long document goes out in pieces.
 struct Num {
   explicit Num(double v) : value(v) {}  // Num(x): clang 14 has no parenthesised aggregates
   double value;
@@ -43,14 +46,25 @@ struct Text {
     s.append(buffer, end);
     return *this;
   }
-  Text& operator<<(Num n) {
-    if (!std::isfinite(n.value)) return *this << "null";
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, n.value);
-    s.append(buffer, end);
-    return *this;
-  }
+  Text& operator<<(Num n);
 };
+
+// A number as JSON and CSV give it: the shortest text that reads back to the same double, null
+// where it is not finite.
+void AppendNumber(std::string& s, double v) {
+  if (!std::isfinite(v)) {
+    s.append("null");
+    return;
+  }
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  s.append(buffer, end);
+}
+
+Text& Text::operator<<(Num n) {
+  AppendNumber(s, n.value);
+  return *this;
+}
 
 // A name of the file as a JSON string: valid UTF-8 kept, any other byte read as Latin-1.
 std::string JsonName(std::string_view name) {
@@ -152,12 +166,12 @@ struct Figure {
   double factor;
 };
 
-std::vector<Figure> Figures(const SimulationReport& r, const Units& u) {
+std::vector<Figure> Figures(const SeriesChoice& series, const Units& u) {
   std::vector<Figure> f;
-  if (r.series.head) f.push_back({"head", true, u.head});
-  if (r.series.pressure) f.push_back({"pressure", true, u.pressure});
-  if (r.series.demand) f.push_back({"demand", true, u.flow});
-  if (r.series.flow) f.push_back({"flow", false, u.flow});
+  if (series.head) f.push_back({"head", true, u.head});
+  if (series.pressure) f.push_back({"pressure", true, u.pressure});
+  if (series.demand) f.push_back({"demand", true, u.flow});
+  if (series.flow) f.push_back({"flow", false, u.flow});
   return f;
 }
 
@@ -174,6 +188,25 @@ std::string Clock(long seconds) {
   std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60,
                 seconds % 60);
   return text;
+}
+
+// Writes the text so far to the output and empties it.
+void Emit(std::ostream& out, Text& t) {
+  out.write(t.s.data(), static_cast<std::streamsize>(t.s.size()));
+  t.s.clear();
+}
+
+// Writes the texts of elements 0 .. count-1, each made by write(i, text), to the output through
+// a buffer of kBufferBytes.
+template <typename Write>
+void WriteParts(std::ostream& out, std::size_t count, const Write& write) {
+  Text t;
+  t.s.reserve(kBufferBytes + 4096);
+  for (std::size_t i = 0; i < count; ++i) {
+    write(i, t);
+    if (t.s.size() >= kBufferBytes) Emit(out, t);
+  }
+  Emit(out, t);
 }
 
 }  // namespace
@@ -274,54 +307,149 @@ void WriteSimulationSummary(const SimulationReport& r, std::ostream& out) {
   }
 }
 
-void WriteSimulationJson(const SimulationReport& r, std::ostream& out) {
+SeriesTexts::SeriesTexts(const Network& net, bool si, SeriesChoice series,
+                         std::size_t expectedTimes) {
+  const Units u = UnitsOf(si);
+  for (const Figure& f : Figures(series, u)) {
+    if (!f.node) continue;
+    nodeFigure_.push_back(f.name);
+    nodeFactor_.push_back(f.factor);
+  }
+  flowFactor_ = u.flow;
+  flowWanted_ = series.flow;
+  const std::size_t reserve = 20 * expectedTimes;  // most numbers have 15 to 17 digits
+  node_.assign(nodeFigure_.size(), std::vector<std::string>(net.nodes.size()));
+  for (auto& texts : node_)
+    for (std::string& text : texts) text.reserve(reserve);
+  flow_.assign(flowWanted_ ? net.links.size() : 0, std::string());
+  for (std::string& text : flow_) text.reserve(reserve);
+  try {
+    worker_ = std::thread([this] { Work(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: each report time is formatted as it is handed over.
+  }
+}
+
+SeriesTexts::~SeriesTexts() { Finish(); }
+
+void SeriesTexts::Add(const hydraulics::SimulationResult& result) {
+  if (result.times.empty()) return;
+  Frame frame;
+  frame.index = result.times.size() - 1;
+  for (const char* name : nodeFigure_) frame.node.push_back(SeriesOf(result, name).back());
+  if (flowWanted_) frame.flow = result.flow.back();
+  if (!worker_.joinable()) {
+    Format(frame);
+    return;
+  }
+  // The worker woken for every kFramesAtOnce report times, not for each.
+  bool wake = false;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    pending_.push_back(std::move(frame));
+    wake = pending_.size() >= kFramesAtOnce;
+  }
+  if (wake) ready_.notify_one();
+}
+
+void SeriesTexts::Finish() {
+  if (!worker_.joinable()) return;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    done_ = true;
+  }
+  ready_.notify_one();
+  worker_.join();
+}
+
+void SeriesTexts::Work() {
+  std::vector<Frame> frames;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      ready_.wait(lock, [this] { return done_ || pending_.size() >= kFramesAtOnce; });
+      if (pending_.empty()) return;
+      frames.swap(pending_);
+    }
+    for (const Frame& frame : frames) Format(frame);
+    frames.clear();
+  }
+}
+
+void SeriesTexts::Format(const Frame& frame) {
+  const char* separator = frame.index ? ", " : "";
+  for (std::size_t f = 0; f < node_.size(); ++f)
+    for (std::size_t i = 0; i < node_[f].size(); ++i) {
+      node_[f][i].append(separator);
+      AppendNumber(node_[f][i], frame.node[f][i] * nodeFactor_[f]);
+    }
+  for (std::size_t k = 0; k < flow_.size(); ++k) {
+    flow_[k].append(separator);
+    AppendNumber(flow_[k], frame.flow[k] * flowFactor_);
+  }
+  times_ = frame.index + 1;
+}
+
+void WriteSimulationJson(const SimulationReport& r, std::ostream& out, const SeriesTexts* texts) {
   const Units u = UnitsOf(r.si);
   const hydraulics::SimulationResult& res = r.result;
   const Network& net = r.net;
+  const std::size_t times = res.times.size();
+  if (texts && texts->Times() != times) texts = nullptr;
   Text t;
-  t.s.reserve(64 * (net.nodes.size() + net.links.size()) * (res.times.size() + 1));
   t << "{\"schema\": 3, \"source\": \"epanet\", \"units\": {\"head\": \"" << u.headName
     << "\", \"elevation\": \"" << u.headName << "\", \"pressure\": \"" << u.pressureName
     << "\", \"demand\": \"" << u.flowName << "\", \"flow\": \"" << u.flowName
     << "\", \"time\": \"s\", \"energy\": \"kWh\", \"power\": \"kW\"}, \"converged\": "
     << (r.summary.unbalanced.empty() ? "true" : "false") << ", \"times\": [";
-  for (std::size_t ti = 0; ti < res.times.size(); ++ti) t << (ti ? ", " : "") << res.times[ti];
+  for (std::size_t ti = 0; ti < times; ++ti) t << (ti ? ", " : "") << res.times[ti];
   t << "],\n\"nodes\": [";
-  const std::vector<Figure> figures = Figures(r, u);
-  for (std::size_t i = 0; i < net.nodes.size(); ++i) {
-    t << (i ? ",\n" : "\n") << "{\"name\": " << JsonName(net.nodes[i].name) << ", \"kind\": \""
-      << NodeKindName(net.nodes[i].kind) << "\"";
+  Emit(out, t);
+  const std::vector<Figure> figures = Figures(r.series, u);
+  WriteParts(out, net.nodes.size(), [&](std::size_t i, Text& part) {
+    part << (i ? ",\n" : "\n") << "{\"name\": " << JsonName(net.nodes[i].name) << ", \"kind\": \""
+         << NodeKindName(net.nodes[i].kind) << "\"";
+    std::size_t nodeFigure = 0;
     for (const Figure& f : figures) {
       if (!f.node) continue;
-      t << ", \"" << f.name << "\": [";
-      const auto& series = SeriesOf(res, f.name);
-      for (std::size_t ti = 0; ti < series.size(); ++ti)
-        t << (ti ? ", " : "") << Num(series[ti][i] * f.factor);
-      t << "]";
+      part << ", \"" << f.name << "\": [";
+      if (texts) {
+        part << texts->Node(nodeFigure++, i);
+      } else {
+        const auto& series = SeriesOf(res, f.name);
+        for (std::size_t ti = 0; ti < series.size(); ++ti)
+          part << (ti ? ", " : "") << Num(series[ti][i] * f.factor);
+      }
+      part << "]";
     }
-    t << "}";
-  }
+    part << "}";
+  });
   t << "],\n\"items\": [";
-  for (std::size_t k = 0; k < net.links.size(); ++k) {
+  Emit(out, t);
+  WriteParts(out, net.links.size(), [&](std::size_t k, Text& part) {
     const Link& l = net.links[k];
-    t << (k ? ",\n" : "\n") << "{\"name\": " << JsonName(l.name) << ", \"kind\": \""
-      << LinkKindName(l) << "\", \"up\": " << JsonName(net.nodes[l.from].name)
-      << ", \"dn\": " << JsonName(net.nodes[l.to].name);
+    part << (k ? ",\n" : "\n") << "{\"name\": " << JsonName(l.name) << ", \"kind\": \""
+         << LinkKindName(l) << "\", \"up\": " << JsonName(net.nodes[l.from].name)
+         << ", \"dn\": " << JsonName(net.nodes[l.to].name);
     for (const Figure& f : figures) {
       if (f.node) continue;
-      t << ", \"" << f.name << "\": [";
-      for (std::size_t ti = 0; ti < res.flow.size(); ++ti)
-        t << (ti ? ", " : "") << Num(res.flow[ti][k] * f.factor);
-      t << "]";
+      part << ", \"" << f.name << "\": [";
+      if (texts) {
+        part << texts->Flow(k);
+      } else {
+        for (std::size_t ti = 0; ti < res.flow.size(); ++ti)
+          part << (ti ? ", " : "") << Num(res.flow[ti][k] * f.factor);
+      }
+      part << "]";
     }
     if (r.series.status) {
-      t << ", \"status\": [";
+      part << ", \"status\": [";
       for (std::size_t ti = 0; ti < res.status.size(); ++ti)
-        t << (ti ? ", " : "") << "\"" << StateName(res.status[ti][k]) << "\"";
-      t << "]";
+        part << (ti ? ", " : "") << "\"" << StateName(res.status[ti][k]) << "\"";
+      part << "]";
     }
-    t << "}";
-  }
+    part << "}";
+  });
   t << "],\n\"energy\": [";
   for (std::size_t j = 0; j < res.energy.size(); ++j) {
     const hydraulics::PumpEnergy& e = res.energy[j];
@@ -347,7 +475,7 @@ void WriteSimulationJson(const SimulationReport& r, std::ostream& out) {
       << ", \"relative_error\": " << Num(s.relativeError) << "}";
   }
   t << "]}\n";
-  out.write(t.s.data(), static_cast<std::streamsize>(t.s.size()));
+  Emit(out, t);
 }
 
 std::vector<std::pair<std::string, std::string>> SimulationCsvFiles(const SimulationReport& r,
@@ -356,29 +484,33 @@ std::vector<std::pair<std::string, std::string>> SimulationCsvFiles(const Simula
   const hydraulics::SimulationResult& res = r.result;
   const Network& net = r.net;
   std::vector<std::pair<std::string, std::string>> files;
-  const std::vector<Figure> figures = Figures(r, u);
+  const std::vector<Figure> figures = Figures(r.series, u);
+  std::vector<std::string> nodeNames, linkNames;
+  for (const NetworkNode& n : net.nodes) nodeNames.push_back(CsvName(n.name));
+  for (const Link& l : net.links) linkNames.push_back(CsvName(l.name));
+
+  // The long form: a row per report time, figure and element.
   Text longForm;
   longForm << "time,element,figure,value\n";
   for (std::size_t t = 0; t < res.times.size(); ++t)
     for (const Figure& f : figures) {
       const auto& series = SeriesOf(res, f.name);
-      const std::size_t count = f.node ? net.nodes.size() : net.links.size();
-      for (std::size_t i = 0; i < count; ++i)
-        longForm << res.times[t] << ',' << CsvName(f.node ? net.nodes[i].name : net.links[i].name)
-                 << ',' << f.name << ',' << Num(series[t][i] * f.factor) << '\n';
+      const std::vector<std::string>& names = f.node ? nodeNames : linkNames;
+      for (std::size_t i = 0; i < names.size(); ++i)
+        longForm << res.times[t] << ',' << names[i] << ',' << f.name << ','
+                 << Num(series[t][i] * f.factor) << '\n';
     }
   files.push_back({prefix + "-series.csv", std::move(longForm.s)});
   for (const Figure& f : figures) {
     Text wide;
-    const std::size_t count = f.node ? net.nodes.size() : net.links.size();
+    const std::vector<std::string>& names = f.node ? nodeNames : linkNames;
     wide << "time";
-    for (std::size_t i = 0; i < count; ++i)
-      wide << ',' << CsvName(f.node ? net.nodes[i].name : net.links[i].name);
+    for (const std::string& name : names) wide << ',' << name;
     wide << '\n';
     const auto& series = SeriesOf(res, f.name);
     for (std::size_t t = 0; t < res.times.size(); ++t) {
       wide << res.times[t];
-      for (std::size_t i = 0; i < count; ++i) wide << ',' << Num(series[t][i] * f.factor);
+      for (std::size_t i = 0; i < names.size(); ++i) wide << ',' << Num(series[t][i] * f.factor);
       wide << '\n';
     }
     files.push_back({prefix + "-" + f.name + ".csv", std::move(wide.s)});

@@ -55,6 +55,21 @@ double SettingFromFile(const Run& run, ElementId k, double setting) {
   }
 }
 
+// EPANET's resetpumpflow(): a constant-power pump that is reopened restarts from its design
+// flow.
+void ResetPumpFlow(Run& run, ElementId k) {
+  const std::size_t i = static_cast<std::size_t>(k);
+  if (i < run.state.restartFlow.size() && run.state.restartFlow[i] != kMissing)
+    run.state.flow[i] = run.state.restartFlow[i];
+}
+
+// A PCV given a new setting (percent open, or kMissing) takes the loss coefficient of it.
+void SetPcvLoss(Run& run, ElementId k, double setting) {
+  const Link& link = run.net.links[static_cast<std::size_t>(k)];
+  if (link.kind == LinkKind::Valve && link.valveKind == ValveKind::PCV)
+    run.state.pcvLoss[static_cast<std::size_t>(k)] = PcvLossAt(run.net, k, setting);
+}
+
 // EPANET's setlinkstatus(): open (true) or close a link.
 void SetLinkStatus(Run& run, ElementId k, bool open) {
   const Link& link = run.net.links[static_cast<std::size_t>(k)];
@@ -62,7 +77,10 @@ void SetLinkStatus(Run& run, ElementId k, bool open) {
   const bool isValve = link.kind == LinkKind::Valve;
   const bool isGpv = isValve && link.valveKind == ValveKind::GPV;
   if (open) {
-    if (link.kind == LinkKind::Pump) { run.state.setting[i] = 1.0; }
+    if (link.kind == LinkKind::Pump) {
+      run.state.setting[i] = 1.0;
+      if (run.state.status[i] == Status::Closed) ResetPumpFlow(run, k);
+    }
     if (isValve && !isGpv) run.state.setting[i] = kMissing;
     run.state.status[i] = Status::Open;
   } else {
@@ -79,13 +97,17 @@ void SetLinkSetting(Run& run, ElementId k, double value) {
   Status& s = run.state.status[i];
   if (link.kind == LinkKind::Pump) {
     run.state.setting[i] = value;
-    if (value > 0 && IsClosed(s)) s = Status::Open;
+    if (value > 0 && IsClosed(s)) {
+      ResetPumpFlow(run, k);
+      s = Status::Open;
+    }
     if (value == 0 && !IsClosed(s)) s = Status::Closed;
   } else if (link.kind == LinkKind::Valve && link.valveKind == ValveKind::FCV) {
     run.state.setting[i] = value;
     s = Status::Active;
   } else {
     if (run.state.setting[i] == kMissing && IsClosed(s)) s = Status::Open;
+    SetPcvLoss(run, k, value);
     run.state.setting[i] = value;
   }
 }
@@ -161,12 +183,15 @@ void ApplyControls(Run& run) {
     double k2 = k1;
     if (link.kind != LinkKind::Pipe)
       k2 = c.hasSetting ? SettingFromFile(run, c.link, c.setting) : kMissing;
+    if (link.kind == LinkKind::Pump && s1 == ControlStatus::Closed && s2 == ControlStatus::Open)
+      ResetPumpFlow(run, c.link);
     if (s1 != s2 || k1 != k2) {
       const Status before = run.state.status[k];
       run.state.status[k] = s2 == ControlStatus::Closed   ? Status::Closed
                             : s2 == ControlStatus::Active ? Status::Active
                                                           : Status::Open;
       run.state.setting[k] = k2;
+      SetPcvLoss(run, c.link, k2);
       Record(run, c.link, before, "control at line " + std::to_string(c.line));
     }
   }
@@ -414,8 +439,10 @@ SimulationResult Simulate(const Network& net, const SimulationOptions& options,
       sum.termination = step.termination;
     }
     if (run.state.time >= run.reportStart &&
-        (run.state.time - run.reportStart) % run.reportStep == 0)
+        (run.state.time - run.reportStart) % run.reportStep == 0) {
       KeepReport(run, s);
+      if (options.onReport) options.onReport(run.result);
+    }
     run.energy.Measure(net, run.state);
     // An unbalanced step with UNBALANCED STOP ends the run there, as EPANET's Haltflag does.
     const bool halt = unbalanced && !net.options.unbalancedContinue;

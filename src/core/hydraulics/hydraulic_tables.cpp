@@ -188,6 +188,13 @@ double PcvLossCoefficient(const Network& net, const Link& link, double fullyOpen
   return std::min(fullyOpen / (kvr * kvr), kCbig);
 }
 
+double PcvLossAt(const Network& net, ElementId k, double percent) {
+  if (percent == kMissing) return 0.0;
+  const Link& l = net.links[static_cast<std::size_t>(k)];
+  const double d = l.diameter / FactorsOf(net.options).diameter;
+  return PcvLossCoefficient(net, l, 0.02517 * l.minorLoss / (d * d) / (d * d), percent);
+}
+
 double MultiplierAt(const Network& net, ElementId pattern, long period) {
   if (pattern == kNone || pattern >= static_cast<ElementId>(net.patterns.size())) return 1.0;
   const std::vector<double>& m = net.patterns[pattern].multipliers;

@@ -161,6 +161,10 @@ void SetPatternPeriod(const Network& net, long time, HydraulicTables* tables);
 // curve).
 double PcvLossCoefficient(const Network& net, const Link& link, double fullyOpen, double percent);
 
+// The loss coefficient of PCV `k` of `net` at `percent` open (kMissing: none in force, 0), as a
+// control or rule that gives it that setting makes it.
+double PcvLossAt(const Network& net, ElementId k, double percent);
+
 // The multiplier of `pattern` in pattern period `period` (1 without a pattern).
 double MultiplierAt(const Network& net, ElementId pattern, long period);
 

@@ -24,6 +24,8 @@ void SortFew(int* first, int* last) {
 
 using Matrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
 
+constexpr int kMostKnownEntries = 1 << 22;  // entries of L whose row patterns are kept
+
 // Eigen's LDL^T of a matrix whose upper triangle is already in its fill-reducing order. Eigen
 // factorises such a matrix in place; its analysis, though, copies it once more on the way to the
 // symbolic factorisation, which this analysis skips.
@@ -35,6 +37,9 @@ class PreorderedLdlt
     this->m_P.resize(0);
     this->analyzePattern_preordered(upper, true);
   }
+  const Eigen::VectorXi& EliminationTree() const { return this->m_parent; }
+  // L's column starts, by the analysis's count of each column.
+  const int* ColumnStarts() const { return this->m_matrix.outerIndexPtr(); }
 };
 
 }  // namespace
@@ -44,10 +49,62 @@ struct NodeSystem::Factor {
   // then reads it in place (natural ordering, no permuted copy).
   Matrix matrix;
   PreorderedLdlt ldlt;
+  // Up to kMostKnownEntries entries of L: L D L^T computed as Eigen's SimplicialLDLT computes
+  // it (the same operations in the same order, so the same bits), with the pattern of each row
+  // of L found once by the analysis instead of in every factorisation. Row k's entries, in the
+  // order of elimination, are rowColumn[rowStart[k] ..] (the column i of L, whose entries so
+  // far are lStart[i] .. rowSlot - 1) with rowSlot (where L(k, i) is kept). A larger factor
+  // (8 more bytes an entry here) is left to Eigen's own factorisation.
+  bool rowsKnown = false;
+  std::vector<int> lStart, lRow, rowStart, rowColumn, rowSlot;
+  std::vector<double> l, d, y;
   Eigen::Map<Eigen::VectorXd> Rhs(std::vector<double>& v) {
     return Eigen::Map<Eigen::VectorXd>(v.data(), static_cast<Eigen::Index>(v.size()));
   }
 };
+
+namespace {
+
+// The symbolic factorisation: Eigen's elimination tree and column counts, and the pattern of each
+// row of L in the order Eigen's factorisation visits it (its up-looking traversal of the tree).
+void AnalyseRows(const Matrix& upper, const PreorderedLdlt& ldlt, std::vector<int>& lStart,
+                 std::vector<int>& lRow, std::vector<int>& rowStart, std::vector<int>& rowColumn,
+                 std::vector<int>& rowSlot) {
+  const int n = static_cast<int>(upper.rows());
+  const Eigen::VectorXi& parent = ldlt.EliminationTree();
+  lStart.assign(ldlt.ColumnStarts(), ldlt.ColumnStarts() + n + 1);
+  lRow.assign(static_cast<std::size_t>(lStart[n]), 0);
+  rowStart.assign(n + 1, 0);
+  rowColumn.clear();
+  rowSlot.clear();
+  std::vector<int> count(n, 0), tags(n, -1), pattern(n);
+  const int* outer = upper.outerIndexPtr();
+  const int* inner = upper.innerIndexPtr();
+  for (int k = 0; k < n; ++k) {
+    int top = n;
+    tags[k] = k;
+    for (int q = outer[k]; q < outer[k + 1]; ++q) {
+      int i = inner[q];
+      if (i > k) continue;
+      int len = 0;
+      for (; tags[i] != k; i = parent[i]) {
+        pattern[len++] = i;
+        tags[i] = k;
+      }
+      while (len > 0) pattern[--top] = pattern[--len];
+    }
+    for (; top < n; ++top) {
+      const int i = pattern[top];
+      const int slot = lStart[i] + count[i]++;
+      lRow[slot] = k;
+      rowColumn.push_back(i);
+      rowSlot.push_back(slot);
+    }
+    rowStart[k + 1] = static_cast<int>(rowColumn.size());
+  }
+}
+
+}  // namespace
 
 NodeSystem::NodeSystem() = default;
 NodeSystem::~NodeSystem() = default;
@@ -224,7 +281,14 @@ void NodeSystem::Analyse(const std::vector<std::uint8_t>& fixed, const std::vect
   values_ = m.valuePtr();
   rhs_.assign(n, 0.0);
   solution_.assign(n, 0.0);
-  factor_->ldlt.AnalyseInPlace(m);
+  Factor& f = *factor_;
+  f.ldlt.AnalyseInPlace(m);
+  f.rowsKnown = f.ldlt.ColumnStarts()[n] <= kMostKnownEntries;
+  if (!f.rowsKnown) return;
+  AnalyseRows(m, f.ldlt, f.lStart, f.lRow, f.rowStart, f.rowColumn, f.rowSlot);
+  f.l.assign(f.lRow.size(), 0.0);
+  f.d.assign(n, 0.0);
+  f.y.assign(n, 0.0);
 }
 
 void NodeSystem::Clear() {
@@ -234,6 +298,62 @@ void NodeSystem::Clear() {
 
 int NodeSystem::FactoriseAndSolve() {
   if (rows_ == 0) return -1;
+  Factor& f = *factor_;
+  if (!f.rowsKnown) return EigenFactoriseAndSolve();
+  const int n = rows_;
+  const int* outer = f.matrix.outerIndexPtr();
+  const int* inner = f.matrix.innerIndexPtr();
+  const double* a = f.matrix.valuePtr();
+  const int* lStart = f.lStart.data();
+  const int* lRow = f.lRow.data();
+  double* l = f.l.data();
+  double* d = f.d.data();
+  double* y = f.y.data();  // all 0 between rows
+
+  // Row k of L and D(k): a sparse triangular solve with the rows before it, as Eigen's
+  // up-looking LDL^T takes it. The first pivot that is not positive is where the system is
+  // singular (a zero pivot stops Eigen's factorisation; the pivots before it are valid).
+  for (int k = 0; k < n; ++k) {
+    for (int q = outer[k]; q < outer[k + 1]; ++q) y[inner[q]] += a[q];
+    double dk = y[k] * 1.0 + 0.0;  // Eigen's shift of the pivot (scale 1, offset 0)
+    y[k] = 0.0;
+    for (int e = f.rowStart[k]; e < f.rowStart[k + 1]; ++e) {
+      const int i = f.rowColumn[e];
+      const int slot = f.rowSlot[e];
+      const double yi = y[i];
+      y[i] = 0.0;
+      const double lki = yi / d[i];
+      for (int p = lStart[i]; p < slot; ++p) y[lRow[p]] -= l[p] * yi;
+      dk -= lki * yi;
+      l[slot] = lki;
+    }
+    d[k] = dk;
+    if (!(dk > 0.0)) {
+      std::fill(y, y + n, 0.0);
+      return k;
+    }
+  }
+
+  // L z = b, D w = z, L^T x = w, each as Eigen's triangular solves take them.
+  double* x = solution_.data();
+  std::copy(rhs_.begin(), rhs_.end(), x);
+  for (int i = 0; i < n; ++i) {
+    const double xi = x[i];
+    if (xi == 0.0) continue;
+    for (int p = lStart[i]; p < lStart[i + 1]; ++p) x[lRow[p]] -= xi * l[p];
+  }
+  for (int i = 0; i < n; ++i) x[i] = (1.0 / d[i]) * x[i];
+  for (int i = n - 1; i >= 0; --i) {
+    double xi = x[i];
+    for (int p = lStart[i]; p < lStart[i + 1]; ++p) xi -= l[p] * x[lRow[p]];
+    x[i] = xi;
+  }
+  for (int r = 0; r < n; ++r)
+    if (!std::isfinite(solution_[r])) return r;
+  return -1;
+}
+
+int NodeSystem::EigenFactoriseAndSolve() {
   Factor& f = *factor_;
   f.ldlt.factorize(f.matrix);
   // The first pivot that is not positive is where the system is singular (a zero pivot stops

@@ -1,9 +1,10 @@
 // The symmetric positive definite system of the junctions' heads that each iteration of the
 // global gradient method solves, A H = F, by a sparse LDL^T factorisation (Eigen's
-// SimplicialLDLT). The fill-reducing ordering (approximate minimum degree) and the symbolic
-// analysis are made once for a network's shape; the rows are numbered in that order from the
-// start, so that each iteration only adds its coefficients into the fixed pattern, factorises
-// numerically and solves, without copying or allocating the matrix again.
+// SimplicialLDLT, its steps taken with each row's pattern found once where the factor is not
+// huge). The fill-reducing ordering (approximate minimum degree) and the symbolic analysis are
+// made once for a network's shape; the rows are numbered in that order from the start, so that
+// each iteration only adds its coefficients into the fixed pattern, factorises numerically and
+// solves, without copying or allocating the matrix again.
 //
 // A link between two junctions has one off-diagonal entry (parallel links share theirs); a link
 // to a reservoir or tank adds only to its junction's diagonal and right-hand side.
@@ -53,6 +54,7 @@ class NodeSystem {
 
  private:
   struct Factor;
+  int EigenFactoriseAndSolve();  // a factor too large to keep its rows' patterns
   int rows_ = 0;
   std::vector<int> rowOf_;
   std::vector<ElementId> nodeOf_;

@@ -20,6 +20,13 @@ struct RunState {
   std::vector<double> emitterFlow;  // ft^3/s, by node
   std::vector<double> nodeDemand;   // ft^3/s, by node: a junction's outflow, a tank's inflow
   double systemDemand = 0;          // ft^3/s: the junctions' positive demands together
+  // ft^3/s, by link: the design flow a constant-power pump restarts from when a control or rule
+  // reopens it (EPANET's resetpumpflow()); kMissing for every other link. Empty: no such pump.
+  std::vector<double> restartFlow;
+  // By link: a PCV's loss coefficient at its setting (EPANET's R, Q^2 basis), which a control
+  // or rule that changes the setting recomputes (PcvLossAt); unused for other links. Empty: no
+  // PCV.
+  std::vector<double> pcvLoss;
 };
 
 }  // namespace vorta::hydraulics

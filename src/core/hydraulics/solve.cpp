@@ -518,7 +518,7 @@ Solution HydraulicSolver::Solve(const Network& net, const SolveOptions& options,
   if (!m.Prepare(net, summary)) return {};
   m.ApplyOptions(options);
   m.Start();
-  ApplyStartControls(m.t, m.st.head.data(),
+  ApplyStartControls(net, m.t, m.st.head.data(),
                      {m.st.status.data(), m.st.setting.data(), m.st.flow.data()});
   return m.Iterate(net, options, summary);
 }
@@ -539,6 +539,20 @@ bool HydraulicSolver::StartRun(const Network& net, RunState* state, SolveSummary
   r.emitterFlow = m.st.emitterFlow;
   r.nodeDemand.assign(static_cast<std::size_t>(m.t.nodeCount), 0.0);
   r.systemDemand = 0;
+  r.restartFlow.clear();
+  r.pcvLoss.clear();
+  for (int k = 0; k < m.t.linkCount; ++k) {
+    const LawKind law = m.t.law[k];
+    if (law == LawKind::Pump &&
+        m.t.pumps[m.t.pumpOf[k]].curveKind == PumpCurveKind::ConstantPower) {
+      r.restartFlow.resize(static_cast<std::size_t>(m.t.linkCount), kMissing);
+      r.restartFlow[k] = m.t.pumps[m.t.pumpOf[k]].q0;
+    }
+    if (law == LawKind::Pcv) {
+      r.pcvLoss.resize(static_cast<std::size_t>(m.t.linkCount), 0.0);
+      r.pcvLoss[k] = m.t.resistance[k];
+    }
+  }
   return true;
 }
 
@@ -568,6 +582,8 @@ Solution HydraulicSolver::SolveStep(const Network& net, const SolveOptions& opti
   st.flow = r.flow;
   st.status = r.status;
   st.setting = r.setting;
+  for (int k = 0; k < static_cast<int>(r.pcvLoss.size()); ++k)
+    if (t.law[k] == LawKind::Pcv) t.resistance[k] = r.pcvLoss[k];
   st.emitterFlow = r.emitterFlow;
   st.demandFlow = t.fullDemand;
   st.relaxFactor = 1.0;

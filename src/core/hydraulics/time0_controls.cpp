@@ -79,7 +79,8 @@ bool ParseTime0Controls(const Network& net, const UnitFactors& units, HydraulicT
   return true;
 }
 
-void ApplyStartControls(const HydraulicTables& t, const double* head, ControlledLinks links) {
+void ApplyStartControls(const Network& net, HydraulicTables& t, const double* head,
+                        ControlledLinks links) {
   for (const ControlTable& c : t.controls) {
     bool reset = false;
     if (c.node != kNone && t.fixed[c.node]) {
@@ -107,6 +108,7 @@ void ApplyStartControls(const HydraulicTables& t, const double* head, Controlled
     if (s1 != s2 || k1 != k2) {
       links.status[k] = s2;
       links.setting[k] = k2;
+      if (t.law[k] == LawKind::Pcv) t.resistance[k] = PcvLossAt(net, k, k2);
     }
   }
 }

@@ -25,8 +25,10 @@ struct ControlledLinks {
   double* flow;
 };
 
-// Applies the level, timer and clock-time controls that act at time 0 to the initial state.
-void ApplyStartControls(const HydraulicTables& tables, const double* head, ControlledLinks links);
+// Applies the level, timer and clock-time controls that act at time 0 to the initial state; a
+// control that changes a PCV's setting gives it the loss coefficient of that setting.
+void ApplyStartControls(const Network& net, HydraulicTables& tables, const double* head,
+                        ControlledLinks links);
 
 // Applies the junction pressure controls to a converged solution; true when a link changed.
 bool ApplyPressureControls(const HydraulicTables& tables, const double* head,

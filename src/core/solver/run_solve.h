@@ -1,7 +1,7 @@
 // The engine's one solve loop: iterations from the current flows until the stop rule, the
-// iteration limit, a halt asked by the observer, or a failed iteration ends the run. The solve
-// screen, every batch command and the tests drive a solve through RunSolve; none of them runs
-// the iteration loop itself.
+// iteration limit, a halt asked by the observer, or a failed iteration ends the run. The front
+// ends solve through SolveCompiledModel (core/solver/solve_compiled.h), which runs these steps;
+// none of them runs the iteration loop itself.
 //
 //   CheckSolveReady(model, net)            the model can be solved
 //   InitialiseSolve(model, net, state)     start flows, datum, inlet/outlet heads
@@ -36,6 +36,14 @@ struct SolveOptions {
   double tolerance = 0.1;  // gpm: the run stops once no interior node is out of balance by more
   long maxIterations = 0;  // iterations of this run at most; 0: no limit
   SolveMethod method = SolveMethod::Linear;
+  // Read by SolveCompiledModel (core/solver/solve_compiled.h), not by RunSolve:
+  // go on from where the last run on the state ended ("Continue Calcs"): no checks and no start
+  // values, the flows, heads and iteration count carry on;
+  bool resume = false;
+  // the run's user halts it (the solve screen's H key), so any tolerance is taken as typed, 0
+  // and negative ones included (such a run stops only when halted, or at an imbalance of
+  // exactly 0 from the ninth iteration on).
+  bool userHalts = false;
 };
 
 enum class SolveOutcome {
@@ -60,6 +68,11 @@ struct SolveSummary {
 class SolveObserver {
  public:
   virtual ~SolveObserver() = default;
+  // SolveCompiledModel only: the model can be solved; its start values are set next.
+  virtual void Initialising() {}
+  // SolveCompiledModel only: the start values are set; the first iteration comes next, with
+  // `options` as the front end leaves them (the solve screen asks for the tolerance here).
+  virtual void Initialised(SolveOptions& /*options*/) {}
   // Before each step of an iteration.
   virtual void Phase(IterationPhase) {}
   // After an iteration that succeeded, before the stop rule: false halts the run there.

@@ -10,7 +10,12 @@ namespace vorta {
 namespace {
 
 Status NotReady(const SolveProblem& problem) {
-  return {.code = StatusCode::NotReady, .text = problem.text, .detail = problem.detail};
+  Status status{.code = StatusCode::NotReady, .text = problem.text, .detail = problem.detail};
+  if (!problem.node.empty()) {
+    status.node = problem.node;
+    status.place = StatusPlace::Node;
+  }
+  return status;
 }
 
 }  // namespace
@@ -18,7 +23,7 @@ Status NotReady(const SolveProblem& problem) {
 bool ToleranceUsable(double tolerance) { return std::isfinite(tolerance) && tolerance >= DBL_MIN; }
 
 Status CheckSolveOptions(const SolveOptions& options) {
-  if (!ToleranceUsable(options.tolerance))
+  if (!options.userHalts && !ToleranceUsable(options.tolerance))
     return {.code = StatusCode::OptionRefused, .text = "THE TOLERANCE MUST BE A POSITIVE NUMBER"};
   if (options.maxIterations < 0 || options.maxIterations > MaxIterationLimit)
     return {.code = StatusCode::OptionRefused,
@@ -50,14 +55,27 @@ SolveResult SolveCompiledModel(NetworkModel& model, const CompiledNetwork& net, 
     run.status = refused;
     return run;
   }
-  std::optional<SolveProblem> problem = CheckSolveReady(model, net);
-  if (!problem) problem = InitialiseSolve(model, net, state);
-  if (problem) {
-    run.status = NotReady(*problem);
-    return run;
+  SolveOptions runOptions = options;
+  if (!options.resume) {
+    std::optional<SolveProblem> problem = CheckSolveReady(model, net);
+    if (!problem) {
+      if (observer) observer->Initialising();
+      problem = InitialiseSolve(model, net, state);
+    }
+    if (problem) {
+      run.status = NotReady(*problem);
+      return run;
+    }
+    if (observer) {
+      observer->Initialised(runOptions);
+      if (Status refused = CheckSolveOptions(runOptions); !refused) {
+        run.status = refused;
+        return run;
+      }
+    }
+    state.IterationCount = 0;
   }
-  state.IterationCount = 0;
-  run.summary = RunSolve(model, net, state, options, observer);
+  run.summary = RunSolve(model, net, state, runOptions, observer);
   run.iterated = true;
   run.status = SolveStatus(run.summary, model, net);
   return run;

@@ -68,7 +68,7 @@ std::optional<SolveProblem> InitialiseSolve(NetworkModel& model, const CompiledN
                                             SolverState& solver) {
   solver.PsiPerFoot = model.LiquidDensity / SquareInchesPerSquareFoot;  // psi per ft of liquid
   if (std::optional<std::string> missing = OrderNodeRecords(model, net))
-    return SolveProblem{"NO DATA FOR NODE " + *missing, 6};
+    return SolveProblem{.text = "NO DATA FOR NODE " + *missing, .node = *missing};
   solver.DatumElevation = LowestElevation(model, net);
   SetBoundaryHeads(model, net, solver);
   if (std::string guard = UndefinedQuotient(model, net); !guard.empty()) return SolveProblem{guard};
@@ -173,7 +173,7 @@ SolveProblem OutOfRangeProblem(const OutOfRangeValue& v) {
   std::snprintf(buf, sizeof buf, "%.6G", v.value);
   std::string detail = v.quantity + " = " + buf;
   if (!v.unit.empty()) detail += " " + v.unit;
-  return SolveProblem{"VALUE OUT OF RANGE " + where, 0, detail};
+  return SolveProblem{.text = "VALUE OUT OF RANGE " + where, .detail = detail};
 }
 
 std::string UndefinedQuotient(const NetworkModel& model, const CompiledNetwork& net) {

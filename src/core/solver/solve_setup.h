@@ -13,11 +13,11 @@
 
 namespace vorta {
 
-// Why a solve cannot start, as the solve window shows it on row 2.
+// Why a solve cannot start.
 struct SolveProblem {
   std::string text;
-  int column = 0;        // 0: centred; otherwise printed from this window column
-  std::string detail{};  // a second line (row 3) naming a value, e.g. "DIAMETER = 4.94066E-324 IN"
+  std::string detail{};  // a second line naming a value, e.g. "DIAMETER = 4.94066E-324 IN"
+  std::string node{};    // the node without a record ("NO DATA FOR NODE " and its name), or empty
 };
 
 // The problem on one line, as the command line says it: "TEXT" or "TEXT: DETAIL".

@@ -240,6 +240,23 @@ TEST_P(EpanetEpsPeer, GivesEpanetsTimeSeries) {
   EXPECT_TRUE(Near(printed, peer["demand_charge"].get<double>(), std::max(0.001 * printed, 0.0051)))
       << r.demandCharge << " x " << net.energy.demandCharge << " against EPANET's "
       << peer["demand_charge"];
+  // A steady solve of the same file (vorta solve) gives the run's time 0, with what the controls
+  // that act at time 0 set.
+  if (!times.empty() && times[0] == 0) {
+    SolveSummary solved;
+    const Solution s0 = Solve(net, {}, &solved);
+    ASSERT_EQ(solved.termination, Termination::Converged) << solved.status.text;
+    for (std::size_t n = 0; n < net.nodes.size(); ++n)
+      if (const double h = peer["nodes"][n]["head"][0].get<double>() * ftPerFileLength;
+          supplied[0][n] && !Near(s0.head[n], h, 0.05))
+        fail("head of " + net.nodes[n].name + " in the steady solve: " +
+             std::to_string(s0.head[n]) + " ft, EPANET " + std::to_string(h));
+    for (std::size_t k = 0; k < net.links.size(); ++k)
+      if (const double q = peer["links"][k]["flow"][0].get<double>() * gpmPerFileFlow;
+          !Near(s0.flow[k], q, 0.05 + 0.002 * std::fabs(q)))
+        fail("flow of " + net.links[k].name + " in the steady solve: " +
+             std::to_string(s0.flow[k]) + " gpm, EPANET " + std::to_string(q));
+  }
   EXPECT_EQ(failures, 0);
   const std::vector<std::string> ours = ActionList(net, r.actions);
   const std::vector<std::string> theirs = PeerActionList(peer);
@@ -265,6 +282,10 @@ const EpsCase kCases[] = {
      "tests/networks/Net6.inp",
      {{"LINK-3778 JUNCTION-3281 JUNCTION-3280 1 99 199 ",
        "LINK-3778 JUNCTION-3281 JUNCTION-3280 1 12 130 "}}},
+    // Pump 9 of constant power: restarted from its design flow when a control reopens it.
+    {"Net1_constant_power", "tests/networks/Net1.inp", {{"HEAD 1\t;", "POWER 200\t;"}}},
+    // PCVs whose settings controls (at time 0 too) and a rule change.
+    {"pcv_controls", "tests/core/hydraulics/networks/pcv_controls.inp", {}},
     {"Anytown_multipointcurves", "tests/networks/Anytown_multipointcurves.inp", {}},
     {"io", "tests/networks/io.inp", {}},
     {"cv_controls", "tests/networks/cv_controls.inp", {}},

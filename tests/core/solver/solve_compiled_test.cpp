@@ -73,6 +73,52 @@ TEST(SolveCompiledModel, RefusedOptionsRunNothing) {
   EXPECT_TRUE(CheckSolveOptions({.tolerance = 0.1, .maxIterations = 0}));  // no limit
 }
 
+// The solve screen's run: the observer sets the tolerance after the start values, a typed
+// tolerance of 0 stands (the user halts), and a resumed run goes on from the flows and the
+// iteration count the last one left, as one longer run would.
+TEST(SolveCompiledModel, AnObserverSetsTheToleranceAndARunResumes) {
+  struct Screen : SolveObserver {
+    int initialising = 0, initialised = 0, iterations = 0;
+    void Initialising() override { ++initialising; }
+    void Initialised(SolveOptions& options) override {
+      ++initialised;
+      options.tolerance = 0;  // as an empty entry gives
+    }
+    bool KeepGoing() override { return ++iterations % 3 != 0; }  // H held at every third
+  };
+  auto f = Line();
+  f->Compile();
+  Screen screen;
+  SolveResult run =
+      SolveCompiledModel(f->model, f->net, f->solver, {.tolerance = 5, .userHalts = true}, &screen);
+  EXPECT_EQ(run.status.code, StatusCode::Halted);
+  EXPECT_EQ(f->solver.FlowTolerance, 0);
+  EXPECT_EQ(f->solver.IterationCount, 3);
+  run = SolveCompiledModel(f->model, f->net, f->solver,
+                           {.tolerance = 0, .resume = true, .userHalts = true}, &screen);
+  EXPECT_EQ(run.status.code, StatusCode::Halted);
+  EXPECT_EQ(f->solver.IterationCount, 6);
+  EXPECT_EQ(screen.initialising, 1);
+  EXPECT_EQ(screen.initialised, 1);
+
+  // Six iterations in one run give the same bits.
+  auto g = Line();
+  ASSERT_EQ(g->Prepare(), "");
+  g->Iterate(0, 6);
+  EXPECT_EQ(f->Flow("P1"), g->Flow("P1"));
+  EXPECT_EQ(f->Head("B"), g->Head("B"));
+
+  // Without the user to halt it, a tolerance of 0 set by the observer is refused before the
+  // first iteration.
+  auto h = Line();
+  h->Compile();
+  Screen batch;
+  run = SolveCompiledModel(h->model, h->net, h->solver, {.tolerance = 5}, &batch);
+  EXPECT_EQ(run.status.code, StatusCode::OptionRefused);
+  EXPECT_FALSE(run.iterated);
+  EXPECT_EQ(h->solver.IterationCount, 0);
+}
+
 TEST(SolveCompiledModel, WhatStopsARunIsSaidWithItsPlace) {
   {  // never compiled: the fallback of every front end, said once here
     auto f = Line();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/solver/solve_compiled.h"
 #include "support/solver_fixture.h"
 
 namespace vorta {
@@ -52,7 +53,7 @@ TEST(CheckSolveReady, ChecksInOrder) {
     f->model.LiquidEntered = c.liquidEntered;
     std::optional<SolveProblem> p = CheckSolveReady(f->model, f->net);
     EXPECT_EQ(p ? p->text : "", c.problem) << c.name;
-    if (p) { EXPECT_EQ(p->column, 0) << c.name; }
+    if (p) { EXPECT_EQ(p->node, "") << c.name; }
   }
 }
 
@@ -137,7 +138,17 @@ TEST(InitialiseSolve, MissingNodeRecordIsNamed) {
   g->Compile();
   std::optional<SolveProblem> p = InitialiseSolve(g->model, g->net, g->solver);
   ASSERT_TRUE(p);
-  EXPECT_EQ(p->column, 6);
+  EXPECT_EQ(p->node, "C");
+  // The one solve entry says it about that node.
+  auto h = SmallNetwork();
+  AddRecords(*h, {"A", "B", "X", "D", "E"});
+  h->Compile();
+  const SolveResult run = SolveCompiledModel(h->model, h->net, h->solver, {});
+  EXPECT_EQ(run.status.code, StatusCode::NotReady);
+  EXPECT_EQ(run.status.text, "NO DATA FOR NODE C");
+  EXPECT_EQ(run.status.node, "C");
+  EXPECT_EQ(run.status.place, StatusPlace::Node);
+  EXPECT_FALSE(run.iterated);
 }
 
 TEST(InitialiseSolve, PreparesTheStartFlows) {
