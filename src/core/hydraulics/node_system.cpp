@@ -75,8 +75,13 @@ void AnalyseRows(const Matrix& upper, const PreorderedLdlt& ldlt, std::vector<in
   lStart.assign(ldlt.ColumnStarts(), ldlt.ColumnStarts() + n + 1);
   lRow.assign(static_cast<std::size_t>(lStart[n]), 0);
   rowStart.assign(n + 1, 0);
+  // Every entry of L is in one row: the rows' patterns hold as many entries as L (one
+  // allocation each, not a vector grown and copied by doubling, whose last copies the C library
+  // maps and unmaps from the kernel on every analysis).
   rowColumn.clear();
   rowSlot.clear();
+  rowColumn.reserve(static_cast<std::size_t>(lStart[n]));
+  rowSlot.reserve(static_cast<std::size_t>(lStart[n]));
   std::vector<int> count(n, 0), tags(n, -1), pattern(n);
   const int* outer = upper.outerIndexPtr();
   const int* inner = upper.innerIndexPtr();
