@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -76,8 +77,19 @@ ExitStatus RunSimulateCommand(const SimulateOptions& options, std::ostream& out,
   }
   const Network& net = read.network;
 
+  // The JSON document's numbers formatted while the run goes on.
+  std::unique_ptr<SeriesTexts> texts;
+  if (options.json) {
+    const long duration = run.duration.value_or(net.times.duration);
+    const long step = run.reportStep.value_or(net.times.reportStep);
+    const std::size_t expected =
+        step > 0 ? static_cast<std::size_t>(std::min(duration / step + 1, 100000L)) : 1;
+    texts = std::make_unique<SeriesTexts>(net, options.units == "si", series, expected);
+    run.onReport = [&texts](const hydraulics::SimulationResult& r) { texts->Add(r); };
+  }
   hydraulics::SimulationSummary summary;
   hydraulics::SimulationResult result = hydraulics::Simulate(net, run, &summary);
+  if (texts) texts->Finish();
   if (!summary.problems.empty()) {
     for (const ControlProblem& p : summary.problems)
       err << "vorta: LINE " << p.line << ": " << MessageText(p.text) << " (error " << p.code
@@ -107,7 +119,7 @@ ExitStatus RunSimulateCommand(const SimulateOptions& options, std::ostream& out,
     }
   }
   if (options.json) {
-    WriteSimulationJson(report, out);
+    WriteSimulationJson(report, out, texts.get());
   } else if (options.csvPrefix.empty()) {
     WriteSimulationSummary(report, out);
   }

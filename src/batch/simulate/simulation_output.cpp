@@ -6,6 +6,7 @@
 #include <limits>
 #include <ostream>
 #include <sstream>
+#include <system_error>
 #include <type_traits>
 
 namespace vorta {
@@ -18,6 +19,7 @@ constexpr double kMetresPerFoot = 0.3048;
 constexpr double kKpaPerPsi = 6.894757;
 constexpr double kGpmPerLps = 15.850323;
 constexpr std::size_t kBufferBytes = 1 << 16;  // the output written in pieces of about this
+constexpr std::size_t kFramesAtOnce = 8;        // report times handed to the formatting at once
 
 // Text built in memory, numbers formatted straight into it; a long document goes out in pieces.
 struct Num {
@@ -44,14 +46,25 @@ struct Text {
     s.append(buffer, end);
     return *this;
   }
-  Text& operator<<(Num n) {
-    if (!std::isfinite(n.value)) return *this << "null";
-    char buffer[32];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, n.value);
-    s.append(buffer, end);
-    return *this;
-  }
+  Text& operator<<(Num n);
 };
+
+// A number as JSON and CSV give it: the shortest text that reads back to the same double, null
+// where it is not finite.
+void AppendNumber(std::string& s, double v) {
+  if (!std::isfinite(v)) {
+    s.append("null");
+    return;
+  }
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
+  s.append(buffer, end);
+}
+
+Text& Text::operator<<(Num n) {
+  AppendNumber(s, n.value);
+  return *this;
+}
 
 // A name of the file as a JSON string: valid UTF-8 kept, any other byte read as Latin-1.
 std::string JsonName(std::string_view name) {
@@ -153,12 +166,12 @@ struct Figure {
   double factor;
 };
 
-std::vector<Figure> Figures(const SimulationReport& r, const Units& u) {
+std::vector<Figure> Figures(const SeriesChoice& series, const Units& u) {
   std::vector<Figure> f;
-  if (r.series.head) f.push_back({"head", true, u.head});
-  if (r.series.pressure) f.push_back({"pressure", true, u.pressure});
-  if (r.series.demand) f.push_back({"demand", true, u.flow});
-  if (r.series.flow) f.push_back({"flow", false, u.flow});
+  if (series.head) f.push_back({"head", true, u.head});
+  if (series.pressure) f.push_back({"pressure", true, u.pressure});
+  if (series.demand) f.push_back({"demand", true, u.flow});
+  if (series.flow) f.push_back({"flow", false, u.flow});
   return f;
 }
 
@@ -294,11 +307,95 @@ void WriteSimulationSummary(const SimulationReport& r, std::ostream& out) {
   }
 }
 
-void WriteSimulationJson(const SimulationReport& r, std::ostream& out) {
+SeriesTexts::SeriesTexts(const Network& net, bool si, SeriesChoice series,
+                         std::size_t expectedTimes) {
+  const Units u = UnitsOf(si);
+  for (const Figure& f : Figures(series, u)) {
+    if (!f.node) continue;
+    nodeFigure_.push_back(f.name);
+    nodeFactor_.push_back(f.factor);
+  }
+  flowFactor_ = u.flow;
+  flowWanted_ = series.flow;
+  const std::size_t reserve = 20 * expectedTimes;  // most numbers have 15 to 17 digits
+  node_.assign(nodeFigure_.size(), std::vector<std::string>(net.nodes.size()));
+  for (auto& texts : node_)
+    for (std::string& text : texts) text.reserve(reserve);
+  flow_.assign(flowWanted_ ? net.links.size() : 0, std::string());
+  for (std::string& text : flow_) text.reserve(reserve);
+  try {
+    worker_ = std::thread([this] { Work(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: each report time is formatted as it is handed over.
+  }
+}
+
+SeriesTexts::~SeriesTexts() { Finish(); }
+
+void SeriesTexts::Add(const hydraulics::SimulationResult& result) {
+  if (result.times.empty()) return;
+  Frame frame;
+  frame.index = result.times.size() - 1;
+  for (const char* name : nodeFigure_) frame.node.push_back(SeriesOf(result, name).back());
+  if (flowWanted_) frame.flow = result.flow.back();
+  if (!worker_.joinable()) {
+    Format(frame);
+    return;
+  }
+  // The worker woken for every kFramesAtOnce report times, not for each.
+  bool wake = false;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    pending_.push_back(std::move(frame));
+    wake = pending_.size() >= kFramesAtOnce;
+  }
+  if (wake) ready_.notify_one();
+}
+
+void SeriesTexts::Finish() {
+  if (!worker_.joinable()) return;
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    done_ = true;
+  }
+  ready_.notify_one();
+  worker_.join();
+}
+
+void SeriesTexts::Work() {
+  std::vector<Frame> frames;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      ready_.wait(lock, [this] { return done_ || pending_.size() >= kFramesAtOnce; });
+      if (pending_.empty()) return;
+      frames.swap(pending_);
+    }
+    for (const Frame& frame : frames) Format(frame);
+    frames.clear();
+  }
+}
+
+void SeriesTexts::Format(const Frame& frame) {
+  const char* separator = frame.index ? ", " : "";
+  for (std::size_t f = 0; f < node_.size(); ++f)
+    for (std::size_t i = 0; i < node_[f].size(); ++i) {
+      node_[f][i].append(separator);
+      AppendNumber(node_[f][i], frame.node[f][i] * nodeFactor_[f]);
+    }
+  for (std::size_t k = 0; k < flow_.size(); ++k) {
+    flow_[k].append(separator);
+    AppendNumber(flow_[k], frame.flow[k] * flowFactor_);
+  }
+  times_ = frame.index + 1;
+}
+
+void WriteSimulationJson(const SimulationReport& r, std::ostream& out, const SeriesTexts* texts) {
   const Units u = UnitsOf(r.si);
   const hydraulics::SimulationResult& res = r.result;
   const Network& net = r.net;
   const std::size_t times = res.times.size();
+  if (texts && texts->Times() != times) texts = nullptr;
   Text t;
   t << "{\"schema\": 3, \"source\": \"epanet\", \"units\": {\"head\": \"" << u.headName
     << "\", \"elevation\": \"" << u.headName << "\", \"pressure\": \"" << u.pressureName
@@ -308,16 +405,21 @@ void WriteSimulationJson(const SimulationReport& r, std::ostream& out) {
   for (std::size_t ti = 0; ti < times; ++ti) t << (ti ? ", " : "") << res.times[ti];
   t << "],\n\"nodes\": [";
   Emit(out, t);
-  const std::vector<Figure> figures = Figures(r, u);
+  const std::vector<Figure> figures = Figures(r.series, u);
   WriteParts(out, net.nodes.size(), [&](std::size_t i, Text& part) {
     part << (i ? ",\n" : "\n") << "{\"name\": " << JsonName(net.nodes[i].name) << ", \"kind\": \""
          << NodeKindName(net.nodes[i].kind) << "\"";
+    std::size_t nodeFigure = 0;
     for (const Figure& f : figures) {
       if (!f.node) continue;
       part << ", \"" << f.name << "\": [";
-      const auto& series = SeriesOf(res, f.name);
-      for (std::size_t ti = 0; ti < series.size(); ++ti)
-        part << (ti ? ", " : "") << Num(series[ti][i] * f.factor);
+      if (texts) {
+        part << texts->Node(nodeFigure++, i);
+      } else {
+        const auto& series = SeriesOf(res, f.name);
+        for (std::size_t ti = 0; ti < series.size(); ++ti)
+          part << (ti ? ", " : "") << Num(series[ti][i] * f.factor);
+      }
       part << "]";
     }
     part << "}";
@@ -332,8 +434,12 @@ void WriteSimulationJson(const SimulationReport& r, std::ostream& out) {
     for (const Figure& f : figures) {
       if (f.node) continue;
       part << ", \"" << f.name << "\": [";
-      for (std::size_t ti = 0; ti < res.flow.size(); ++ti)
-        part << (ti ? ", " : "") << Num(res.flow[ti][k] * f.factor);
+      if (texts) {
+        part << texts->Flow(k);
+      } else {
+        for (std::size_t ti = 0; ti < res.flow.size(); ++ti)
+          part << (ti ? ", " : "") << Num(res.flow[ti][k] * f.factor);
+      }
       part << "]";
     }
     if (r.series.status) {
@@ -378,7 +484,7 @@ std::vector<std::pair<std::string, std::string>> SimulationCsvFiles(const Simula
   const hydraulics::SimulationResult& res = r.result;
   const Network& net = r.net;
   std::vector<std::pair<std::string, std::string>> files;
-  const std::vector<Figure> figures = Figures(r, u);
+  const std::vector<Figure> figures = Figures(r.series, u);
   std::vector<std::string> nodeNames, linkNames;
   for (const NetworkNode& n : net.nodes) nodeNames.push_back(CsvName(n.name));
   for (const Link& l : net.links) linkNames.push_back(CsvName(l.name));

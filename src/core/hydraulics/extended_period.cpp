@@ -439,8 +439,10 @@ SimulationResult Simulate(const Network& net, const SimulationOptions& options,
       sum.termination = step.termination;
     }
     if (run.state.time >= run.reportStart &&
-        (run.state.time - run.reportStart) % run.reportStep == 0)
+        (run.state.time - run.reportStart) % run.reportStep == 0) {
       KeepReport(run, s);
+      if (options.onReport) options.onReport(run.result);
+    }
     run.energy.Measure(net, run.state);
     // An unbalanced step with UNBALANCED STOP ends the run there, as EPANET's Haltflag does.
     const bool halt = unbalanced && !net.options.unbalancedContinue;

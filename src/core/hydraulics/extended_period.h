@@ -13,6 +13,7 @@
 // duration), in US customary units as a Solution gives them.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,10 +24,15 @@
 
 namespace vorta::hydraulics {
 
+struct SimulationResult;
+
 struct SimulationOptions {
   // Each unset value is taken from the network's [TIMES]; seconds.
   std::optional<long> duration, hydraulicStep, reportStep;
   SolveOptions solve;
+  // Called with the result so far each time the run keeps a report time (its last), so that a
+  // front end can write out the series while the run goes on.
+  std::function<void(const SimulationResult&)> onReport;
   // Returns true when every set value is usable; otherwise false with the reason in *why.
   bool IsValid(std::string* why) const;
 };

@@ -10,6 +10,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "batch/simulate/simulation_output.h"
+#include "core/network/inp_reader.h"
+
 namespace vorta {
 namespace {
 
@@ -67,6 +70,36 @@ TEST(SimulateCommand, Net1sDayAsJson) {
   nlohmann::json si = nlohmann::json::parse(Simulate(o).out);
   EXPECT_EQ(si["units"]["head"], "m");
   EXPECT_NEAR(si["nodes"][10]["head"][0].get<double>(), 970.0 * 0.3048, 1e-9);
+}
+
+// The numbers formatted on their own thread while the run goes on (what --json writes) are the
+// bytes of the document formatted after it, in either units and for a choice of figures.
+TEST(SimulateCommand, TheSeriesFormattedDuringTheRunAreTheDocumentsBytes) {
+  const InpReadResult read =
+      ReadInpFile(std::string(VORTA_SOURCE_DIR) + "/tests/networks/Net3.inp");
+  ASSERT_TRUE(read.errors.empty());
+  struct Case {
+    bool si;
+    SeriesChoice series;
+  };
+  const Case cases[] = {{false, {}},
+                        {true, {true, false, false, true, true}},
+                        {false, {false, true, true, false, false}}};
+  for (const Case& c : cases) {
+    SeriesTexts texts(read.network, c.si, c.series, 3);  // fewer report times than the run's
+    hydraulics::SimulationOptions run;
+    run.onReport = [&texts](const hydraulics::SimulationResult& r) { texts.Add(r); };
+    hydraulics::SimulationSummary summary;
+    const hydraulics::SimulationResult result = hydraulics::Simulate(read.network, run, &summary);
+    texts.Finish();
+    ASSERT_EQ(texts.Times(), result.times.size());
+    const SimulationReport report{read.network, result, summary, c.si, c.series};
+    std::ostringstream formattedAfter, formattedDuring;
+    WriteSimulationJson(report, formattedAfter);
+    WriteSimulationJson(report, formattedDuring, &texts);
+    EXPECT_GT(formattedAfter.str().size(), 10000u);
+    EXPECT_EQ(formattedDuring.str(), formattedAfter.str()) << "si " << c.si;
+  }
 }
 
 TEST(SimulateCommand, CsvFilesLongAndWide) {
