@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/hydraulics/supernodal_cholesky.h"
+
 namespace vorta::hydraulics {
 
 namespace {
@@ -40,7 +42,27 @@ class PreorderedLdlt
   const Eigen::VectorXi& EliminationTree() const { return this->m_parent; }
   // L's column starts, by the analysis's count of each column.
   const int* ColumnStarts() const { return this->m_matrix.outerIndexPtr(); }
+  // The factor's work as the analysis counted it: the sum of each column's entries squared.
+  double FactorWork() const {
+    double work = 0;
+    for (Eigen::Index k = 0; k < this->m_nonZerosPerCol.size(); ++k) {
+      const double c = this->m_nonZerosPerCol[k];
+      work += c * c;
+    }
+    return work;
+  }
+  // Gives back the factor's arrays (another factorisation takes the system).
+  void ReleaseFactor() {
+    this->m_matrix = CholMatrixType();
+    this->m_diag.resize(0);
+  }
 };
+
+bool TakesSupernodal(Factorisation choice, double work) {
+  if (!SupernodalCholesky::Available()) return false;
+  if (choice == Factorisation::kChosen) return work >= kSupernodalWork;
+  return choice == Factorisation::kSupernodal;
+}
 
 }  // namespace
 
@@ -122,7 +144,7 @@ bool NodeSystem::Fits(const std::vector<std::uint8_t>& fixed, const std::vector<
 }
 
 void NodeSystem::Analyse(const std::vector<std::uint8_t>& fixed, const std::vector<ElementId>& from,
-                         const std::vector<ElementId>& to) {
+                         const std::vector<ElementId>& to, Factorisation choice) {
   fixed_ = fixed;
   from_ = from;
   to_ = to;
@@ -288,6 +310,15 @@ void NodeSystem::Analyse(const std::vector<std::uint8_t>& fixed, const std::vect
   solution_.assign(n, 0.0);
   Factor& f = *factor_;
   f.ldlt.AnalyseInPlace(m);
+  supernodal_.reset();
+  factorWork_ = f.ldlt.FactorWork();
+  if (n > 0 && TakesSupernodal(choice, factorWork_)) {
+    f.ldlt.ReleaseFactor();
+    f.rowsKnown = false;
+    supernodal_ = std::make_unique<SupernodalCholesky>();
+    supernodal_->Analyse(n, outer, inner, values_);
+    return;
+  }
   f.rowsKnown = f.ldlt.ColumnStarts()[n] <= kMostKnownEntries;
   if (!f.rowsKnown) return;
   AnalyseRows(m, f.ldlt, f.lStart, f.lRow, f.rowStart, f.rowColumn, f.rowSlot);
@@ -303,6 +334,12 @@ void NodeSystem::Clear() {
 
 int NodeSystem::FactoriseAndSolve() {
   if (rows_ == 0) return -1;
+  if (supernodal_) {
+    if (const int r = supernodal_->FactoriseAndSolve(rhs_, solution_); r >= 0) return r;
+    for (int r = 0; r < rows_; ++r)
+      if (!std::isfinite(solution_[r])) return r;
+    return -1;
+  }
   Factor& f = *factor_;
   if (!f.rowsKnown) return EigenFactoriseAndSolve();
   const int n = rows_;
