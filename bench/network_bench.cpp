@@ -237,7 +237,7 @@ void NewtonIteration(benchmark::State& state) {
   auto t = std::make_unique<Tables>();
   std::vector<CompileNote> notes;
   if (!ReadModelFile(kSource + "/tests/e2e/models/BENCH100.DAT", t->model).ok() ||
-      !CompileNetwork(t->model, t->net, CollectNotes(notes)) || CheckSolveReady(t->model, t->net))
+      !CompileNetwork(t->model, t->net, CollectNotes(notes)) || !CheckSolveReady(t->model, t->net))
     return Skip(state, "BENCH100.DAT did not compile");
   int iterations = 0;
   for (auto _ : state) {

@@ -73,7 +73,7 @@ BENCHMARK(Compile)->Unit(benchmark::kMicrosecond);
 
 void OneIteration(benchmark::State& state) {
   auto t = std::make_unique<Tables>(Compiled());
-  if (CheckSolveReady(t->model, t->net) || InitialiseSolve(t->model, t->net, t->solver))
+  if (!CheckSolveReady(t->model, t->net) || !InitialiseSolve(t->model, t->net, t->solver))
     std::abort();
   for (auto _ : state) {
     if (RunIteration(t->model, t->net, t->solver) != IterationOutcome::Done) std::abort();

@@ -6,8 +6,8 @@
 //    "energy": [{"pump", "utilization", "efficiency", "kwh_per_flow", "average_kw", "peak_kw",
 //    "cost_per_day"}...], "demand_charge": x,
 //    "actions": [{"time": s, "link", "by": "timer" | "node ID" | "rule ID"}...]}
-// in the file's units; statuses as EPANET's pump states for pumps (0 XHEAD ... 5 XFLOW), else
-// 0 closed and 1 open. The actions are the controls and rules that changed a link, as EPANET's
+// in the file's units; statuses as EPANET's own states of a link (0 XHEAD, 1 TEMPCLOSED,
+// 2 CLOSED, 3 OPEN, 4 ACTIVE, 5 XFLOW, 6 XFCV, 7 XPRESSURE). The actions are the controls and rules that changed a link, as EPANET's
 // status report writes them ("0:10:00: Pump 9 changed by Tank 2 control", "... changed by timer
 // control", "... changed by rule R1"). On failure: {"error": TEXT} and exit status 1.
 //
@@ -90,8 +90,7 @@ async function main(path) {
       for (let i = 1; i <= linkCount; i++) {
         const l = links[i - 1];
         l.flow.push(project.getLinkValue(i, LinkProperty.Flow));
-        l.status.push(l.type === "pump" ? project.getLinkValue(i, LinkProperty.PumpState)
-                                        : project.getLinkValue(i, LinkProperty.Status));
+        l.status.push(project.getLinkValue(i, LinkProperty.PumpState));
       }
     }
     tstep = project.nextH();

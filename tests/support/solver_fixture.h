@@ -76,8 +76,8 @@ struct SolverFixture {
     std::vector<CompileNote> notes;
     if (!CompileNetwork(model, net, CollectNotes(notes)))
       return "COMPILE: " + CompileNoteText(notes.back());
-    if (auto p = CheckSolveReady(model, net)) return p->text;
-    if (auto p = InitialiseSolve(model, net, solver)) return p->text;
+    if (const Status p = CheckSolveReady(model, net); !p) return p.text;
+    if (const Status p = InitialiseSolve(model, net, solver); !p) return p.text;
     solver.IterationCount = 0;
     return "";
   }

@@ -50,8 +50,8 @@ ExitStatus RunExportCommand(const BatchOptions& options, const std::string& outp
     err << "vorta: " << compiled.text << "\n";
     return ExitFault;
   }
-  if (std::optional<SolveProblem> p = CheckSolveReady(run->model, run->net)) {
-    err << "vorta: " << Utf8OfPcText(SolveProblemText(*p)) << "\n";
+  if (const Status ready = CheckSolveReady(run->model, run->net); !ready) {
+    err << "vorta: " << Utf8OfPcText(StatusText(ready)) << "\n";
     return ExitFault;
   }
   if (std::string guard = UndefinedQuotient(run->model, run->net); !guard.empty()) {
@@ -61,7 +61,7 @@ ExitStatus RunExportCommand(const BatchOptions& options, const std::string& outp
   // A value vorta solve refuses (a placeholder diameter of 0.0001 mm) is refused here with the
   // same words: EPANET would be handed a network VORTA does not solve.
   if (std::optional<OutOfRangeValue> v = FindValueOutOfRange(run->model)) {
-    err << "vorta: " << Utf8OfPcText(SolveProblemText(OutOfRangeProblem(*v))) << "\n";
+    err << "vorta: " << Utf8OfPcText(StatusText(OutOfRangeProblem(*v))) << "\n";
     return ExitFault;
   }
 

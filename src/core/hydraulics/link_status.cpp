@@ -1,6 +1,8 @@
 #include "core/hydraulics/link_status.h"
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace vorta::hydraulics {
 
@@ -174,6 +176,40 @@ bool ReleaseBadValve(const HydraulicTables& t, IterationState& st, ElementId nod
     return false;
   }
   return false;
+}
+
+namespace {
+
+// True when a path of links (those that are not closed only, or all) joins `node` to a tank or
+// reservoir.
+bool ReachesSource(const HydraulicTables& t, const IterationState& st, ElementId node,
+                   bool openOnly) {
+  std::vector<std::vector<ElementId>> next(static_cast<std::size_t>(t.nodeCount));
+  for (ElementId k = 0; k < t.linkCount; ++k) {
+    if (openOnly && IsClosed(st.status[k])) continue;
+    next[static_cast<std::size_t>(t.from[k])].push_back(t.to[k]);
+    next[static_cast<std::size_t>(t.to[k])].push_back(t.from[k]);
+  }
+  std::vector<std::uint8_t> seen(static_cast<std::size_t>(t.nodeCount), 0);
+  std::vector<ElementId> stack{node};
+  seen[static_cast<std::size_t>(node)] = 1;
+  while (!stack.empty()) {
+    const ElementId i = stack.back();
+    stack.pop_back();
+    if (t.fixed[i]) return true;
+    for (ElementId j : next[static_cast<std::size_t>(i)])
+      if (!seen[static_cast<std::size_t>(j)]) {
+        seen[static_cast<std::size_t>(j)] = 1;
+        stack.push_back(j);
+      }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool CutOffFromSources(const HydraulicTables& t, const IterationState& st, ElementId node) {
+  return !ReachesSource(t, st, node, true) && ReachesSource(t, st, node, false);
 }
 
 LinkState ReportedState(Status s) {

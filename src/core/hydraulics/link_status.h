@@ -19,4 +19,9 @@ bool UpdateLinkStatus(const HydraulicTables& t, IterationState& st);
 // to it (XPRESSURE or XFCV); true when there was one (EPANET's badvalve()).
 bool ReleaseBadValve(const HydraulicTables& t, IterationState& st, ElementId node);
 
+// True when junction `node` reaches a tank or reservoir through closed links only: no path of
+// links that are not closed joins it to one, and a path through closed links does (their 1e-8
+// conductance is all that holds its head).
+bool CutOffFromSources(const HydraulicTables& t, const IterationState& st, ElementId node);
+
 }  // namespace vorta::hydraulics

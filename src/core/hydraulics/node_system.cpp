@@ -6,9 +6,23 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/hydraulics/supernodal_cholesky.h"
+
 namespace vorta::hydraulics {
 
 namespace {
+
+// Sorts a node's few neighbours (a junction has two or three, rarely more than six) by
+// insertion: std::sort's set-up costs more than the sorting on ranges this short.
+void SortFew(int* first, int* last) {
+  if (last - first > 16) return std::sort(first, last);
+  for (int* i = first + 1; i < last; ++i) {
+    const int v = *i;
+    int* j = i;
+    for (; j > first && *(j - 1) > v; --j) *j = *(j - 1);
+    *j = v;
+  }
+}
 
 using Matrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
 
@@ -28,7 +42,27 @@ class PreorderedLdlt
   const Eigen::VectorXi& EliminationTree() const { return this->m_parent; }
   // L's column starts, by the analysis's count of each column.
   const int* ColumnStarts() const { return this->m_matrix.outerIndexPtr(); }
+  // The factor's work as the analysis counted it: the sum of each column's entries squared.
+  double FactorWork() const {
+    double work = 0;
+    for (Eigen::Index k = 0; k < this->m_nonZerosPerCol.size(); ++k) {
+      const double c = this->m_nonZerosPerCol[k];
+      work += c * c;
+    }
+    return work;
+  }
+  // Gives back the factor's arrays (another factorisation takes the system).
+  void ReleaseFactor() {
+    this->m_matrix = CholMatrixType();
+    this->m_diag.resize(0);
+  }
 };
+
+bool TakesSupernodal(Factorisation choice, double work) {
+  if (!SupernodalCholesky::Available()) return false;
+  if (choice == Factorisation::kChosen) return work >= kSupernodalWork;
+  return choice == Factorisation::kSupernodal;
+}
 
 }  // namespace
 
@@ -63,8 +97,13 @@ void AnalyseRows(const Matrix& upper, const PreorderedLdlt& ldlt, std::vector<in
   lStart.assign(ldlt.ColumnStarts(), ldlt.ColumnStarts() + n + 1);
   lRow.assign(static_cast<std::size_t>(lStart[n]), 0);
   rowStart.assign(n + 1, 0);
+  // Every entry of L is in one row: the rows' patterns hold as many entries as L (one
+  // allocation each, not a vector grown and copied by doubling, whose last copies the C library
+  // maps and unmaps from the kernel on every analysis).
   rowColumn.clear();
   rowSlot.clear();
+  rowColumn.reserve(static_cast<std::size_t>(lStart[n]));
+  rowSlot.reserve(static_cast<std::size_t>(lStart[n]));
   std::vector<int> count(n, 0), tags(n, -1), pattern(n);
   const int* outer = upper.outerIndexPtr();
   const int* inner = upper.innerIndexPtr();
@@ -105,7 +144,7 @@ bool NodeSystem::Fits(const std::vector<std::uint8_t>& fixed, const std::vector<
 }
 
 void NodeSystem::Analyse(const std::vector<std::uint8_t>& fixed, const std::vector<ElementId>& from,
-                         const std::vector<ElementId>& to) {
+                         const std::vector<ElementId>& to, Factorisation choice) {
   fixed_ = fixed;
   from_ = from;
   to_ = to;
@@ -142,7 +181,7 @@ void NodeSystem::Analyse(const std::vector<std::uint8_t>& fixed, const std::vect
     int out = 0;
     for (int i = 0; i < n; ++i) {
       const int begin = start[i], end = start[i + 1];
-      std::sort(adjacent.begin() + begin, adjacent.begin() + end);
+      SortFew(adjacent.data() + begin, adjacent.data() + end);
       const int first = out;
       for (int p = begin; p < end; ++p)
         if (p == begin || adjacent[p] != adjacent[p - 1]) adjacent[out++] = adjacent[p];
@@ -250,7 +289,7 @@ void NodeSystem::Analyse(const std::vector<std::uint8_t>& fixed, const std::vect
     int q = outer[r];
     for (int p = start[i]; p < start[i] + degree[i]; ++p)
       if (const int rr = order[adjacent[p]]; rr < r) inner[q++] = rr;
-    std::sort(inner + outer[r], inner + q);
+    SortFew(inner + outer[r], inner + q);
     inner[q] = r;
   }
   std::fill(m.valuePtr(), m.valuePtr() + m.nonZeros(), 0.0);
@@ -271,6 +310,15 @@ void NodeSystem::Analyse(const std::vector<std::uint8_t>& fixed, const std::vect
   solution_.assign(n, 0.0);
   Factor& f = *factor_;
   f.ldlt.AnalyseInPlace(m);
+  supernodal_.reset();
+  factorWork_ = f.ldlt.FactorWork();
+  if (n > 0 && TakesSupernodal(choice, factorWork_)) {
+    f.ldlt.ReleaseFactor();
+    f.rowsKnown = false;
+    supernodal_ = std::make_unique<SupernodalCholesky>();
+    supernodal_->Analyse(n, outer, inner, values_);
+    return;
+  }
   f.rowsKnown = f.ldlt.ColumnStarts()[n] <= kMostKnownEntries;
   if (!f.rowsKnown) return;
   AnalyseRows(m, f.ldlt, f.lStart, f.lRow, f.rowStart, f.rowColumn, f.rowSlot);
@@ -286,6 +334,12 @@ void NodeSystem::Clear() {
 
 int NodeSystem::FactoriseAndSolve() {
   if (rows_ == 0) return -1;
+  if (supernodal_) {
+    if (const int r = supernodal_->FactoriseAndSolve(rhs_, solution_); r >= 0) return r;
+    for (int r = 0; r < rows_; ++r)
+      if (!std::isfinite(solution_[r])) return r;
+    return -1;
+  }
   Factor& f = *factor_;
   if (!f.rowsKnown) return EigenFactoriseAndSolve();
   const int n = rows_;

@@ -8,6 +8,12 @@
 //
 // A link between two junctions has one off-diagonal entry (parallel links share theirs); a link
 // to a reservoir or tank adds only to its junction's diagonal and right-hand side.
+//
+// A system whose factor will take much work (a meshed grid of some hundred thousand junctions;
+// real networks, nearly trees, fill in little) is factorised by CHOLMOD's supernodal Cholesky
+// instead (supernodal_cholesky.h), on the same matrix in the same order: the symbolic analysis
+// counts the factor's entries column by column, and above kSupernodalWork multiply-adds the
+// supernodal factorisation is the faster one (measured in docs/ARCHITECTURE.md).
 #pragma once
 
 #include <memory>
@@ -16,6 +22,16 @@
 #include "core/network/network.h"
 
 namespace vorta::hydraulics {
+
+class SupernodalCholesky;
+
+// The factorisation a system gets: chosen by its factor's work (every solve), or one of the two
+// by name (the tests compare them on one system).
+enum class Factorisation { kChosen, kSimplicial, kSupernodal };
+
+// The factor's work (the sum over its columns of the square of each column's entries below the
+// diagonal) from which the supernodal factorisation is the faster.
+inline constexpr double kSupernodalWork = 1e8;
 
 class NodeSystem {
  public:
@@ -27,7 +43,11 @@ class NodeSystem {
   // Orders and analyses the system of the nodes whose `fixed` is 0, linked by the links
   // from[k]-to[k].
   void Analyse(const std::vector<std::uint8_t>& fixed, const std::vector<ElementId>& from,
-               const std::vector<ElementId>& to);
+               const std::vector<ElementId>& to, Factorisation choice = Factorisation::kChosen);
+  // True when the system is factorised by the supernodal Cholesky.
+  bool Supernodal() const { return supernodal_ != nullptr; }
+  // The factor's work as the analysis counts it (compared with kSupernodalWork).
+  double FactorWork() const { return factorWork_; }
 
   // True when this system was analysed for these nodes and link ends.
   bool Fits(const std::vector<std::uint8_t>& fixed, const std::vector<ElementId>& from,
@@ -56,6 +76,7 @@ class NodeSystem {
   struct Factor;
   int EigenFactoriseAndSolve();  // a factor too large to keep its rows' patterns
   int rows_ = 0;
+  double factorWork_ = 0;
   std::vector<int> rowOf_;
   std::vector<ElementId> nodeOf_;
   std::vector<int> diagonalSlot_, offDiagonalSlot_;
@@ -64,6 +85,7 @@ class NodeSystem {
   double* values_ = nullptr;  // the matrix's coefficient array (inside factor_)
   std::vector<double> rhs_, solution_;
   std::unique_ptr<Factor> factor_;
+  std::unique_ptr<SupernodalCholesky> supernodal_;
 };
 
 }  // namespace vorta::hydraulics

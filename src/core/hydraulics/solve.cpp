@@ -24,6 +24,7 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kPdaFlowTolerance = 0.0001;  // ft^3/s: EPANET's QTOL of its PDA and leak tests
+constexpr double kHoldHead = 1e-6;  // ft^2/s: what holds a cut-off junction's head in a trial
 
 struct Balance {
   double maxHeadError = 0;  // ft
@@ -466,7 +467,7 @@ namespace {
 // The outcome of a run that did not converge: `code`, the reason in words, EPANET's error number
 // (or 0) and the node it is at (or kNone), named.
 vorta::Status RunOutcome(const Network& net, StatusCode code, std::string text, int number = 0,
-                  ElementId node = kNone) {
+                         ElementId node = kNone) {
   vorta::Status status{.code = code, .text = std::move(text)};
   if (node != kNone && static_cast<std::size_t>(node) < net.nodes.size()) {
     status.node = net.nodes[static_cast<std::size_t>(node)].name;
@@ -623,7 +624,18 @@ Solution HydraulicSolver::Impl::Iterate(const Network& net, const SolveOptions& 
     if (singularRow >= 0) {
       // A controlling valve that makes the system singular is released and the trial repeated.
       if (ReleaseBadValve(t, st, sys.NodeOf(singularRow))) continue;
-      break;
+      // A junction cut off from every tank and reservoir but by closed links (pumps off, tanks
+      // empty) keeps only their 1e-8 conductance, below the round-off of its open links':
+      // EPANET's factorisation goes on with what the round-off leaves, and so does this one,
+      // with every junction held to its last head by a conductance of kHoldHead (which adds
+      // nothing once the heads settle). A network that is singular otherwise ends here.
+      if (!CutOffFromSources(t, st, sys.NodeOf(singularRow))) break;
+      for (int r = 0; r < sys.Rows(); ++r) {
+        sys.AddDiagonal(r, kHoldHead);
+        sys.Rhs(r) += kHoldHead * st.head[sys.NodeOf(r)];
+      }
+      singularRow = sys.FactoriseAndSolve();
+      if (singularRow >= 0) break;
     }
     for (int r = 0; r < sys.Rows(); ++r) st.head[sys.NodeOf(r)] = sys.Head(r);
     relerr = m.NewFlows(balance, t.accuracy);

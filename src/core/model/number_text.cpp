@@ -1,9 +1,11 @@
 #include "core/model/number_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,13 +35,17 @@ void ReadScientific(const char* first, const char* last, Decimal& d) {
 // that many digits reads back as `magnitude`; where none of up to 15 digits does, the value
 // rounded to 16 digits. No number of digits below the shortest round trip can read back, so the
 // search starts there; at that length the rounded value is the shortest one itself except next to
-// a power of two, where the gap below is half the gap above.
+// a power of two, where the gap below is half the gap above. Elsewhere the values that read back
+// lie symmetrically about `magnitude`, so the one of the shortest length closest to it (which
+// to_chars gives) is the correctly rounded value at that length, and no rounding is needed.
 Decimal ShortestDecimal(double magnitude) {
   char buf[40];
   Decimal d;
   const std::to_chars_result shortest =
       std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
   ReadScientific(buf, shortest.ptr, d);
+  constexpr std::uint64_t kFraction = (std::uint64_t{1} << 52) - 1;
+  if ((std::bit_cast<std::uint64_t>(magnitude) & kFraction) != 0 && d.length <= 16) return d;
   const std::string_view shortestText(buf, static_cast<std::size_t>(shortest.ptr - buf));
   char rounded[40];
   for (int precision = std::min(d.length, 16); precision <= 16; ++precision) {

@@ -7,19 +7,6 @@
 #include "core/solver/solve_setup.h"
 
 namespace vorta {
-namespace {
-
-Status NotReady(const SolveProblem& problem) {
-  Status status{.code = StatusCode::NotReady, .text = problem.text, .detail = problem.detail};
-  if (!problem.node.empty()) {
-    status.node = problem.node;
-    status.place = StatusPlace::Node;
-  }
-  return status;
-}
-
-}  // namespace
-
 bool ToleranceUsable(double tolerance) { return std::isfinite(tolerance) && tolerance >= DBL_MIN; }
 
 Status CheckSolveOptions(const SolveOptions& options) {
@@ -57,13 +44,13 @@ SolveResult SolveCompiledModel(NetworkModel& model, const CompiledNetwork& net, 
   }
   SolveOptions runOptions = options;
   if (!options.resume) {
-    std::optional<SolveProblem> problem = CheckSolveReady(model, net);
-    if (!problem) {
+    Status ready = CheckSolveReady(model, net);
+    if (ready) {
       if (observer) observer->Initialising();
-      problem = InitialiseSolve(model, net, state);
+      ready = InitialiseSolve(model, net, state);
     }
-    if (problem) {
-      run.status = NotReady(*problem);
+    if (!ready) {
+      run.status = ready;
       return run;
     }
     if (observer) {

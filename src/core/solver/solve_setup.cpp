@@ -12,6 +12,11 @@
 namespace vorta {
 namespace {
 
+// Why a solve cannot start, and a value it names.
+Status NotReady(std::string text, std::string detail = {}) {
+  return {.code = StatusCode::NotReady, .text = std::move(text), .detail = std::move(detail)};
+}
+
 // The compiled structures index fixed tables; a compile never leaves them out of range, and a
 // solve refuses rather than trust them if they ever are.
 bool CompiledStructuresFit(const CompiledNetwork& net) {
@@ -55,31 +60,30 @@ void SetBoundaryHeads(const NetworkModel& model, const CompiledNetwork& net, Sol
 
 }  // namespace
 
-std::optional<SolveProblem> CheckSolveReady(const NetworkModel& model, const CompiledNetwork& net) {
+Status CheckSolveReady(const NetworkModel& model, const CompiledNetwork& net) {
   // Items added, deleted, retyped or reconnected since the compile need a new one.
   if (model.NotCompiled == 1 || !CompiledStructuresFit(net) || !MatchesCompiledItems(model, net))
-    return SolveProblem{"MODEL NOT COMPILED"};
-  if (net.CompiledNodeCount > model.NodeCount) return SolveProblem{"INSUFFICIENT NODE DATA"};
-  if (model.LiquidEntered == 0) return SolveProblem{"LIQUID DATA NOT ENTERED"};
-  return std::nullopt;
+    return NotReady("MODEL NOT COMPILED");
+  if (net.CompiledNodeCount > model.NodeCount) return NotReady("INSUFFICIENT NODE DATA");
+  if (model.LiquidEntered == 0) return NotReady("LIQUID DATA NOT ENTERED");
+  return {};
 }
 
-std::optional<SolveProblem> InitialiseSolve(NetworkModel& model, const CompiledNetwork& net,
-                                            SolverState& solver) {
+Status InitialiseSolve(NetworkModel& model, const CompiledNetwork& net, SolverState& solver) {
   solver.PsiPerFoot = model.LiquidDensity / SquareInchesPerSquareFoot;  // psi per ft of liquid
-  if (std::optional<std::string> missing = OrderNodeRecords(model, net))
-    return SolveProblem{.text = "NO DATA FOR NODE " + *missing, .node = *missing};
+  if (std::optional<std::string> missing = OrderNodeRecords(model, net)) {
+    Status problem = NotReady("NO DATA FOR NODE " + *missing);
+    problem.node = *missing;
+    problem.place = StatusPlace::Node;
+    return problem;
+  }
   solver.DatumElevation = LowestElevation(model, net);
   SetBoundaryHeads(model, net, solver);
-  if (std::string guard = UndefinedQuotient(model, net); !guard.empty()) return SolveProblem{guard};
+  if (std::string guard = UndefinedQuotient(model, net); !guard.empty()) return NotReady(guard);
   if (std::optional<OutOfRangeValue> range = FindValueOutOfRange(model))
     return OutOfRangeProblem(*range);
   PrepareItems(model, net, solver);
-  return std::nullopt;
-}
-
-std::string SolveProblemText(const SolveProblem& problem) {
-  return problem.detail.empty() ? problem.text : problem.text + ": " + problem.detail;
+  return {};
 }
 
 namespace {
@@ -162,7 +166,7 @@ std::optional<OutOfRangeValue> FindValueOutOfRange(const NetworkModel& model) {
   return std::move(all.front());
 }
 
-SolveProblem OutOfRangeProblem(const OutOfRangeValue& v) {
+Status OutOfRangeProblem(const OutOfRangeValue& v) {
   std::string where;
   switch (v.where) {
     case OutOfRangeValue::Liquid: where = "IN THE LIQUID"; break;
@@ -173,7 +177,7 @@ SolveProblem OutOfRangeProblem(const OutOfRangeValue& v) {
   std::snprintf(buf, sizeof buf, "%.6G", v.value);
   std::string detail = v.quantity + " = " + buf;
   if (!v.unit.empty()) detail += " " + v.unit;
-  return SolveProblem{.text = "VALUE OUT OF RANGE " + where, .detail = detail};
+  return NotReady("VALUE OUT OF RANGE " + where, detail);
 }
 
 std::string UndefinedQuotient(const NetworkModel& model, const CompiledNetwork& net) {

@@ -10,18 +10,11 @@
 #include "core/compiler/compiled_network.h"
 #include "core/model/network_model.h"
 #include "core/solver/solver_state.h"
+#include "core/status.h"
 
 namespace vorta {
 
 // Why a solve cannot start.
-struct SolveProblem {
-  std::string text;
-  std::string detail{};  // a second line naming a value, e.g. "DIAMETER = 4.94066E-324 IN"
-  std::string node{};    // the node without a record ("NO DATA FOR NODE " and its name), or empty
-};
-
-// The problem on one line, as the command line says it: "TEXT" or "TEXT: DETAIL".
-std::string SolveProblemText(const SolveProblem& problem);
 
 // A value of the model outside any physical range, and where it is.
 struct OutOfRangeValue {
@@ -45,21 +38,21 @@ std::optional<OutOfRangeValue> FindValueOutOfRange(const NetworkModel& model);
 // one, the first outside), each node's; one per element and field.
 std::vector<OutOfRangeValue> ValuesOutOfRange(const NetworkModel& model);
 
-// The solve's refusal of such a value: "VALUE OUT OF RANGE IN ITEM P1" (or "AT NODE J1", "IN THE
-// LIQUID") with the detail "DIAMETER = 4.94066E-324 IN".
-SolveProblem OutOfRangeProblem(const OutOfRangeValue& value);
+// The solve's refusal of such a value: NotReady, "VALUE OUT OF RANGE IN ITEM P1" (or "AT NODE
+// J1", "IN THE LIQUID") with the detail "DIAMETER = 4.94066E-324 IN".
+Status OutOfRangeProblem(const OutOfRangeValue& value);
 
-// Input: the model flags and counts, the compiled structures. Output: the first failed check
-// ("MODEL NOT COMPILED", "INSUFFICIENT NODE DATA", "LIQUID DATA NOT ENTERED"), or nothing.
-std::optional<SolveProblem> CheckSolveReady(const NetworkModel& model, const CompiledNetwork& net);
+// Input: the model flags and counts, the compiled structures. Output: NotReady with the first
+// failed check ("MODEL NOT COMPILED", "INSUFFICIENT NODE DATA", "LIQUID DATA NOT ENTERED"), or
+// ok.
+Status CheckSolveReady(const NetworkModel& model, const CompiledNetwork& net);
 
 // Input: a model that passed CheckSolveReady. Output: PsiPerFoot; node records 1..
 // CompiledNodeCount in compiled order (permanently); DatumElevation; the inlet/outlet heads;
 // the items' start flows and constants (PrepareItems). Returns "NO DATA FOR NODE " + name when a
 // compiled node has no record, or the guard message of an item whose data leave a quotient
 // undefined; nothing when the solve can iterate.
-std::optional<SolveProblem> InitialiseSolve(NetworkModel& model, const CompiledNetwork& net,
-                                            SolverState& solver);
+Status InitialiseSolve(NetworkModel& model, const CompiledNetwork& net, SolverState& solver);
 
 // Input: the liquid and the pipes, valves and pumps of slots 1..NonIoItemCount. Output: the
 // message naming the first datum that would make the element equations divide by zero (for

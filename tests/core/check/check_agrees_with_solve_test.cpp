@@ -94,8 +94,8 @@ std::string SolveStop(NetworkModel model) {
   std::vector<CompileNote> notes;
   if (!CompileNetwork(model, *net, CollectNotes(notes)))
     return "compile: " + CompileNoteText(notes.back());
-  if (auto p = CheckSolveReady(model, *net)) return p->text;
-  if (auto p = InitialiseSolve(model, *net, *solver)) return p->text;
+  if (const Status p = CheckSolveReady(model, *net); !p) return p.text;
+  if (const Status p = InitialiseSolve(model, *net, *solver); !p) return p.text;
   const SolveSummary s = RunSolve(model, *net, *solver, {.tolerance = 0.1, .maxIterations = 200});
   if (s.outcome == SolveOutcome::Singular || s.outcome == SolveOutcome::Invalid)
     return SolveOutcomeMessage(s, model, *net).text;

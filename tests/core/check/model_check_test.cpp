@@ -151,10 +151,10 @@ TEST_P(ReviewAgainstSolve, ErrorsAreExactlyWhatStopsTheSolve) {
   std::string stop;
   if (!CompileNetwork(*model, *net, CollectNotes(notes))) {
     stop = CompileNoteText(notes.back());
-  } else if (auto p = CheckSolveReady(*model, *net)) {
-    stop = p->text;
-  } else if (auto q = InitialiseSolve(*model, *net, *solver)) {
-    stop = q->text;
+  } else if (const Status p = CheckSolveReady(*model, *net); !p) {
+    stop = p.text;
+  } else if (const Status q = InitialiseSolve(*model, *net, *solver); !q) {
+    stop = q.text;
   } else {
     const SolveSummary s =
         RunSolve(*model, *net, *solver, {.tolerance = 0.1, .maxIterations = 1000});

@@ -75,12 +75,14 @@ struct EpsCase {
 std::ostream& operator<<(std::ostream& out, const EpsCase& c) { return out << c.name; }
 
 // The junctions that EPANET's statuses at report time t join to a reservoir or tank through open
-// links (pumps: state 3 and above; other links: status 1 and above).
+// links (state 3, OPEN, and above; an active FCV passes its flow but no head: it joins its ends
+// by 1e-8 alone).
 std::vector<bool> SuppliedNodes(const Network& net, const nlohmann::json& peer, std::size_t t) {
   std::vector<std::vector<ElementId>> next(net.nodes.size());
   for (std::size_t k = 0; k < net.links.size(); ++k) {
     const int s = peer["links"][k]["status"][t].get<int>();
-    if (s < (net.links[k].kind == LinkKind::Pump ? 3 : 1)) continue;
+    const Link& l = net.links[k];
+    if (s < 3 || (l.kind == LinkKind::Valve && l.valveKind == ValveKind::FCV && s == 4)) continue;
     next[static_cast<std::size_t>(net.links[k].from)].push_back(net.links[k].to);
     next[static_cast<std::size_t>(net.links[k].to)].push_back(net.links[k].from);
   }
@@ -170,7 +172,7 @@ TEST_P(EpanetEpsPeer, GivesEpanetsTimeSeries) {
   const double ftPerFileLength = IsUsCustomary(net.options.flowUnits) ? 1.0 : 1.0 / 0.3048;
   SimulationSummary summary;
   SimulationResult r = Simulate(net, {}, &summary);
-  ASSERT_EQ(summary.termination, Termination::Converged) << summary.message;
+  ASSERT_EQ(summary.termination, Termination::Converged) << summary.status.text;
 
   std::vector<long> times = peer["times"].get<std::vector<long>>();
   ASSERT_EQ(r.times, times);
@@ -197,16 +199,13 @@ TEST_P(EpanetEpsPeer, GivesEpanetsTimeSeries) {
     const nlohmann::json& p = peer["links"][k];
     const std::size_t from = static_cast<std::size_t>(net.links[k].from);
     const std::size_t to = static_cast<std::size_t>(net.links[k].to);
-    const bool pump = net.links[k].kind == LinkKind::Pump;
     for (std::size_t t = 0; t < times.size(); ++t) {
       const double q = p["flow"][t].get<double>() * gpmPerFileFlow;
       if (!Near(r.flow[t][k], q, 0.05 + 0.002 * std::fabs(q)))
         fail("flow of " + net.links[k].name + " at " + std::to_string(times[t]) +
              " s: " + std::to_string(r.flow[t][k]) + " gpm, EPANET " + std::to_string(q));
-      // EPANET's pump states: 0 XHEAD, 2 closed, 3 open, 5 XFLOW; other links 0 closed, 1 open,
-      // 2 active.
-      const int s = p["status"][t].get<int>();
-      const bool peerOpen = pump ? s >= 3 : s >= 1;
+      // EPANET's states: 0 XHEAD, 1 TEMPCLOSED, 2 CLOSED, 3 OPEN and above.
+      const bool peerOpen = p["status"][t].get<int>() >= 3;
       const LinkState ours = r.status[t][k];
       const bool open =
           ours != LinkState::Closed && ours != LinkState::TempClosed && ours != LinkState::Xhead;
@@ -286,6 +285,12 @@ const EpsCase kCases[] = {
     {"Net1_constant_power", "tests/networks/Net1.inp", {{"HEAD 1\t;", "POWER 200\t;"}}},
     // PCVs whose settings controls (at time 0 too) and a rule change.
     {"pcv_controls", "tests/core/hydraulics/networks/pcv_controls.inp", {}},
+    // Every source cut off: Anytown's pumps off all day and its tanks empty, and networks whose
+    // tank runs empty behind a valve.
+    {"Anytown", "tests/networks/Anytown.inp", {}},
+    {"tank_controls_1", "tests/networks/tank_controls_1.inp", {}},
+    {"conditional_controls_2", "tests/networks/conditional_controls_2.inp", {}},
+    {"fcv_open_no_downstream_sources", "tests/networks/fcv_open_no_downstream_sources.inp", {}},
     {"Anytown_multipointcurves", "tests/networks/Anytown_multipointcurves.inp", {}},
     {"io", "tests/networks/io.inp", {}},
     {"cv_controls", "tests/networks/cv_controls.inp", {}},

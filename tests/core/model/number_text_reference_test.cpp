@@ -118,8 +118,8 @@ TEST(NumberTextReference, SameTextForEveryFigureOfEverySolvedModel) {
       auto net = std::make_unique<CompiledNetwork>();
       auto solver = std::make_unique<SolverState>();
       if (!ReadModelFile(entry.path().string(), *model).ok()) continue;
-      if (CompileNetwork(*model, *net, nullptr) && !CheckSolveReady(*model, *net) &&
-          !InitialiseSolve(*model, *net, *solver)) {
+      if (CompileNetwork(*model, *net, nullptr) && CheckSolveReady(*model, *net) &&
+          InitialiseSolve(*model, *net, *solver)) {
         solver->IterationCount = 0;
         RunSolve(*model, *net, *solver, {.tolerance = 0.1, .maxIterations = 1000});
       }

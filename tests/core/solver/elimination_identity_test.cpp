@@ -102,7 +102,7 @@ TEST(EliminationIdentity, EveryIterationOfEveryShippedModel) {
     if (!ReadModelFile(path.string(), *model).ok()) continue;
     std::vector<CompileNote> notes;
     if (!CompileNetwork(*model, *net, CollectNotes(notes))) continue;
-    if (CheckSolveReady(*model, *net) || InitialiseSolve(*model, *net, *solver)) continue;
+    if (!CheckSolveReady(*model, *net) || !InitialiseSolve(*model, *net, *solver)) continue;
     ++solvedModels;
     const int n = net->InteriorNodeCount;
     Table table(static_cast<std::size_t>(n) + 1,

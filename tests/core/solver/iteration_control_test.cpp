@@ -137,7 +137,7 @@ TEST(RunIteration, SolvingTwiceStartsFromTheStartFlows) {
   ASSERT_TRUE(f->Iterate(0.01));
   const auto firstFlows = f->solver.ItemFlow;
   const int firstCount = f->solver.IterationCount;
-  ASSERT_EQ(InitialiseSolve(f->model, f->net, f->solver), std::nullopt);
+  ASSERT_TRUE(InitialiseSolve(f->model, f->net, f->solver));
   EXPECT_EQ(f->Flow("P2"), 24.4 * 16);
   f->solver.IterationCount = 0;
   ASSERT_TRUE(f->Iterate(0.01));

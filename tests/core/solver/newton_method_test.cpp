@@ -32,7 +32,7 @@ std::unique_ptr<Solved> SolveFile(const std::string& path, SolveMethod method, d
                                   long maxIterations) {
   auto t = std::make_unique<Solved>();
   if (!ReadModelFile(path, t->model).ok() || !CompileNetwork(t->model, t->net, nullptr) ||
-      CheckSolveReady(t->model, t->net) || InitialiseSolve(t->model, t->net, t->solver))
+      !CheckSolveReady(t->model, t->net) || !InitialiseSolve(t->model, t->net, t->solver))
     return nullptr;
   t->solver.IterationCount = 0;
   t->summary = RunSolve(t->model, t->net, t->solver,

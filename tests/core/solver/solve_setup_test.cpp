@@ -51,9 +51,10 @@ TEST(CheckSolveReady, ChecksInOrder) {
     for (int i = 1; i <= c.nodeRecords; ++i) f->NodeRecord("N" + std::to_string(i));
     f->model.NotCompiled = c.notCompiled;
     f->model.LiquidEntered = c.liquidEntered;
-    std::optional<SolveProblem> p = CheckSolveReady(f->model, f->net);
-    EXPECT_EQ(p ? p->text : "", c.problem) << c.name;
-    if (p) { EXPECT_EQ(p->node, "") << c.name; }
+    const Status p = CheckSolveReady(f->model, f->net);
+    EXPECT_EQ(p.text, c.problem) << c.name;
+    EXPECT_EQ(p.code, p.text.empty() ? StatusCode::Ok : StatusCode::NotReady) << c.name;
+    EXPECT_EQ(p.place, StatusPlace::None) << c.name;
   }
 }
 
@@ -101,8 +102,7 @@ TEST(CheckSolveReady, ChangedItemsNeedANewCompile) {
     AddRecords(*f, {"A", "B", "C", "D", "E"});
     c.edit(*f);
     ASSERT_EQ(f->model.NotCompiled, 0) << c.name;
-    std::optional<SolveProblem> p = CheckSolveReady(f->model, f->net);
-    EXPECT_EQ(p ? p->text : "", c.problem) << c.name;
+    EXPECT_EQ(CheckSolveReady(f->model, f->net).text, c.problem) << c.name;
   }
 }
 
@@ -136,9 +136,10 @@ TEST(InitialiseSolve, MissingNodeRecordIsNamed) {
   auto g = SmallNetwork();
   AddRecords(*g, {"A", "B", "X", "D", "E"});
   g->Compile();
-  std::optional<SolveProblem> p = InitialiseSolve(g->model, g->net, g->solver);
-  ASSERT_TRUE(p);
-  EXPECT_EQ(p->node, "C");
+  const Status p = InitialiseSolve(g->model, g->net, g->solver);
+  EXPECT_EQ(p.code, StatusCode::NotReady);
+  EXPECT_EQ(p.node, "C");
+  EXPECT_EQ(p.place, StatusPlace::Node);
   // The one solve entry says it about that node.
   auto h = SmallNetwork();
   AddRecords(*h, {"A", "B", "X", "D", "E"});
@@ -191,10 +192,10 @@ TEST(UndefinedQuotient, RefusesBeforeIterating) {
     c.spoil(*f);
     const NetworkModel before = f->model;
     EXPECT_EQ(UndefinedQuotient(f->model, f->net), c.message);
-    std::optional<SolveProblem> p = InitialiseSolve(f->model, f->net, f->solver);
-    EXPECT_EQ(p ? p->text : "", c.message);
+    const Status p = InitialiseSolve(f->model, f->net, f->solver);
+    EXPECT_EQ(p.text, c.message);
     // A refused solve leaves the equipment data as they were (no pipe constants written).
-    if (p) { EXPECT_EQ(f->model.EquipmentTable, before.EquipmentTable) << c.message; }
+    if (!p) { EXPECT_EQ(f->model.EquipmentTable, before.EquipmentTable) << c.message; }
   }
 }
 

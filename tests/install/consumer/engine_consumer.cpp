@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SolverState state;
-  if (CheckSolveReady(model, net) || InitialiseSolve(model, net, state)) {
+  if (!CheckSolveReady(model, net) || !InitialiseSolve(model, net, state)) {
     std::cerr << "engine_consumer: cannot solve\n";
     return 1;
   }
