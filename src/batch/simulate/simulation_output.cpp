@@ -1,5 +1,8 @@
 #include "batch/simulate/simulation_output.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -190,6 +193,22 @@ std::string Clock(long seconds) {
   return text;
 }
 
+// Keeps a thread off the CPU the caller runs on. A short run's threads are otherwise often left
+// on one CPU together, taking turns: the formatting then slows the run instead of going on
+// beside it.
+void KeepOffThisCpu(std::thread& thread) {
+#ifdef __linux__
+  cpu_set_t allowed;
+  const int here = sched_getcpu();
+  if (here < 0 || sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+  CPU_CLR(here, &allowed);
+  if (CPU_COUNT(&allowed) > 0)
+    pthread_setaffinity_np(thread.native_handle(), sizeof allowed, &allowed);
+#else
+  (void)thread;
+#endif
+}
+
 // Writes the text so far to the output and empties it.
 void Emit(std::ostream& out, Text& t) {
   out.write(t.s.data(), static_cast<std::streamsize>(t.s.size()));
@@ -330,7 +349,9 @@ SeriesTexts::SeriesTexts(const Network& net, bool si, SeriesChoice series,
     worker_ = std::thread([this] { Work(); });
   } catch (const std::system_error&) {
     // No thread to be had: each report time is formatted as it is handed over.
+    return;
   }
+  KeepOffThisCpu(worker_);
 }
 
 SeriesTexts::~SeriesTexts() { Finish(); }
