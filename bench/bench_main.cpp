@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench_goals.h"
+#include "platform/process_memory.h"
 #include "process_rounds.h"
 
 namespace {
@@ -56,6 +57,8 @@ const Goal kGoals[] = {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The allocator as the program sets it, for VORTA's and EPANET's in-process sides alike.
+  vorta::KeepFreedMemory();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RecordingReporter reporter;

@@ -203,7 +203,7 @@ ExitStatus RunNetworkReportCommand(const BatchOptions& batch, const PictureOptio
     if (summary.termination == hydraulics::Termination::Singular ||
         summary.termination == hydraulics::Termination::InvalidNetwork)
       c.simulationNotes.push_back("The run stopped at " + std::to_string(summary.failedTime) +
-                                  " s: " + NameText(summary.message));
+                                  " s: " + NameText(summary.status.text));
     if (!summary.unbalanced.empty())
       c.simulationNotes.push_back(std::to_string(summary.unbalanced.size()) +
                                   " steps did not converge, the first at " +

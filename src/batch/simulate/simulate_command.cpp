@@ -98,8 +98,8 @@ ExitStatus RunSimulateCommand(const SimulateOptions& options, std::ostream& out,
   }
   if (summary.termination == hydraulics::Termination::Singular ||
       summary.termination == hydraulics::Termination::InvalidNetwork) {
-    err << "vorta: " << MessageText(summary.message);
-    if (summary.errorCode) err << " (error " << summary.errorCode << ")";
+    err << "vorta: " << MessageText(summary.status.text);
+    if (summary.status.number) err << " (error " << summary.status.number << ")";
     if (summary.failedTime > 0) err << " at " << summary.failedTime << " s";
     err << "\n";
     return ExitFault;

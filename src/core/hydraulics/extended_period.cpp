@@ -376,14 +376,15 @@ SimulationResult Simulate(const Network& net, const SimulationOptions& options,
   Run run(net);
   std::string why;
   if (!options.IsValid(&why)) {
-    sum.message = why;
+    sum.status = {.code = StatusCode::OptionRefused, .text = why};
     return {};
   }
   run.controls = ParseSimpleControls(net, sum.problems);
   run.rules = ParseRules(net, sum.problems);
   if (!sum.problems.empty()) {
-    sum.errorCode = 200;
-    sum.message = "the controls or rules of the network cannot be read";
+    sum.status = {.code = StatusCode::NetworkFault,
+                  .text = "the controls or rules of the network cannot be read"};
+    sum.status.number = 200;
     return {};
   }
   run.tankOfNode.assign(net.nodes.size(), -1);
@@ -408,9 +409,7 @@ SimulationResult Simulate(const Network& net, const SimulationOptions& options,
   SolveSummary start;
   if (!solver.StartRun(net, &run.state, &start)) {
     sum.termination = start.termination;
-    sum.message = start.status.text;
-    sum.errorCode = start.status.number;
-    sum.node = FindNode(net, start.status.node);
+    sum.status = start.status;
     return {};
   }
   run.volume.assign(net.nodes.size(), 0.0);
@@ -427,9 +426,7 @@ SimulationResult Simulate(const Network& net, const SimulationOptions& options,
     if (step.termination == Termination::Singular ||
         step.termination == Termination::InvalidNetwork) {
       sum.termination = step.termination;
-      sum.message = step.status.text;
-      sum.errorCode = step.status.number;
-      sum.node = FindNode(net, step.status.node);
+      sum.status = step.status;
       sum.failedTime = run.state.time;
       break;
     }

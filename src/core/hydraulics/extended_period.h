@@ -80,11 +80,12 @@ struct SimulationResult {
 
 struct SimulationSummary {
   Termination termination = Termination::InvalidNetwork;  // Converged: every step converged
-  std::string message;
-  int errorCode = 0;
-  ElementId node = kNone;  // where a step's system was singular
-  long failedTime = 0;     // the time of the step that ended the run early
-  long steps = 0;          // hydraulic steps solved
+  // Why the run did not start or stopped early, as every engine step says it (core/status.h):
+  // OptionRefused, NetworkFault (EPANET's error number in `number`: 200 for controls or rules
+  // that do not parse) or the failing step's own status (Singular at `node`); ok otherwise.
+  vorta::Status status;
+  long failedTime = 0;  // the time of the step that ended the run early
+  long steps = 0;       // hydraulic steps solved
   std::vector<UnbalancedStep> unbalanced;
   std::vector<ControlProblem> problems;  // controls and rules that do not parse
 };

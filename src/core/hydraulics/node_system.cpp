@@ -12,6 +12,18 @@ namespace vorta::hydraulics {
 
 namespace {
 
+// Sorts a node's few neighbours (a junction has two or three, rarely more than six) by
+// insertion: std::sort's set-up costs more than the sorting on ranges this short.
+void SortFew(int* first, int* last) {
+  if (last - first > 16) return std::sort(first, last);
+  for (int* i = first + 1; i < last; ++i) {
+    const int v = *i;
+    int* j = i;
+    for (; j > first && *(j - 1) > v; --j) *j = *(j - 1);
+    *j = v;
+  }
+}
+
 using Matrix = Eigen::SparseMatrix<double, Eigen::ColMajor, int>;
 
 constexpr int kMostKnownEntries = 1 << 22;  // entries of L whose row patterns are kept
@@ -85,8 +97,13 @@ void AnalyseRows(const Matrix& upper, const PreorderedLdlt& ldlt, std::vector<in
   lStart.assign(ldlt.ColumnStarts(), ldlt.ColumnStarts() + n + 1);
   lRow.assign(static_cast<std::size_t>(lStart[n]), 0);
   rowStart.assign(n + 1, 0);
+  // Every entry of L is in one row: the rows' patterns hold as many entries as L (one
+  // allocation each, not a vector grown and copied by doubling, whose last copies the C library
+  // maps and unmaps from the kernel on every analysis).
   rowColumn.clear();
   rowSlot.clear();
+  rowColumn.reserve(static_cast<std::size_t>(lStart[n]));
+  rowSlot.reserve(static_cast<std::size_t>(lStart[n]));
   std::vector<int> count(n, 0), tags(n, -1), pattern(n);
   const int* outer = upper.outerIndexPtr();
   const int* inner = upper.innerIndexPtr();
@@ -164,7 +181,7 @@ void NodeSystem::Analyse(const std::vector<std::uint8_t>& fixed, const std::vect
     int out = 0;
     for (int i = 0; i < n; ++i) {
       const int begin = start[i], end = start[i + 1];
-      std::sort(adjacent.begin() + begin, adjacent.begin() + end);
+      SortFew(adjacent.data() + begin, adjacent.data() + end);
       const int first = out;
       for (int p = begin; p < end; ++p)
         if (p == begin || adjacent[p] != adjacent[p - 1]) adjacent[out++] = adjacent[p];
@@ -272,7 +289,7 @@ void NodeSystem::Analyse(const std::vector<std::uint8_t>& fixed, const std::vect
     int q = outer[r];
     for (int p = start[i]; p < start[i] + degree[i]; ++p)
       if (const int rr = order[adjacent[p]]; rr < r) inner[q++] = rr;
-    std::sort(inner + outer[r], inner + q);
+    SortFew(inner + outer[r], inner + q);
     inner[q] = r;
   }
   std::fill(m.valuePtr(), m.valuePtr() + m.nonZeros(), 0.0);

@@ -172,7 +172,7 @@ TEST_P(EpanetEpsPeer, GivesEpanetsTimeSeries) {
   const double ftPerFileLength = IsUsCustomary(net.options.flowUnits) ? 1.0 : 1.0 / 0.3048;
   SimulationSummary summary;
   SimulationResult r = Simulate(net, {}, &summary);
-  ASSERT_EQ(summary.termination, Termination::Converged) << summary.message;
+  ASSERT_EQ(summary.termination, Termination::Converged) << summary.status.text;
 
   std::vector<long> times = peer["times"].get<std::vector<long>>();
   ASSERT_EQ(r.times, times);
