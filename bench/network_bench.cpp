@@ -9,9 +9,13 @@
 //   NewtonIteration        an iteration of `--method newton` on BENCH100.DAT: a whole Newton
 //                          solve to 1e-6 gpm divided by its iterations
 //   ScaleGrid300           the whole process `vorta solve` of the 300 x 300 grid with --json
-//   SimulateVorta/NAME     the whole process `vorta simulate NAME.inp --json`, output to /dev/null
+//   SimulateVorta/NAME     the whole process `vorta simulate NAME.inp --json`, output to /dev/null:
+//                          every report time's heads, pressures, demands, flows and statuses
+//   SimulateSummary/NAME   the whole process `vorta simulate NAME.inp` (the summary only)
 //   SimulateEpanet/NAME    the whole process `runepanet` of the same file: its hydraulic run
-//                          over the same hours (quality off, no report sections)
+//                          over the same hours (quality off, no report sections), which writes
+//                          its binary results file of every reporting period (the counterpart
+//                          of --json) and a report of a few lines (of the summary)
 //
 // The extended-period pair runs on Net3 over 168 hours and on a 100 x 100 grid over 24 hours
 // with a day's demand pattern (scripts/time-zero-inp --hours H --demand-pattern).
@@ -289,12 +293,13 @@ std::string SimulationPathOf(const SimulationNetwork& s) {
   return copy;
 }
 
-void SimulateVorta(benchmark::State& state, const SimulationNetwork& s) {
+void SimulateVorta(benchmark::State& state, const SimulationNetwork& s, bool json) {
   const std::string path = SimulationPathOf(s);
   if (path.empty()) return Skip(state, "no network file " + s.network.name);
+  std::vector<std::string> command = {Vorta(), "simulate", path};
+  if (json) command.push_back("--json");
   for (auto _ : state)
-    if (const int status = Spawn({Vorta(), "simulate", path, "--json"});
-        status != 0 && status != 3) {
+    if (const int status = Spawn(command); status != 0 && status != 3) {
       state.SkipWithError("vorta simulate failed");
       break;
     }
@@ -341,14 +346,20 @@ struct Registration {
     for (const SimulationNetwork& n : SimulationNetworks()) {
       const std::string name = n.network.name;
       benchmark::RegisterBenchmark(("SimulateVorta/" + name).c_str(), [&n](benchmark::State& s) {
-        SimulateVorta(s, n);
+        SimulateVorta(s, n, true);
+      })->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(("SimulateSummary/" + name).c_str(), [&n](benchmark::State& s) {
+        SimulateVorta(s, n, false);
       })->Unit(benchmark::kMillisecond);
       benchmark::RegisterBenchmark(("SimulateEpanet/" + name).c_str(), [&n](benchmark::State& s) {
         SimulateEpanet(s, n);
       })->Unit(benchmark::kMillisecond);
-      AddBenchGoal({"whole process, vorta simulate " + name + " (" + std::to_string(n.hours) +
-                        " h) --json / runepanet",
-                    "SimulateVorta/" + name, "SimulateEpanet/" + name, 0.5});
+      const std::string run =
+          "whole process, vorta simulate " + name + " (" + std::to_string(n.hours) + " h)";
+      AddBenchGoal(
+          {run + " --json / runepanet", "SimulateVorta/" + name, "SimulateEpanet/" + name, 0.5});
+      AddBenchGoal({run + ", summary / runepanet", "SimulateSummary/" + name,
+                    "SimulateEpanet/" + name, 0.5});
     }
   }
 };

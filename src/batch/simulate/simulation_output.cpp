@@ -19,7 +19,7 @@ constexpr double kMetresPerFoot = 0.3048;
 constexpr double kKpaPerPsi = 6.894757;
 constexpr double kGpmPerLps = 15.850323;
 constexpr std::size_t kBufferBytes = 1 << 16;  // the output written in pieces of about this
-constexpr std::size_t kFramesAtOnce = 8;        // report times handed to the formatting at once
+constexpr std::size_t kFramesAtOnce = 8;       // report times handed to the formatting at once
 
 // Text built in memory, numbers formatted straight into it; a long document goes out in pieces.
 struct Num {
@@ -317,12 +317,15 @@ SeriesTexts::SeriesTexts(const Network& net, bool si, SeriesChoice series,
   }
   flowFactor_ = u.flow;
   flowWanted_ = series.flow;
+  statusWanted_ = series.status;
   const std::size_t reserve = 20 * expectedTimes;  // most numbers have 15 to 17 digits
   node_.assign(nodeFigure_.size(), std::vector<std::string>(net.nodes.size()));
   for (auto& texts : node_)
     for (std::string& text : texts) text.reserve(reserve);
   flow_.assign(flowWanted_ ? net.links.size() : 0, std::string());
   for (std::string& text : flow_) text.reserve(reserve);
+  status_.assign(statusWanted_ ? net.links.size() : 0, std::string());
+  for (std::string& text : status_) text.reserve(10 * expectedTimes);
   try {
     worker_ = std::thread([this] { Work(); });
   } catch (const std::system_error&) {
@@ -338,6 +341,7 @@ void SeriesTexts::Add(const hydraulics::SimulationResult& result) {
   frame.index = result.times.size() - 1;
   for (const char* name : nodeFigure_) frame.node.push_back(SeriesOf(result, name).back());
   if (flowWanted_) frame.flow = result.flow.back();
+  if (statusWanted_) frame.status = result.status.back();
   if (!worker_.joinable()) {
     Format(frame);
     return;
@@ -386,6 +390,12 @@ void SeriesTexts::Format(const Frame& frame) {
   for (std::size_t k = 0; k < flow_.size(); ++k) {
     flow_[k].append(separator);
     AppendNumber(flow_[k], frame.flow[k] * flowFactor_);
+  }
+  for (std::size_t k = 0; k < status_.size(); ++k) {
+    status_[k].append(separator);
+    status_[k].push_back('"');
+    status_[k].append(StateName(frame.status[k]));
+    status_[k].push_back('"');
   }
   times_ = frame.index + 1;
 }
@@ -444,8 +454,12 @@ void WriteSimulationJson(const SimulationReport& r, std::ostream& out, const Ser
     }
     if (r.series.status) {
       part << ", \"status\": [";
-      for (std::size_t ti = 0; ti < res.status.size(); ++ti)
-        part << (ti ? ", " : "") << "\"" << StateName(res.status[ti][k]) << "\"";
+      if (texts) {
+        part << texts->Status(k);
+      } else {
+        for (std::size_t ti = 0; ti < res.status.size(); ++ti)
+          part << (ti ? ", " : "") << "\"" << StateName(res.status[ti][k]) << "\"";
+      }
       part << "]";
     }
     part << "}";

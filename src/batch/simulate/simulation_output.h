@@ -33,8 +33,8 @@ struct SimulationReport {
   SeriesChoice series;
 };
 
-// The numbers of the JSON document's series (each node's head, pressure and demand, each link's
-// flow), formatted while the run goes on: each report time's values are handed over as the run
+// The JSON document's series (each node's head, pressure and demand, each link's flow and
+// status), formatted while the run goes on: each report time's values are handed over as the run
 // keeps them (SimulationOptions::onReport) and appended to each element's text on a thread of
 // its own, so that writing a long series costs the run little more than its last piece. The
 // texts are the bytes WriteSimulationJson would format itself.
@@ -55,12 +55,15 @@ class SeriesTexts {
   // of link k's flow.
   const std::string& Node(std::size_t figure, std::size_t i) const { return node_[figure][i]; }
   const std::string& Flow(std::size_t k) const { return flow_[k]; }
+  // "\"open\", \"closed\", ..." of link k's status.
+  const std::string& Status(std::size_t k) const { return status_[k]; }
 
  private:
   struct Frame {
     std::size_t index = 0;
     std::vector<std::vector<double>> node;  // by figure
     std::vector<double> flow;
+    std::vector<hydraulics::LinkState> status;
   };
   void Format(const Frame& frame);
   void Work();
@@ -68,9 +71,9 @@ class SeriesTexts {
   std::vector<const char*> nodeFigure_;  // the result's series of each node figure
   std::vector<double> nodeFactor_;
   double flowFactor_ = 1;
-  bool flowWanted_ = true;
+  bool flowWanted_ = true, statusWanted_ = true;
   std::vector<std::vector<std::string>> node_;
-  std::vector<std::string> flow_;
+  std::vector<std::string> flow_, status_;
   std::size_t times_ = 0;
   std::mutex mutex_;
   std::condition_variable ready_;

@@ -1,6 +1,7 @@
 #include "core/hydraulics/model_laws.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/model/equipment_data.h"
@@ -62,8 +63,7 @@ ModelLawTerms PrepareModelLaw(int type, const std::array<double, 5>& data, doubl
       t.frictionScale = c.frictionScale;
       t.floorFlow = c.floorFlow;
       t.startFlow = c.startFlow;
-      double floor = 0;
-      t.floorK = PipeK(t, floor);
+      t.floorK = ModelLawTerms::kNoFloorK;
       break;
     }
     case TypeValve: {
@@ -97,21 +97,26 @@ ModelUnitsLaw ModelLawInModelUnits(const ModelLawTerms& t, double q) {
   switch (t.type) {
     case TypePipe: {
       if (m < t.floorFlow) {
+        if (t.floorK == ModelLawTerms::kNoFloorK) {
+          double floor = 0;
+          t.floorK = PipeK(t, floor);
+        }
         law.k = t.floorK;
         law.slope = t.floorFlow / law.k;
         law.loss = q * law.slope;
         return law;
       }
-      // K = ln(x)^2 S with x = viscous term / m^e + roughness term (SwameeJainArgument's sum),
-      // so dK/dm = 2 ln(x) S x' / x with x' = -e viscous term / m^(e+1).
-      const double viscous = t.viscousTerm / std::pow(m, SwameeJainReynoldsExponent);
+      // K = ln(x)^2 S with x = v m^-e + r (SwameeJainArgument's sum), so that
+      // dK/dm = -2 e S ln(x) v m^-e / (m x), and the slope of q |q| / K,
+      // (2 m K - m^2 dK/dm) / K^2 = (2 m / K) (1 + e v m^-e / (x ln x)): two divisions.
+      const double viscous = t.viscousTerm * std::pow(m, -SwameeJainReynoldsExponent);
       const double x = viscous + t.roughnessTerm;
       const double lnx = std::log(x);
       law.k = lnx * lnx * t.frictionScale;
-      law.loss = q * m / law.k;
-      const double dk = 2 * lnx * t.frictionScale * (-SwameeJainReynoldsExponent * viscous / m) / x;
-      law.slope = (2 * m * law.k - m * m * dk) / (law.k * law.k);
-      if (!(law.slope > 0)) law.slope = m / law.k;
+      const double secant = m / law.k;
+      law.loss = q * secant;
+      law.slope = 2 * secant * (1 + SwameeJainReynoldsExponent * viscous / (x * lnx));
+      if (!(law.slope > 0)) law.slope = secant;
       return law;
     }
     case TypeValve: {
@@ -168,9 +173,13 @@ double ModelLawFlow(const ModelLawTerms& t, double delta, double start) {
 
 ModelLinkLaw ModelLawAt(const ModelLawTerms& t, double flowCfs) {
   if (t.type == 0) return {kClosedSlope * flowCfs, kClosedSlope};
+  const auto bits = std::bit_cast<std::uint64_t>(flowCfs);
+  if (bits == t.lastFlowBits) return t.lastLaw;
   const ModelUnitsLaw law = ModelLawInModelUnits(t, flowCfs * kGpmPerCfs);
   // The pump's block pressure is a gain across it: head loss = loss - P0.
-  return {(law.loss - t.blockPressure) * t.feetPerPsi, law.slope * t.feetPerPsi * kGpmPerCfs};
+  t.lastLaw = {(law.loss - t.blockPressure) * t.feetPerPsi, law.slope * t.feetPerPsi * kGpmPerCfs};
+  t.lastFlowBits = bits;
+  return t.lastLaw;
 }
 
 }  // namespace vorta::hydraulics

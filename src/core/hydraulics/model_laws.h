@@ -25,10 +25,19 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "core/hydraulics/unit_constants.h"  // kGpmPerCfs: gpm per ft^3/s, as EPANET converts
 
 namespace vorta::hydraulics {
+
+// The law in the engine's units at flow q [ft^3/s]: the head loss from the link's start node to
+// its end node [ft of liquid] (negative across a pump that adds head) and its derivative
+// [ft per ft^3/s], above 0.
+struct ModelLinkLaw {
+  double headLoss = 0;
+  double slope = 0;
+};
 
 // The constants of one model item's law, computed once from its data and the liquid.
 struct ModelLawTerms {
@@ -40,8 +49,18 @@ struct ModelLawTerms {
   double k = 0;
   double blockPressure = 0, c1 = 0, c2 = 0, c3 = 0;
   double floorFlow = 0;  // gpm
-  double floorK = 0;     // K at the floor flow (pipe, pump)
+  // K at the floor flow (pipe, pump). A pipe's is found when a flow below the floor first asks
+  // for it (most pipes never run so slow, and it costs a pow and a log): kNoFloorK until then.
+  mutable double floorK = 0;
+  static constexpr double kNoFloorK = -1;
   double startFlow = 0;  // gpm: the flow the model's solve starts the item at
+  // ModelLawAt's last answer and the flow it was for: each iteration of the engine asks every
+  // item's law twice at the same flow (its stop rule at the new flows, then the next
+  // linearisation at them), and the second answer is the first (the law is a function of the
+  // flow alone). The flow's bits are compared, so -0 and 0 are two flows.
+  mutable std::uint64_t lastFlowBits = kNoFlowBits;
+  mutable ModelLinkLaw lastLaw;
+  static constexpr std::uint64_t kNoFlowBits = 0x7ff8dead00000000;  // a NaN no flow has
 };
 
 // Input: a model item's type and D1..D5 (Link::modelType, Link::modelData), the liquid's density
@@ -68,13 +87,7 @@ ModelUnitsLaw ModelLawInModelUnits(const ModelLawTerms& terms, double q);
 // curve that rises somewhere, the solution nearest the start).
 double ModelLawFlow(const ModelLawTerms& terms, double delta, double start);
 
-// The law in the engine's units at flow q [ft^3/s]: the head loss from the link's start node to
-// its end node [ft of liquid] (negative across a pump that adds head) and its derivative
-// [ft per ft^3/s], above 0.
-struct ModelLinkLaw {
-  double headLoss = 0;
-  double slope = 0;
-};
+// The law in the engine's units at flow q [ft^3/s] (ModelLinkLaw above).
 ModelLinkLaw ModelLawAt(const ModelLawTerms& terms, double flowCfs);
 
 // The flow the model's solve starts the item at [ft^3/s].

@@ -1,6 +1,10 @@
 #include "core/network/from_model.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/model/equipment_data.h"
 
@@ -21,6 +25,29 @@ double HeldPressure(const NetworkModel& model, const CompiledNetwork& compiled,
   return psig;
 }
 
+// The model's node rows by name, sorted once, so that each compiled node finds its row in a few
+// comparisons (FindNode's scan, once per node, grows as the square of the nodes).
+class NodeRows {
+ public:
+  explicit NodeRows(const NetworkModel& model) {
+    rows_.reserve(static_cast<std::size_t>(std::max(model.NodeCount, 0)));
+    for (int i = 1; i <= model.NodeCount && i <= MaxNodes; ++i)
+      rows_.emplace_back(model.NodeTable[static_cast<std::size_t>(i)].NodeName, i);
+    // By name, then row: a name's first row comes first, the row FindNode finds.
+    std::sort(rows_.begin(), rows_.end());
+  }
+  // The first row named `name`, 0 for none.
+  int Find(std::string_view name) const {
+    const auto it =
+        std::lower_bound(rows_.begin(), rows_.end(), name,
+                         [](const auto& row, std::string_view n) { return row.first < n; });
+    return it != rows_.end() && it->first == name ? it->second : 0;
+  }
+
+ private:
+  std::vector<std::pair<std::string_view, int>> rows_;
+};
+
 }  // namespace
 
 Network NetworkFromModel(const NetworkModel& model, const CompiledNetwork& compiled) {
@@ -31,11 +58,12 @@ Network NetworkFromModel(const NetworkModel& model, const CompiledNetwork& compi
   net.options.liquidViscosity = model.LiquidViscosity;
   net.options.specificGravity = model.LiquidDensity / kWaterDensity;
   net.nodes.reserve(static_cast<std::size_t>(compiled.CompiledNodeCount));
+  const NodeRows rows(model);
   for (int k = 1; k <= compiled.CompiledNodeCount; ++k) {
     NetworkNode n;
     n.name = compiled.CompiledNodes[static_cast<std::size_t>(k)];
     double elevation = 0, netFlow = 0;
-    if (const int r = FindNode(model, n.name); r != 0) {
+    if (const int r = rows.Find(n.name); r != 0) {
       elevation = model.NodeTable[static_cast<std::size_t>(r)].NodeElev;
       netFlow = model.NodeTable[static_cast<std::size_t>(r)].NetFlow;
     }
