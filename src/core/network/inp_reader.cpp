@@ -1202,9 +1202,7 @@ class Reader {
       }
     }
     if (!(std::fabs(y) < 1E12)) return Error(IllegalOption, n);
-    // EPANET's own rounding of hours to seconds (y is not negative here).
-    const long seconds =
-        static_cast<long>(3600.0 * y + 0.5);  // NOLINT(bugprone-incorrect-roundings)
+    const long seconds = InpSeconds(y);  // y is not negative here
     if (InpMatch(W(0), "DURA"))
       t.duration = seconds;
     else if (InpMatch(W(0), "HYDR"))
