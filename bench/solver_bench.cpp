@@ -35,24 +35,24 @@ struct Tables {
 
 // The model loaded and compiled once; each benchmark copies it.
 const Tables& Compiled() {
-  static const std::unique_ptr<Tables> t = [] {
+  static const std::unique_ptr<Tables> compiled = [] {
     auto t = std::make_unique<Tables>();
     if (!ReadModelFile(kModel, t->model).ok()) std::abort();
     std::vector<CompileNote> notes;
     if (!CompileNetwork(t->model, t->net, CollectNotes(notes))) std::abort();
     return t;
   }();
-  return *t;
+  return *compiled;
 }
 
 // The loaded model, not yet compiled.
 const NetworkModel& Loaded() {
-  static const std::unique_ptr<NetworkModel> m = [] {
+  static const std::unique_ptr<NetworkModel> loaded = [] {
     auto m = std::make_unique<NetworkModel>();
     if (!ReadModelFile(kModel, *m).ok()) std::abort();
     return m;
   }();
-  return *m;
+  return *loaded;
 }
 
 // The compile of the 100 items on 57 nodes, notes collected as `vorta solve` collects them.

@@ -69,10 +69,11 @@ ExitStatus RunCheckCommand(const CheckCommandOptions& options, std::ostream& out
   if (IsNetworkFile(options.batch.model)) return RunNetworkCheckCommand(options, out, err);
 
   auto model = std::make_unique<NetworkModel>();
-  if (std::optional<std::string> reason = LoadBatchModel(options.batch, *model)) {
-    err << "vorta: " << ArgumentText(options.batch.model) << ": " << MessageText(*reason) << "\n";
+  if (const Status loaded = LoadBatchModel(options.batch, *model); !loaded) {
+    err << "vorta: " << ArgumentText(options.batch.model) << ": " << MessageText(loaded.text)
+        << "\n";
     if (!options.batch.json) return ExitUsage;
-    WriteSolveJsonError(*reason, {}, {}, out);
+    WriteSolveJsonError(loaded.text, {}, {}, out);
     return FinishOutput(out, err, ExitUsage);
   }
   if (std::optional<std::string> problem = ApplyBatchSettings(options.batch, *model))

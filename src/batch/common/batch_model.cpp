@@ -7,14 +7,6 @@
 #include "platform/keys.h"
 
 namespace vorta {
-namespace {
-
-// The reader always words its failure; the number's own text stands in should it ever not.
-std::string ReadFailure(const Status& e) {
-  return e.text.empty() ? FileErrorText(e.number) : e.text;
-}
-
-}  // namespace
 
 std::string TypedTitle(std::string_view text) {
   std::string title(text.substr(0, TitleWidth));
@@ -22,13 +14,17 @@ std::string TypedTitle(std::string_view text) {
   return title;
 }
 
-std::optional<std::string> LoadBatchModel(const BatchOptions& options, NetworkModel& model) {
-  if (const Status read = ReadModelFile(options.model, model); !read) return ReadFailure(read);
+Status LoadBatchModel(const BatchOptions& options, NetworkModel& model) {
+  if (Status read = ReadModelFile(options.model, model); !read) {
+    // The reader always words its failure; the number's own text stands in should it ever not.
+    if (read.text.empty()) read.text = FileErrorText(read.number);
+    return read;
+  }
   model.EngineerTitle = TypedTitle(options.engineer);
   model.ProjectTitle = TypedTitle(options.project);
   model.NetworkTitle = TypedTitle(options.network);
   model.OtherTitle = TypedTitle(options.other);
-  return std::nullopt;
+  return {};
 }
 
 }  // namespace vorta

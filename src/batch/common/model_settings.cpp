@@ -31,8 +31,8 @@ std::optional<std::string> ApplyBatchSettings(const BatchOptions& options, Netwo
 }
 
 bool LoadCommandModel(const BatchOptions& options, NetworkModel& model, std::ostream& err) {
-  if (std::optional<std::string> reason = LoadBatchModel(options, model)) {
-    err << "vorta: " << ArgumentText(options.model) << ": " << MessageText(*reason) << "\n";
+  if (const Status loaded = LoadBatchModel(options, model); !loaded) {
+    err << "vorta: " << ArgumentText(options.model) << ": " << MessageText(loaded.text) << "\n";
     return false;
   }
   if (std::optional<std::string> message = ApplyBatchSettings(options, model)) {

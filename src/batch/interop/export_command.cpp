@@ -33,8 +33,8 @@ struct ExportRun {
 ExitStatus RunExportCommand(const BatchOptions& options, const std::string& output,
                             std::ostream& out, std::ostream& err) {
   auto run = std::make_unique<ExportRun>();
-  if (std::optional<std::string> reason = LoadBatchModel(options, run->model)) {
-    err << "vorta: " << options.model << ": " << *reason << "\n";
+  if (const Status loaded = LoadBatchModel(options, run->model); !loaded) {
+    err << "vorta: " << options.model << ": " << loaded.text << "\n";
     return ExitUsage;
   }
   if (std::optional<std::string> message = ApplyBatchSettings(options, run->model)) {
@@ -54,8 +54,8 @@ ExitStatus RunExportCommand(const BatchOptions& options, const std::string& outp
     err << "vorta: " << Utf8OfPcText(StatusText(ready)) << "\n";
     return ExitFault;
   }
-  if (std::string guard = UndefinedQuotient(run->model, run->net); !guard.empty()) {
-    err << "vorta: " << guard << "\n";
+  if (const Status guard = UndefinedQuotient(run->model, run->net); !guard) {
+    err << "vorta: " << guard.text << "\n";
     return ExitFault;
   }
   // A value vorta solve refuses (a placeholder diameter of 0.0001 mm) is refused here with the

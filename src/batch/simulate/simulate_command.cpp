@@ -19,11 +19,12 @@ namespace vorta {
 
 namespace {
 
-// A time as typed: decimal hours or H:MM[:SS]; -1 when it is not a time.
+// A time as typed: decimal hours or H:MM[:SS], rounded to seconds as the same time in the file's
+// [TIMES]; -1 when it is not a time.
 long SecondsTyped(const std::string& text) {
   const double hours = text.empty() ? -1.0 : InpHours(text, "");
   if (hours < 0.0 || hours > 1.0e6) return -1;
-  return static_cast<long>(3600.0 * hours + 0.5);
+  return InpSeconds(hours);
 }
 
 bool TimeOption(const std::string& text, const char* what, std::optional<long>* seconds,

@@ -1,5 +1,6 @@
 #include "batch/solve/network_json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -17,8 +18,8 @@ namespace {
 // zero is its digits, as to_chars gives it, without the general search.
 char* NumberText(char* p, double value) {
   if (!std::isfinite(value)) {
-    std::memcpy(p, "null", 4);
-    return p + 4;
+    constexpr std::string_view kNull = "null";  // bytes of the document: no terminator
+    return std::copy(kNull.begin(), kNull.end(), p);
   }
   if (std::fabs(value) < 1e15 && value == std::trunc(value) &&
       (value != 0.0 || !std::signbit(value))) {
@@ -86,20 +87,24 @@ class JsonBuffer {
     Put(s, N - 1);
   }
 
-  // A name as NameText gives it, as a JSON string: names of plain printable ASCII as they are.
+  // A name as NameText gives it, as a JSON string: names of plain printable ASCII as they are,
+  // straight into the buffer (a name longer than the buffer, which no network's can be, goes
+  // through Put).
   void Name(const std::string& name) {
-    for (const char c : name) {
-      const auto u = static_cast<unsigned char>(c);
-      if (u < 0x20 || u >= 0x7F || c == '"' || c == '\\') {
-        std::string text;
-        Text(text, NameText(name));
-        return Put(text);
-      }
+    const bool plain =
+        name.size() <= kSize - 2 && std::none_of(name.begin(), name.end(), [](char c) {
+          const auto u = static_cast<unsigned char>(c);
+          return u < 0x20 || u >= 0x7F || c == '"' || c == '\\';
+        });
+    if (!plain) {
+      std::string text;
+      Text(text, NameText(name));
+      return Put(text);
     }
     char* p = Room(name.size() + 2);
-    *p++ = '"';
-    std::memcpy(p, name.data(), name.size());
-    p[name.size()] = '"';
+    *p = '"';
+    p = std::copy(name.begin(), name.end(), p + 1);
+    *p = '"';
     size_ += name.size() + 2;
   }
 

@@ -140,10 +140,10 @@ ExitStatus RunSolveCommand(const BatchOptions& options, std::ostream& out, std::
     return fail.Report(ExitUsage, "--csv-separator must be ',', ';' or tab");
 
   auto solve = std::make_unique<BatchSolve>();
-  if (std::optional<std::string> reason = LoadBatchModel(options, solve->model)) {
-    err << "vorta: " << ArgumentText(options.model) << ": " << MessageText(*reason) << "\n";
+  if (const Status loaded = LoadBatchModel(options, solve->model); !loaded) {
+    err << "vorta: " << ArgumentText(options.model) << ": " << MessageText(loaded.text) << "\n";
     if (!options.json) return ExitUsage;
-    WriteSolveJsonError(*reason, {}, {}, out);
+    WriteSolveJsonError(loaded.text, {}, {}, out);
     return FinishOutput(out, err, ExitUsage);
   }
   if (std::optional<std::string> message = ApplyBatchSettings(options, solve->model))

@@ -278,8 +278,8 @@ ExitStatus RunSweepCommand(const SweepOptions& options, std::ostream& out, std::
   auto compiled = std::make_unique<NetworkModel>();
   auto net = std::make_unique<CompiledNetwork>();
   if (!isNetwork) {
-    if (std::optional<std::string> reason = LoadBatchModel(batch, *base))
-      return usage(batch.model + ": " + *reason);
+    if (const Status loaded = LoadBatchModel(batch, *base); !loaded)
+      return usage(batch.model + ": " + loaded.text);
     if (std::optional<std::string> message = ApplyBatchSettings(batch, *base))
       return usage(*message);
 

@@ -274,6 +274,19 @@ class Reader {
                ? NodeRef{false, id}
                : NodeRef{true, static_cast<ElementId>(id - kFixedGradeBase)};
   }
+  // The node of a [COORDINATES] line. Files list the nodes' coordinates in the nodes' order
+  // (junctions, then reservoirs and tanks) as a rule: the node after the last line's is tried
+  // before the name is looked up.
+  NodeRef CoordinateNodeRef(std::string_view name) {
+    NodeRef next = coordinateNext_;
+    if (!next.fixedGrade && static_cast<std::size_t>(next.index) >= junctions_.size())
+      next = {true, 0};
+    const std::vector<NetworkNode>& nodes = next.fixedGrade ? fixedGrade_ : junctions_;
+    const auto at = static_cast<std::size_t>(next.index);
+    const NodeRef ref = at < nodes.size() && nodes[at].name == name ? next : FindNodeRef(name);
+    if (ref.index != kNone) coordinateNext_ = {ref.fixedGrade, ref.index + 1};
+    return ref;
+  }
   NetworkNode* NodeOf(NodeRef ref) {
     if (ref.index == kNone) return nullptr;
     return ref.fixedGrade ? &fixedGrade_[static_cast<std::size_t>(ref.index)]
@@ -1113,7 +1126,7 @@ class Reader {
   void Coordinate() {
     double x = 0, y = 0;
     if (N() < 3) return;
-    const NodeRef ref = FindNodeRef(W(0));
+    const NodeRef ref = CoordinateNodeRef(W(0));
     if (ref.index == kNone || !Number(1, x) || !Number(2, y)) return;
     NetworkNode* node = NodeOf(ref);
     node->hasCoordinates = true;
@@ -1189,9 +1202,7 @@ class Reader {
       }
     }
     if (!(std::fabs(y) < 1E12)) return Error(IllegalOption, n);
-    // EPANET's own rounding of hours to seconds (y is not negative here).
-    const long seconds =
-        static_cast<long>(3600.0 * y + 0.5);  // NOLINT(bugprone-incorrect-roundings)
+    const long seconds = InpSeconds(y);  // y is not negative here
     if (InpMatch(W(0), "DURA"))
       t.duration = seconds;
     else if (InpMatch(W(0), "HYDR"))
@@ -1564,6 +1575,7 @@ class Reader {
 
   NameMap nodeIds_, linkIds_, patternIds_, curveIds_;
   std::vector<NetworkNode> junctions_, fixedGrade_;
+  NodeRef coordinateNext_{false, 0};  // the node a [COORDINATES] line is first tried for
   std::vector<long> junctionLine_, fixedGradeLine_, nodeLine_, linkLine_, curveLine_;
   std::vector<bool> demandsReplaced_;
   std::vector<NodeRef> linkFrom_, linkTo_;

@@ -104,4 +104,10 @@ double InpHours(std::string_view time, std::string_view units) {
   return -1.0;
 }
 
+long InpSeconds(double hours) {
+  // EPANET's own rounding, (long)(3600 y + 0.5), kept for its figures: it differs from lround
+  // only at 3600 y = 0.49999999999999994, which it takes to 1 s.
+  return static_cast<long>(3600.0 * hours + 0.5);  // NOLINT(bugprone-incorrect-roundings)
+}
+
 }  // namespace vorta

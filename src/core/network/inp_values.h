@@ -24,4 +24,8 @@ int InpFindMatch(std::string_view word, std::initializer_list<std::string_view> 
 // SEC / MIN / HOURS / DAYS (decimal form) or AM / PM (clock form). -1 when it is no time.
 double InpHours(std::string_view time, std::string_view units);
 
+// A time of `hours` (not negative, below 1E12) in whole seconds as EPANET rounds a [TIMES] value:
+// the nearest second, a half up.
+long InpSeconds(double hours);
+
 }  // namespace vorta

@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -230,14 +231,31 @@ struct KeptLine {
 };
 
 // A lookup of element ids by name that is searched by a string_view without making a string.
-// The hash is FNV-1a, inline: names are short. Its call is not declared noexcept on purpose: the
-// standard library then keeps each entry's hash beside it, so that a search compares hashes
-// before names and walks a bucket without hashing the names it passes.
+// The hash is inline and takes a name eight bytes at a time (names are short), each word mixed
+// in by a multiplication, the sum finished by a last mix. Its call is not declared noexcept on
+// purpose: the standard library then keeps each entry's hash beside it, so that a search
+// compares hashes before names and walks a bucket without hashing the names it passes.
 struct NameHash {
   using is_transparent = void;
   std::size_t operator()(std::string_view s) const {
-    std::uint64_t h = 14695981039346656037ull;
-    for (const char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = s.size() * kMul;
+    const char* p = s.data();
+    std::size_t n = s.size();
+    for (; n >= 8; p += 8, n -= 8) {
+      std::uint64_t w;
+      std::memcpy(&w, p, 8);
+      h = (h ^ w) * kMul;
+      h ^= h >> 29;
+    }
+    if (n > 0) {
+      std::uint64_t w = 0;
+      std::memcpy(&w, p, n);
+      h = (h ^ w) * kMul;
+    }
+    h ^= h >> 32;
+    h *= kMul;
+    h ^= h >> 29;
     return static_cast<std::size_t>(h);
   }
 };

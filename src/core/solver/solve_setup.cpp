@@ -79,7 +79,7 @@ Status InitialiseSolve(NetworkModel& model, const CompiledNetwork& net, SolverSt
   }
   solver.DatumElevation = LowestElevation(model, net);
   SetBoundaryHeads(model, net, solver);
-  if (std::string guard = UndefinedQuotient(model, net); !guard.empty()) return NotReady(guard);
+  if (Status guard = UndefinedQuotient(model, net); !guard) return guard;
   if (std::optional<OutOfRangeValue> range = FindValueOutOfRange(model))
     return OutOfRangeProblem(*range);
   PrepareItems(model, net, solver);
@@ -180,33 +180,33 @@ Status OutOfRangeProblem(const OutOfRangeValue& v) {
   return NotReady("VALUE OUT OF RANGE " + where, detail);
 }
 
-std::string UndefinedQuotient(const NetworkModel& model, const CompiledNetwork& net) {
+Status UndefinedQuotient(const NetworkModel& model, const CompiledNetwork& net) {
   bool pipes = false, valves = false;
   for (int s = 1; s <= net.NonIoItemCount; ++s) {
     pipes = pipes || model.EquipmentTable[s].EType == TypePipe;
     valves = valves || model.EquipmentTable[s].EType == TypeValve;
   }
   // Pipe constants divide by the density and the viscosity, the valve coefficient by the density.
-  if ((pipes || valves) && model.LiquidDensity == 0) return "LIQUID HAS ZERO DENSITY";
-  if (pipes && model.LiquidViscosity == 0) return "LIQUID HAS ZERO VISCOSITY";
+  if ((pipes || valves) && model.LiquidDensity == 0) return NotReady("LIQUID HAS ZERO DENSITY");
+  if (pipes && model.LiquidViscosity == 0) return NotReady("LIQUID HAS ZERO VISCOSITY");
   for (int s = 1; s <= net.NonIoItemCount; ++s) {
     const Equipment& e = model.EquipmentTable[s];
     switch (e.EType) {
       case TypePipe:
-        if (PipeDiameter(e) == 0) return "PIPE " + e.EName + " HAS ZERO DIAMETER";
-        if (PipeLength(e) == 0) return "PIPE " + e.EName + " HAS ZERO LENGTH";
+        if (PipeDiameter(e) == 0) return NotReady("PIPE " + e.EName + " HAS ZERO DIAMETER");
+        if (PipeLength(e) == 0) return NotReady("PIPE " + e.EName + " HAS ZERO LENGTH");
         break;
       case TypePump: {
-        if (PumpRatedFlow(e) == 0) return "PUMP " + e.EName + " HAS ZERO RATED FLOW";
+        if (PumpRatedFlow(e) == 0) return NotReady("PUMP " + e.EName + " HAS ZERO RATED FLOW");
         // The pump's K is q^2 / (P0 - P(q)); at its floor flow the curve must lose pressure.
         const double floor = PumpFloorFlow(PumpRatedFlow(e));
         const double p0 = PumpBlockPressure(e);
         if (p0 - PumpPressure(p0, PumpCurveOf(e), floor) == 0)
-          return "PUMP " + e.EName + " CURVE GIVES NO LOSS";
+          return NotReady("PUMP " + e.EName + " CURVE GIVES NO LOSS");
         break;
       }
       case TypeValve:
-        if (ValveCv(e) == 0) return "VALVE " + e.EName + " HAS ZERO CV";
+        if (ValveCv(e) == 0) return NotReady("VALVE " + e.EName + " HAS ZERO CV");
         break;
       default: break;
     }

@@ -49,14 +49,14 @@ Status CheckSolveReady(const NetworkModel& model, const CompiledNetwork& net);
 
 // Input: a model that passed CheckSolveReady. Output: PsiPerFoot; node records 1..
 // CompiledNodeCount in compiled order (permanently); DatumElevation; the inlet/outlet heads;
-// the items' start flows and constants (PrepareItems). Returns "NO DATA FOR NODE " + name when a
-// compiled node has no record, or the guard message of an item whose data leave a quotient
-// undefined; nothing when the solve can iterate.
+// the items' start flows and constants (PrepareItems). Returns NotReady "NO DATA FOR NODE " +
+// name when a compiled node has no record, UndefinedQuotient's refusal, or the first value out
+// of range; ok when the solve can iterate.
 Status InitialiseSolve(NetworkModel& model, const CompiledNetwork& net, SolverState& solver);
 
-// Input: the liquid and the pipes, valves and pumps of slots 1..NonIoItemCount. Output: the
-// message naming the first datum that would make the element equations divide by zero (for
-// example "PIPE P1 HAS ZERO DIAMETER"), or an empty text.
-std::string UndefinedQuotient(const NetworkModel& model, const CompiledNetwork& net);
+// Input: the liquid and the pipes, valves and pumps of slots 1..NonIoItemCount. Output: NotReady
+// with the text naming the first datum that would make the element equations divide by zero
+// (for example "PIPE P1 HAS ZERO DIAMETER"), or ok.
+Status UndefinedQuotient(const NetworkModel& model, const CompiledNetwork& net);
 
 }  // namespace vorta

@@ -22,7 +22,7 @@ struct NetCheckRun {
   std::string out, err;
 };
 
-NetCheckRun Check(CheckCommandOptions o) {
+NetCheckRun Check(const CheckCommandOptions& o) {
   std::ostringstream out, err;
   NetCheckRun r;
   r.status = RunCheckCommand(o, out, err);

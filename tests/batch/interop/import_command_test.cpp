@@ -102,8 +102,7 @@ TEST_F(ImportCommand, EachTestFileSolvesToEpanetsAnswer) {
     json peer = RunEpanetPeer(inp);
     ASSERT_FALSE(peer.contains("error")) << peer["error"];
     NetworkModel m;
-    Status e;
-    ASSERT_TRUE((e = ReadModelFile(model, m)).ok());
+    ASSERT_TRUE(ReadModelFile(model, m).ok());
     if (c.si) {
       // EPANET answers in the file's units: L/s and metres of the liquid.
       const double gpm = epanet::GpmPerCfs / 28.317;
@@ -169,8 +168,7 @@ TEST_F(ImportCommand, ExportThenImportGivesBackTheSameNetwork) {
                            "tests/e2e/models/LOOP.DAT", "tests/e2e/models/COMPOK.DAT",
                            "tests/e2e/models/RPTSIGNS.DAT", "tests/e2e/models/BENCH100.DAT"}) {
     NetworkModel original;
-    Status e;
-    ASSERT_TRUE((e = ReadModelFile(Source(path), original)).ok());
+    ASSERT_TRUE(ReadModelFile(Source(path), original).ok());
     BatchOptions o;
     o.model = Source(path);
     const std::string inp = (dir / "net.inp").string();
@@ -179,7 +177,8 @@ TEST_F(ImportCommand, ExportThenImportGivesBackTheSameNetwork) {
     const ImportRun r = Import(inp);
     ASSERT_EQ(r.status, 0) << path << ": " << r.err;
     NetworkModel back;
-    ASSERT_TRUE((e = ParseModelText(r.out, back)).ok()) << e.text;
+    const Status read = ParseModelText(r.out, back);
+    ASSERT_TRUE(read.ok()) << read.text;
     if (std::string(path).ends_with("COMPOK.DAT")) {
       EXPECT_NE(r.err.find("the head does not fall all along the curve"), std::string::npos);
     }
@@ -526,8 +525,7 @@ TEST_F(ImportCommand, RenameShortensLongIdsTheSameWayEachTime) {
             "vorta: renamed PIPE_ACROSS to PIPE~CROSS\n");
   EXPECT_EQ(Import(inp, {}, true).out, first.out);
   NetworkModel m;
-  Status e;
-  ASSERT_TRUE((e = ParseModelText(first.out, m)).ok());
+  ASSERT_TRUE(ParseModelText(first.out, m).ok());
   EXPECT_EQ(m.EquipmentTable[FindEquipment(m, "PIPE~_MAIN")].UpNode, "RESE~_MAIN");
 }
 
@@ -558,8 +556,7 @@ TEST_F(ImportCommand, ConvertRoughnessTakesHazenWilliamsWithAWarning) {
             "vorta: warning: HEADLOSS H-W: each pipe's Hazen-Williams C became the absolute "
             "roughness of the same head loss at 3 ft/s; at other velocities the losses differ\n");
   NetworkModel m;
-  Status e;
-  ASSERT_TRUE((e = ParseModelText(out.str(), m)).ok());
+  ASSERT_TRUE(ParseModelText(out.str(), m).ok());
   const Equipment& p1 = m.EquipmentTable[FindEquipment(m, "P1")];
   EXPECT_DOUBLE_EQ(p1.D3 * p1.D1, epanet::RoughnessOfSameLoss("H-W", 130, 1, 1.1E-5));
 }
@@ -577,8 +574,7 @@ TEST_F(ImportCommand, AnInletOutletNamedApartFromALinkIsSaid) {
             std::string::npos)
       << err.str();
   NetworkModel m;
-  Status e;
-  ASSERT_TRUE((e = ParseModelText(out.str(), m)).ok());
+  ASSERT_TRUE(ParseModelText(out.str(), m).ok());
   const int io = FindEquipment(m, "9~");
   ASSERT_NE(io, 0);
   EXPECT_EQ(m.EquipmentTable[io].EType, TypeInOut);
@@ -649,8 +645,7 @@ TEST_F(ImportCommand, ConvertRoughnessNamesThePipesNoRoughnessMatches) {
   EXPECT_GT(excess, 0);
   EXPECT_LT(excess, 20);
   NetworkModel m;
-  Status e;
-  ASSERT_TRUE((e = ParseModelText(out.str(), m)).ok());
+  ASSERT_TRUE(ParseModelText(out.str(), m).ok());
   EXPECT_EQ(m.EquipmentTable[FindEquipment(m, "P1")].D3, 0);
   EXPECT_GT(m.EquipmentTable[FindEquipment(m, "P2")].D3, 0);
 }
@@ -665,8 +660,7 @@ TEST_F(ImportCommand, ReadsWhatEpanetFilesHold) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   NetworkModel m;
-  Status e;
-  ASSERT_TRUE((e = ParseModelText(r.out, m)).ok());
+  ASSERT_TRUE(ParseModelText(r.out, m).ok());
   EXPECT_EQ(m.NodeTable[FindNode(m, "J1")].NodeElev, 10);
   EXPECT_EQ(m.NodeTable[FindNode(m, "J1")].NetFlow, 0);
   EXPECT_EQ(m.LiquidName, "WATER");

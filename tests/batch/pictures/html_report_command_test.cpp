@@ -129,7 +129,7 @@ TEST(ReportCommand, AModelPathThatIsNotUtf8IsShownAsMessagesShowIt) {
   const ReportRun r = Report(odd);
   ASSERT_EQ(r.status, 0) << r.err;
   ExpectWellFormed(r.out);
-  EXPECT_EQ(r.out.find("\xFF"), std::string::npos);
+  EXPECT_EQ(r.out.find('\xFF'), std::string::npos);
   EXPECT_NE(r.out.find("TRANS?(?"), std::string::npos);
 }
 

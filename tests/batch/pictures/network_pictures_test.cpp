@@ -28,7 +28,7 @@ struct PicRun {
   std::string out, err;
 };
 
-PicRun Draw(const std::string& file, PictureOptions options = {}, bool report = false,
+PicRun Draw(const std::string& file, const PictureOptions& options = {}, bool report = false,
             const std::string& units = "") {
   BatchOptions batch;
   batch.model = file;

@@ -21,7 +21,7 @@ struct SimulateRun {
   std::string out, err;
 };
 
-SimulateRun Simulate(SimulateOptions o) {
+SimulateRun Simulate(const SimulateOptions& o) {
   std::ostringstream out, err;
   SimulateRun r;
   r.status = RunSimulateCommand(o, out, err);

@@ -1,7 +1,7 @@
 // The JSON document of a network solve as it is written, against the text each of its parts
 // must have: every number the shortest text of std::to_chars ("null" where not finite), every
 // name NameText's, escaped for JSON; the same document whether written to a stream in pieces or
-// made as one text, across the writer's 64 KB pieces.
+// made as one text, across the writer's 64 KB pieces (and a name longer than one).
 #include "batch/solve/network_json.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +63,7 @@ TEST(NetworkJsonDocument, NumbersAndNamesAreWrittenExactlyInEveryPiece) {
   for (std::size_t i = 0; i < nodes; ++i) {
     NetworkNode n;
     n.name = names[i % names.size()] + std::to_string(i);
+    if (i == 1) n.name = std::string(70000, 'N');  // a name longer than a piece
     n.kind = i + 1 == nodes ? NodeKind::Reservoir : NodeKind::Junction;
     net.nodes.push_back(n);
     f.elevation.push_back(values[i % values.size()]);
@@ -104,7 +105,7 @@ TEST(NetworkJsonDocument, NumbersAndNamesAreWrittenExactlyInEveryPiece) {
                              ", \"pressure\": " + ShortestText(f.pressure[i]) +
                              ", \"demand\": " + ShortestText(f.demand[i]) + "}";
     const std::size_t found = doc.find(line, at);
-    ASSERT_EQ(found, doc.find("{", at)) << "node " << i << ": " << line;
+    ASSERT_EQ(found, doc.find('{', at)) << "node " << i << ": " << line;
     at = found + line.size();
   }
   for (std::size_t k = 0; k < net.links.size(); ++k) {
@@ -116,7 +117,7 @@ TEST(NetworkJsonDocument, NumbersAndNamesAreWrittenExactlyInEveryPiece) {
                              ", \"head_loss\": " + ShortestText(f.headLoss[k]) +
                              ", \"status\": \"" + (k % 3 == 0 ? "closed" : "open") + "\"}";
     const std::size_t found = doc.find(line, at);
-    ASSERT_EQ(found, doc.find("{", at)) << "link " << k << ": " << line;
+    ASSERT_EQ(found, doc.find('{', at)) << "link " << k << ": " << line;
     at = found + line.size();
   }
   EXPECT_EQ(doc.substr(at), "\n  ]\n}\n");

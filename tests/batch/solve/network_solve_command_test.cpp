@@ -40,7 +40,7 @@ struct Outcome {
   std::string out, err;
 };
 
-Outcome Solve(BatchOptions o) {
+Outcome Solve(const BatchOptions& o) {
   std::ostringstream out, err;
   Outcome r;
   r.status = RunSolveCommand(o, out, err);
@@ -108,7 +108,7 @@ class NetworkSolveCommand : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
   // A file in the scratch folder with `text`.
   std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = (dir / name).string();
+    std::string path = (dir / name).string();
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }

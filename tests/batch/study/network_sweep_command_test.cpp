@@ -28,7 +28,7 @@ struct Ran {
   std::string out, err;
 };
 
-Ran Sweep(SweepOptions o) {
+Ran Sweep(const SweepOptions& o) {
   std::ostringstream out, err;
   Ran r;
   r.status = RunSweepCommand(o, out, err);

@@ -191,7 +191,9 @@ TEST(UndefinedQuotient, RefusesBeforeIterating) {
     f->Compile();
     c.spoil(*f);
     const NetworkModel before = f->model;
-    EXPECT_EQ(UndefinedQuotient(f->model, f->net), c.message);
+    const Status guard = UndefinedQuotient(f->model, f->net);
+    EXPECT_EQ(guard.text, c.message);
+    EXPECT_EQ(guard.code, *c.message ? StatusCode::NotReady : StatusCode::Ok) << c.message;
     const Status p = InitialiseSolve(f->model, f->net, f->solver);
     EXPECT_EQ(p.text, c.message);
     // A refused solve leaves the equipment data as they were (no pipe constants written).
@@ -205,7 +207,7 @@ TEST(UndefinedQuotient, AllEqualPumpCurveIsAccepted) {
   f->Compile();
   Equipment& e = f->model.EquipmentTable[f->Slot("PU1")];
   e.D1 = e.D2 = e.D3 = e.D4 = 25;
-  EXPECT_EQ(UndefinedQuotient(f->model, f->net), "");
+  EXPECT_TRUE(UndefinedQuotient(f->model, f->net).ok());
 }
 
 }  // namespace
