@@ -337,21 +337,33 @@ SeriesTexts::SeriesTexts(const Network& net, bool si, SeriesChoice series,
   flowFactor_ = u.flow;
   flowWanted_ = series.flow;
   statusWanted_ = series.status;
-  const std::size_t reserve = 20 * expectedTimes;  // most numbers have 15 to 17 digits
-  node_.assign(nodeFigure_.size(), std::vector<std::string>(net.nodes.size()));
-  for (auto& texts : node_)
-    for (std::string& text : texts) text.reserve(reserve);
-  flow_.assign(flowWanted_ ? net.links.size() : 0, std::string());
-  for (std::string& text : flow_) text.reserve(reserve);
-  status_.assign(statusWanted_ ? net.links.size() : 0, std::string());
-  for (std::string& text : status_) text.reserve(10 * expectedTimes);
+  nodeCount_ = net.nodes.size();
+  linkCount_ = net.links.size();
+  expectedTimes_ = expectedTimes;
   try {
-    worker_ = std::thread([this] { Work(); });
+    worker_ = std::thread([this] {
+      Prepare();
+      Work();
+    });
   } catch (const std::system_error&) {
     // No thread to be had: each report time is formatted as it is handed over.
+    Prepare();
     return;
   }
   KeepOffThisCpu(worker_);
+}
+
+// The texts, their room made for the report times expected (on the worker's thread, while the
+// run starts).
+void SeriesTexts::Prepare() {
+  const std::size_t reserve = 20 * expectedTimes_;  // most numbers have 15 to 17 digits
+  node_.assign(nodeFigure_.size(), std::vector<std::string>(nodeCount_));
+  for (auto& texts : node_)
+    for (std::string& text : texts) text.reserve(reserve);
+  flow_.assign(flowWanted_ ? linkCount_ : 0, std::string());
+  for (std::string& text : flow_) text.reserve(reserve);
+  status_.assign(statusWanted_ ? linkCount_ : 0, std::string());
+  for (std::string& text : status_) text.reserve(10 * expectedTimes_);
 }
 
 SeriesTexts::~SeriesTexts() { Finish(); }

@@ -65,9 +65,11 @@ class SeriesTexts {
     std::vector<double> flow;
     std::vector<hydraulics::LinkState> status;
   };
+  void Prepare();
   void Format(const Frame& frame);
   void Work();
 
+  std::size_t nodeCount_ = 0, linkCount_ = 0, expectedTimes_ = 0;
   std::vector<const char*> nodeFigure_;  // the result's series of each node figure
   std::vector<double> nodeFactor_;
   double flowFactor_ = 1;
