@@ -1,6 +1,5 @@
 #include "batch/check/check_output.h"
 
-#include <cstdio>
 #include <ostream>
 
 #include "batch/solve/solve_json.h"
@@ -17,24 +16,8 @@ std::string ShownName(const std::string& name, FindingNames names) {
   return name.empty() ? "\"\"" : Shown(name, names);
 }
 
-// A JSON string of UTF-8 text.
-std::string JsonUtf8(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') out += '\\';
-    if (static_cast<unsigned char>(c) < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned char>(c));
-      out += buf;
-      continue;
-    }
-    out += c;
-  }
-  return out + "\"";
-}
-
 std::string Json(const std::string& text, FindingNames names) {
-  return names == FindingNames::Utf8 ? JsonUtf8(text) : JsonText(text);
+  return names == FindingNames::Utf8 ? JsonUtf8Text(text) : JsonText(text);
 }
 
 std::string Counted(int n, const char* one, const char* many) {

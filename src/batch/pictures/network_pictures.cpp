@@ -11,6 +11,7 @@
 #include "batch/pictures/layout_program.h"
 #include "batch/pictures/output_file.h"
 #include "batch/solve/network_figures.h"
+#include "batch/solve/network_input.h"
 #include "core/check/network_check.h"
 #include "core/files/input_file.h"
 #include "core/network/inp_reader.h"
@@ -46,28 +47,7 @@ std::optional<ExitStatus> Load(const BatchOptions& batch, NetworkRun& run, std::
     err << "vorta: report titles are for model files: a network's title is its [TITLE]\n";
     return ExitUsage;
   }
-  const std::string file = ArgumentText(batch.model);
-  InpReadResult read = ReadInpFile(batch.model);
-  if (!read.file) {
-    err << "vorta: " << file << ": " << NameText(read.file.text) << "\n";
-    return ExitUsage;
-  }
-  if (!read.errors.empty()) {
-    for (const Status& e : read.errors)
-      err << "vorta: " << file << ": " << NameText(InpErrorText(e)) << "\n";
-    err << "vorta: " << file << ": " << read.errors.size() + read.errorsLeftOut
-        << " errors in the file, nothing drawn\n";
-    return ExitFault;
-  }
-  run.net = std::move(read.network);
-  for (const std::string& setting : batch.settings) {
-    std::string reason;
-    if (!ApplyNetworkSetting(run.net, setting, reason)) {
-      err << "vorta: --set " << NameText(reason) << "\n";
-      return ExitUsage;
-    }
-  }
-  return std::nullopt;
+  return ReadCommandNetwork(batch.model, batch.settings, "nothing drawn", run.net, err);
 }
 
 void Solve(NetworkRun& run, std::ostream& err) {

@@ -4,11 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <ostream>
 #include <string_view>
+
+#include "batch/solve/solve_json.h"
 
 namespace vorta {
 namespace {
@@ -36,23 +37,7 @@ void Number(std::string& out, double value) {
 
 // A UTF-8 text as a JSON string (NameText has made it well-formed, with no control characters;
 // messages may hold line ends).
-void Text(std::string& out, const std::string& utf8) {
-  out += '"';
-  for (const char c : utf8) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (u < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", u);
-      out += buf;
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
+void Text(std::string& out, const std::string& utf8) { out += JsonUtf8Text(utf8); }
 
 void Key(std::string& out, const char* key) {
   out += '"';

@@ -22,9 +22,9 @@ std::string JsonNumber(double value) {
   return std::string(buf, r.ptr);
 }
 
-std::string JsonText(const std::string& cp437) {
+std::string JsonUtf8Text(std::string_view utf8) {
   std::string out = "\"";
-  for (char c : Cp437StringToUtf8(cp437)) {
+  for (const char c : utf8) {
     const unsigned char u = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       out += '\\';
@@ -39,6 +39,8 @@ std::string JsonText(const std::string& cp437) {
   }
   return out + "\"";
 }
+
+std::string JsonText(const std::string& cp437) { return JsonUtf8Text(Cp437StringToUtf8(cp437)); }
 
 void WriteSolveJson(const NetworkModel& model, const CompiledNetwork& net,
                     const SolverState& solver, bool converged, std::ostream& out,

@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "core/compiler/compiled_network.h"
 #include "core/results/derived_figures.h"
@@ -37,8 +38,10 @@ void WriteSolveJsonError(const std::string& text, const std::string& key, const 
 
 // The JSON form of a double: shortest round-trip text; null for NaN and infinities.
 std::string JsonNumber(double value);
-// The JSON form of a code page 437 text: quoted, UTF-8, with quotes, backslashes and control
-// characters escaped.
+// The JSON form of a UTF-8 text: quoted, with quotes, backslashes and control characters
+// escaped.
+std::string JsonUtf8Text(std::string_view utf8);
+// The JSON form of a code page 437 text: its UTF-8 as JsonUtf8Text gives it.
 std::string JsonText(const std::string& cp437);
 
 }  // namespace vorta

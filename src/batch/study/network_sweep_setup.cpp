@@ -4,6 +4,7 @@
 
 #include "batch/common/batch_output.h"
 #include "batch/solve/network_figures.h"
+#include "batch/solve/network_input.h"
 #include "core/network/inp_reader.h"
 #include "core/network/network_edit.h"
 
@@ -16,28 +17,7 @@ std::optional<ExitStatus> LoadSweepNetwork(const BatchOptions& options, Network&
            "solved as its [OPTIONS] say (set options.accuracy to change its accuracy)\n";
     return ExitUsage;
   }
-  const std::string file = ArgumentText(options.model);
-  InpReadResult read = ReadInpFile(options.model);
-  if (!read.file) {
-    err << "vorta: " << file << ": " << NameText(read.file.text) << "\n";
-    return ExitUsage;
-  }
-  if (!read.errors.empty()) {
-    for (const Status& e : read.errors)
-      err << "vorta: " << file << ": " << NameText(InpErrorText(e)) << "\n";
-    err << "vorta: " << file << ": " << read.errors.size() + read.errorsLeftOut
-        << " errors in the file, nothing solved\n";
-    return ExitFault;
-  }
-  net = std::move(read.network);
-  for (const std::string& setting : options.settings) {
-    std::string reason;
-    if (!ApplyNetworkSetting(net, setting, reason)) {
-      err << "vorta: --set " << NameText(reason) << "\n";
-      return ExitUsage;
-    }
-  }
-  return std::nullopt;
+  return ReadCommandNetwork(options.model, options.settings, "nothing solved", net, err);
 }
 
 std::optional<std::string> AddNetworkTarget(NetworkSweepPlan& plan, const std::string& where) {
