@@ -13,43 +13,18 @@
 #include "core/network/network_edit.h"
 #include "core/study/case_sources.h"
 #include "core/study/network_sweep.h"
+#include "support/small_networks.h"
 
 namespace {
 
 using namespace vorta;
 
+// The tests' grid, with 5 gpm at each junction and pipes of 300 ft.
 Network Grid(int side) {
-  Network net;
-  for (int r = 0; r < side; ++r)
-    for (int c = 0; c < side; ++c) {
-      NetworkNode n;
-      n.name = "J" + std::to_string(r) + "_" + std::to_string(c);
-      n.demands.push_back(Demand{.base = 5, .pattern = kNone, .category = {}});
-      net.nodes.push_back(std::move(n));
-    }
-  NetworkNode source;
-  source.name = "R";
-  source.kind = NodeKind::Reservoir;
-  source.elevation = 300;
-  net.nodes.push_back(std::move(source));
-  auto pipe = [&net](std::string name, int a, int b) {
-    Link l;
-    l.name = std::move(name);
-    l.from = a;
-    l.to = b;
-    l.length = 300;
-    l.diameter = 12;
-    l.roughness = 120;
-    net.links.push_back(std::move(l));
-  };
-  pipe("S", side * side, 0);
-  for (int r = 0; r < side; ++r)
-    for (int c = 0; c < side; ++c) {
-      const std::string at = std::to_string(r) + "_" + std::to_string(c);
-      if (c + 1 < side) pipe("H" + at, r * side + c, r * side + c + 1);
-      if (r + 1 < side) pipe("V" + at, r * side + c, (r + 1) * side + c);
-    }
-  IndexNames(net);
+  Network net = testing_networks::GridNetwork(side, side, false);
+  for (NetworkNode& n : net.nodes)
+    for (Demand& d : n.demands) d.base = 5;
+  for (Link& l : net.links) l.length = 300;
   return net;
 }
 
