@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "binding_error.h"
+#include "core/network/element_kinds.h"
 #include "network_bytes.h"
 #include "names.h"
 #include "network_handle.h"
@@ -14,36 +15,6 @@ namespace py = pybind11;
 
 namespace vorta::python {
 namespace {
-
-const char* NodeKindName(NodeKind kind) {
-  switch (kind) {
-    case NodeKind::Junction: return "junction";
-    case NodeKind::Reservoir: return "reservoir";
-    case NodeKind::Tank: return "tank";
-  }
-  return "junction";
-}
-
-// The kinds `vorta solve --json` names: pipe, cv, pump, prv ... gpv; "item" for an item of a
-// model file.
-const char* LinkKindName(const Link& link) {
-  switch (link.kind) {
-    case LinkKind::Pipe: return link.checkValve ? "cv" : "pipe";
-    case LinkKind::Pump: return "pump";
-    case LinkKind::ModelItem: return "item";
-    case LinkKind::Valve: break;
-  }
-  switch (link.valveKind) {
-    case ValveKind::PRV: return "prv";
-    case ValveKind::PSV: return "psv";
-    case ValveKind::PBV: return "pbv";
-    case ValveKind::FCV: return "fcv";
-    case ValveKind::TCV: return "tcv";
-    case ValveKind::GPV: return "gpv";
-    case ValveKind::PCV: return "pcv";
-  }
-  return "pipe";
-}
 
 template <typename Element, typename Text>
 py::list Texts(const std::vector<Element>& elements, Text text) {

@@ -68,34 +68,6 @@ NetworkFigures NetworkFiguresIn(const Network& net, const hydraulics::Solution& 
   return f;
 }
 
-const char* NodeKindName(NodeKind kind) {
-  switch (kind) {
-    case NodeKind::Junction: return "junction";
-    case NodeKind::Reservoir: return "reservoir";
-    case NodeKind::Tank: return "tank";
-  }
-  return "junction";
-}
-
-const char* LinkKindName(const Link& link) {
-  switch (link.kind) {
-    case LinkKind::Pipe: return link.checkValve ? "cv" : "pipe";
-    case LinkKind::Pump: return "pump";
-    case LinkKind::ModelItem: return "item";
-    case LinkKind::Valve: break;
-  }
-  switch (link.valveKind) {
-    case ValveKind::PRV: return "prv";
-    case ValveKind::PSV: return "psv";
-    case ValveKind::PBV: return "pbv";
-    case ValveKind::FCV: return "fcv";
-    case ValveKind::TCV: return "tcv";
-    case ValveKind::GPV: return "gpv";
-    case ValveKind::PCV: return "pcv";
-  }
-  return "valve";
-}
-
 const char* LinkStateName(hydraulics::LinkState state) {
   using hydraulics::LinkState;
   switch (state) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/hydraulics/solve.h"
+#include "core/network/element_kinds.h"
 #include "core/network/network.h"
 #include "core/units/output_units.h"
 
@@ -27,11 +28,6 @@ struct NetworkFigures {
 NetworkFigures NetworkFiguresIn(const Network& net, const hydraulics::Solution& solution,
                                 const OutputUnits& units);
 
-// "junction", "reservoir", "tank".
-const char* NodeKindName(NodeKind kind);
-// "pipe", "cv" (a pipe with a check valve), "pump", "prv", "psv", "pbv", "fcv", "tcv", "gpv",
-// "pcv", "item" (a model file's item).
-const char* LinkKindName(const Link& link);
 // "open", "closed", "active", "temp_closed", "xhead", "xflow", "xpressure".
 const char* LinkStateName(hydraulics::LinkState state);
 
