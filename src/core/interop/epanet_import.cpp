@@ -11,6 +11,7 @@
 #include "core/interop/epanet_units.h"
 #include "core/interop/inp_notes.h"
 #include "core/interop/pump_curve_conversion.h"
+#include "core/network/file_unit_names.h"
 #include "core/network/inp_errors.h"
 #include "core/network/inp_reader.h"
 #include "core/network/inp_sections.h"
@@ -252,26 +253,9 @@ class Importer {
     }
   }
 
-  static const char* FlowUnitsName(FlowUnits u) {
-    switch (u) {
-      case FlowUnits::CFS: return "CFS";
-      case FlowUnits::GPM: return "GPM";
-      case FlowUnits::MGD: return "MGD";
-      case FlowUnits::IMGD: return "IMGD";
-      case FlowUnits::AFD: return "AFD";
-      case FlowUnits::LPS: return "LPS";
-      case FlowUnits::LPM: return "LPM";
-      case FlowUnits::MLD: return "MLD";
-      case FlowUnits::CMH: return "CMH";
-      case FlowUnits::CMD: return "CMD";
-      case FlowUnits::CMS: return "CMS";
-    }
-    return "GPM";
-  }
-
   void ReadOptions() {
     const Options& o = Net().options;
-    UnitsNamed(FlowUnitsName(o.flowUnits), units_);
+    UnitsNamed(FlowUnitsKeyword(o.flowUnits), units_);
     static constexpr const char* formulas[] = {"H-W", "D-W", "C-M"};
     headloss_ = formulas[static_cast<int>(o.headloss)];
     specificGravity_ = o.specificGravity;

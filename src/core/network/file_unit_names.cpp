@@ -56,4 +56,21 @@ double FlowInFileUnits(const Network& net, double gpm) {
   return gpm / 448.831 * perCfs;
 }
 
+const char* FlowUnitsKeyword(FlowUnits u) {
+  switch (u) {
+    case FlowUnits::CFS: return "CFS";
+    case FlowUnits::GPM: return "GPM";
+    case FlowUnits::MGD: return "MGD";
+    case FlowUnits::IMGD: return "IMGD";
+    case FlowUnits::AFD: return "AFD";
+    case FlowUnits::LPS: return "LPS";
+    case FlowUnits::LPM: return "LPM";
+    case FlowUnits::MLD: return "MLD";
+    case FlowUnits::CMH: return "CMH";
+    case FlowUnits::CMD: return "CMD";
+    case FlowUnits::CMS: return "CMS";
+  }
+  return "GPM";
+}
+
 }  // namespace vorta

@@ -20,6 +20,10 @@ struct FileUnitNames {
 
 FileUnitNames UnitNamesOf(const Network& net);
 
+// The flow unit as [OPTIONS] UNITS names it: "CFS", "GPM", "MGD", "IMGD", "AFD", "LPS", "LPM",
+// "MLD", "CMH", "CMD", "CMS".
+const char* FlowUnitsKeyword(FlowUnits units);
+
 // The engine's results (US customary: ft, psi, ft/s) in the file's units.
 // A pressure in m is the head above the node's elevation, as EPANET reports it for SI files.
 double PressureInFileUnits(const Network& net, double headFt, double elevationFt, double psi);

@@ -3,27 +3,12 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "core/network/file_unit_names.h"
+
 namespace vorta {
 namespace {
 
 constexpr std::size_t kColumn = 11;
-
-const char* FlowUnitsName(FlowUnits u) {
-  switch (u) {
-    case FlowUnits::CFS: return "CFS";
-    case FlowUnits::GPM: return "GPM";
-    case FlowUnits::MGD: return "MGD";
-    case FlowUnits::IMGD: return "IMGD";
-    case FlowUnits::AFD: return "AFD";
-    case FlowUnits::LPS: return "LPS";
-    case FlowUnits::LPM: return "LPM";
-    case FlowUnits::MLD: return "MLD";
-    case FlowUnits::CMH: return "CMH";
-    case FlowUnits::CMD: return "CMD";
-    case FlowUnits::CMS: return "CMS";
-  }
-  return "GPM";
-}
 
 const char* ValveName(ValveKind v) {
   switch (v) {
@@ -478,7 +463,7 @@ class Writer {
     const ::vorta::Options d;
     Header(InpSection::Options, true);
     static constexpr const char* formulas[] = {"H-W", "D-W", "C-M"};
-    Option("UNITS", FlowUnitsName(o.flowUnits));
+    Option("UNITS", FlowUnitsKeyword(o.flowUnits));
     Option("HEADLOSS", formulas[static_cast<int>(o.headloss)]);
     Option("SPECIFIC GRAVITY", N(o.specificGravity));
     Option("VISCOSITY", N(o.viscosity));
