@@ -12,6 +12,8 @@
 #include <system_error>
 #include <type_traits>
 
+#include "core/network/element_kinds.h"
+
 namespace vorta {
 
 namespace {
@@ -109,26 +111,6 @@ std::string CsvName(const std::string& name) {
     out += c;
   }
   return out + "\"";
-}
-
-const char* NodeKindName(NodeKind k) {
-  switch (k) {
-    case NodeKind::Junction: return "junction";
-    case NodeKind::Reservoir: return "reservoir";
-    case NodeKind::Tank: return "tank";
-  }
-  return "junction";
-}
-
-const char* LinkKindName(const Link& l) {
-  if (l.kind == LinkKind::Pump) return "pump";
-  if (l.kind == LinkKind::Pipe) return l.checkValve ? "cv" : "pipe";
-  if (l.kind == LinkKind::Valve) {
-    static const char* kValves[] = {"prv", "psv", "pbv", "fcv", "tcv", "gpv", "pcv"};
-    const auto v = static_cast<std::size_t>(l.valveKind);
-    return v < std::size(kValves) ? kValves[v] : "valve";
-  }
-  return "item";
 }
 
 const char* StateName(LinkState s) {

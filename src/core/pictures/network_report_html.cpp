@@ -88,8 +88,16 @@ const char* NodeKindWord(NodeKind k) {
 const char* LinkKindWord(const Link& l) {
   if (l.kind == LinkKind::Pump) return "pump";
   if (l.kind == LinkKind::Valve) {
-    static constexpr const char* kNames[] = {"PRV", "PSV", "PBV", "FCV", "TCV", "GPV"};
-    return kNames[static_cast<int>(l.valveKind)];
+    switch (l.valveKind) {
+      case ValveKind::PRV: return "PRV";
+      case ValveKind::PSV: return "PSV";
+      case ValveKind::PBV: return "PBV";
+      case ValveKind::FCV: return "FCV";
+      case ValveKind::TCV: return "TCV";
+      case ValveKind::GPV: return "GPV";
+      case ValveKind::PCV: return "PCV";
+    }
+    return "valve";
   }
   return l.checkValve ? "pipe (CV)" : "pipe";
 }

@@ -101,5 +101,24 @@ TEST(NetworkReport, LargeTablesStartFoldedAndSiUnitsAreNamed) {
   EXPECT_NE(bare.find("<p class=\"problem\">not solved</p>"), std::string::npos);
 }
 
+TEST(NetworkReport, NamesEveryValveKindInTheLinkTable) {
+  Network net = GridNetwork(3, 3);
+  const ValveKind kinds[] = {ValveKind::PRV, ValveKind::PSV, ValveKind::PBV, ValveKind::FCV,
+                             ValveKind::TCV, ValveKind::GPV, ValveKind::PCV};
+  std::size_t k = 1;  // link 0 feeds the grid
+  for (const ValveKind kind : kinds) {
+    net.links[k].kind = LinkKind::Valve;
+    net.links[k++].valveKind = kind;
+  }
+  NetworkReportContent c;
+  c.fileName = "valves.inp";
+  c.net = &net;
+  c.units = UsUnits();
+  c.mapProblem = "no map";
+  const std::string html = NetworkReportHtml(c);
+  for (const char* name : {"PRV", "PSV", "PBV", "FCV", "TCV", "GPV", "PCV"})
+    EXPECT_EQ(Count(html, std::string("<td>") + name + "</td>"), 1u) << name;
+}
+
 }  // namespace
 }  // namespace vorta
