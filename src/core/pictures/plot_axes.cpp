@@ -51,4 +51,17 @@ std::string AxisGridSvg(const Axis& x, const Axis& y) {
   return out;
 }
 
+std::string PlotSvgHead(const std::string& title, double width, double height, double left) {
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Fixed1(width) + "\" height=\"" +
+         Fixed1(height) + "\" viewBox=\"0 0 " + Fixed1(width) + " " + Fixed1(height) +
+         "\" font-family=\"DejaVu Sans Mono, monospace\" font-size=\"10.0\">\n";
+  out += "<title>" + XmlText(title) + "</title>\n";
+  out += "<rect x=\"0\" y=\"0\" width=\"" + Fixed1(width) + "\" height=\"" + Fixed1(height) +
+         "\" fill=\"#ffffff\"/>\n";
+  out += "<text class=\"title\" x=\"" + Fixed1(left) +
+         "\" y=\"24.0\" font-size=\"12\" font-weight=\"bold\">" + XmlText(title) + "</text>\n";
+  return out;
+}
+
 }  // namespace vorta

@@ -24,4 +24,8 @@ Axis AxisOver(double low, double high, double pixelLow, double pixelHigh);
 // the frame around the plot area: SVG elements for the plot's axes group.
 std::string AxisGridSvg(const Axis& x, const Axis& y);
 
+// The start of a plot's SVG document, `width` x `height` px on white: the XML declaration, the
+// svg element, its title, and the title written in bold at `left` px, 24 px from the top.
+std::string PlotSvgHead(const std::string& title, double width, double height, double left);
+
 }  // namespace vorta

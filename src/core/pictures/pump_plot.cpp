@@ -83,18 +83,7 @@ std::string PumpPlotSvg(const PumpPlot& plot) {
   const Axis x = AxisOver(qLow, top > qLow ? top : qLow + 1, Left, Width - Right);
   const Axis y = AxisOver(pLow, pHigh * 1.05, Height - Bottom, Top);
 
-  std::string out;
-  out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Fixed1(Width) + "\" height=\"" +
-         Fixed1(Height) + "\" viewBox=\"0 0 " + Fixed1(Width) + " " + Fixed1(Height) +
-         "\" font-family=\"DejaVu Sans Mono, monospace\" font-size=\"10.0\">\n";
-  out += "<title>" + XmlText(plot.title) + "</title>\n";
-  out += "<rect x=\"0\" y=\"0\" width=\"" + Fixed1(Width) + "\" height=\"" + Fixed1(Height) +
-         "\" fill=\"#ffffff\"/>\n";
-  out += "<text class=\"title\" x=\"" + Fixed1(Left) +
-         "\" y=\"24.0\" font-size=\"12\" "
-         "font-weight=\"bold\">" +
-         XmlText(plot.title) + "</text>\n";
+  std::string out = PlotSvgHead(plot.title, Width, Height, Left);
   out += "<g class=\"axes\" data-flow=\"" + ShortNumber(x.low, 6) + " " + ShortNumber(x.high, 6) +
          "\" data-rise=\"" + ShortNumber(y.low, 6) + " " + ShortNumber(y.high, 6) +
          "\" data-box=\"" + Fixed1(Left) + " " + Fixed1(Width - Right) + " " +
